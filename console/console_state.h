@@ -1,0 +1,62 @@
+// The console: the one program-wide record of the text screen as the reader
+// sees it. The cell grid (ScreenBase), the cursor with its shape, the output
+// area that cursor writes and scrolling are confined to, the current
+// attribute, the display kind and the blink switch. Everything that paints the
+// screen goes through the operations of screen_writer.h, cursor.h,
+// console_output.h and windows.h; the edge only reads this record to show it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "console/console_edge.h"
+
+using TextAttribute = uint8_t;
+
+inline constexpr unsigned kScreenColumns = 80;
+inline constexpr unsigned kRowBytes = 160;
+
+// A text move the presenter can send as a terminal scroll: rows top..bottom
+// (1-based, inclusive) moved up by one (kUp: the top row is lost) or down by
+// one (kDown: the bottom row is lost).
+struct ScrollHint {
+  enum Direction : uint8_t { kUp, kDown };
+  uint8_t top;
+  uint8_t bottom;
+  Direction direction;
+};
+
+struct CursorShape {
+  uint8_t startLine = 6;
+  uint8_t endLine = 7;
+};
+
+struct Console {
+  uint8_t screenRows = 25;
+  std::vector<uint8_t> cells;  // screenRows * 160 bytes: character, attribute
+  uint8_t cursorColumn = 1;    // absolute screen position, 1-based
+  uint8_t cursorRow = 1;
+  CursorShape cursorShape;
+  uint8_t areaTop = 1;  // output area for cursor writes and line insert/delete
+  uint8_t areaBottom = 25;
+  TextAttribute currentAttribute = 0x07;
+  bool colourDisplay = true;  // video mode 3; false is the monochrome mode 7
+  bool blinkEnabled = true;   // bit 7 blinks; false: bit 7 is a bright background
+  std::vector<ScrollHint> pendingScrolls;  // since the last Present
+  ConsoleEdge* edge = nullptr;
+};
+
+// The program-wide console.
+Console& TheConsole();
+
+// Starts the console layer on an edge: a blank grid of `rows` rows in
+// attribute 07h, cursor at (1,1), the given display kind and the attribute in
+// force at start. Also the way tests begin from a clean console.
+void StartConsole(ConsoleEdge& edge, uint8_t rows, bool colourDisplay,
+                  TextAttribute startAttribute = 0x07);
+
+// The attribute for writes at the cursor, clears and scrolling.
+inline TextAttribute& CurrentAttribute() { return TheConsole().currentAttribute; }
+
+// The cell grid, cell (x, y) at (y - 1) * 160 + (x - 1) * 2.
+inline uint8_t* ScreenBase() { return TheConsole().cells.data(); }

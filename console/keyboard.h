@@ -1,0 +1,29 @@
+// The keyboard service: keys with their extended flag, waiting without busy
+// polling (the edge blocks), the keyboard break, pauses, and upper-casing.
+#pragma once
+
+#include <cstdint>
+
+#include "common/counted_string.h"
+
+struct KeyPress {
+  uint8_t code;   // character, or scan code when extended
+  bool extended;  // cursor keys, Home, End, PgUp, PgDn, Ins, Del, F-keys, Alt
+};
+
+// The extended flag of the last key read, program-wide.
+extern bool LastKeyExtended;
+
+// Waits for a key (the grid is presented first). A keyboard break writes "^C"
+// and a line end at the cursor and ends the program with status 255.
+KeyPress ReadKeyPress();
+// True when a key can be read without waiting (the grid is presented first).
+bool KeyWaiting();
+// Waits the given milliseconds (the grid is presented first).
+void Pause(unsigned milliseconds);
+// Rings the console bell.
+void Bell();
+
+CountedString UpperCaseString(const CountedString& text);
+
+void StartKeyboardService();

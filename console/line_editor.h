@@ -1,0 +1,22 @@
+// The one-line editor behind every text prompt: a field of a given width on
+// one row, Ins toggling insert mode for the whole run.
+#pragma once
+
+#include <cstdint>
+
+#include "common/counted_string.h"
+
+// Insert (true) or overwrite; starts as insert and lasts across fields.
+extern bool InsertMode;
+
+struct EditResult {
+  CountedString text;
+  uint8_t endKey;  // 13, 27, or 72/80 with LastKeyExtended set
+};
+
+EditResult EditField(uint8_t startColumn, uint8_t row, uint8_t width, const CountedString& initial);
+
+// Label, then an edit field of `width` cells in the field colours; `text` is
+// the initial text in and the edited text out. Returns the ending key's code.
+uint8_t PromptField(uint8_t column, uint8_t row, uint8_t width, const CountedString& label,
+                    CountedString& text);

@@ -1,0 +1,46 @@
+// Direct cell writes into the grid: counted strings, attributes, blank
+// rectangles, frames and centred lines; the display queries and the blink
+// switch. None moves the cursor; a string that passes column 80 goes on in
+// column 1 of the next row; nothing is ever written past the last cell.
+#pragma once
+
+#include <cstdint>
+
+#include "common/counted_string.h"
+#include "console/console_state.h"
+
+// 1 monochrome, 2 colour without EGA/VGA, 3 colour with it.
+extern uint8_t VideoType;
+// Whether cell accesses wait for a retrace; always false on a terminal.
+extern bool RetraceWait;
+
+using FrameStyle = uint16_t;
+
+void PutText(uint8_t column, uint8_t row, TextAttribute attribute, const CountedString& text);
+void PutChars(uint8_t column, uint8_t row, const CountedString& text);
+void PutAttributes(uint8_t column, uint8_t row, TextAttribute attribute, uint16_t count);
+
+TextAttribute MakeAttribute(uint8_t foreground, uint8_t background);
+void PutTextColours(uint8_t column, uint8_t row, uint8_t foreground, uint8_t background,
+                    const CountedString& text);
+void PutTextCentred(uint8_t firstColumn, uint8_t lastColumn, uint8_t row, uint8_t foreground,
+                    uint8_t background, const CountedString& text);
+void ColourBlock(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, uint8_t foreground,
+                 uint8_t background);
+void ClearBlock(int16_t left, int16_t top, int16_t right, int16_t bottom, uint8_t foreground,
+                uint8_t background);
+void DrawFrame(int16_t left, int16_t top, int16_t right, int16_t bottom, uint8_t foreground,
+               uint8_t background, FrameStyle style);
+void DrawPanel(int16_t left, int16_t top, int16_t right, int16_t bottom, uint8_t foreground,
+               uint8_t background, FrameStyle style);
+
+CountedString RepeatChar(uint8_t count, uint8_t character);
+CountedString FillString(uint8_t character, uint8_t count);
+
+uint8_t GetVideoMode();  // 3 colour text, 7 monochrome
+bool IsColourDisplay();
+bool IsEgaOrBetter();
+uint8_t ClassifyDisplay();
+void DisableBlink(uint8_t videoType);
+void EnableBlink(uint8_t videoType);
+void DetectDisplay();

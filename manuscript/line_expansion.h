@@ -1,0 +1,45 @@
+// Line expansion: a stored line becomes plain text (ExpandLine) or one
+// 80-cell screen row with margin, shift and emphasis (LayoutTextRow).
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "common/counted_string.h"
+
+// Attribute codes inside stored text; their names are their printer meaning.
+namespace code {
+inline constexpr uint8_t kPlainLineMarker = 1;
+inline constexpr uint8_t kUnderlineOn = 3;
+inline constexpr uint8_t kUnderlineOff = 4;
+inline constexpr uint8_t kBoldOff = 5;
+inline constexpr uint8_t kBoldOn = 6;
+inline constexpr uint8_t kTab = 9;
+inline constexpr uint8_t kEndOfLine = 13;
+inline constexpr uint8_t kItalicOn = 16;
+inline constexpr uint8_t kItalicOff = 17;
+inline constexpr uint8_t kHidden = 126;  // "~": kept in plain text, never shown
+}  // namespace code
+
+inline bool IsAttributeCode(uint8_t b) {
+  return b == 3 || b == 4 || b == 5 || b == 6 || b == 16 || b == 17;
+}
+inline bool StartsEmphasis(uint8_t b) { return b == 3 || b == 6 || b == 16; }
+
+enum class CellRole : uint8_t { kBody, kEmphasis };
+
+struct TextCell {
+  uint8_t character = ' ';
+  CellRole role = CellRole::kBody;
+};
+
+inline constexpr unsigned kRowWidth = 80;
+using TextRow = std::array<TextCell, kRowWidth>;  // index 0 is column 1
+
+// The plain text of line n; empty above lineCount. With keepCodes false the
+// attribute codes are left out. Cut at 255 characters.
+CountedString ExpandLine(uint16_t n, bool keepCodes);
+
+// The 80 cells of the text row that shows line n at horizontal shift `shift`;
+// blank body cells above lineCount.
+TextRow LayoutTextRow(uint16_t n, uint8_t shift);

@@ -1,0 +1,153 @@
+// The manuscript image: a 36,946-byte ManuscriptHeader followed by a
+// 64,512-byte TextBlock, 101,458 bytes in all. Every field lives at a fixed
+// offset; 16-bit numbers are little-endian. The accessors below read and write
+// the bytes directly, so nothing depends on how a compiler packs a struct.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "common/counted_string.h"
+
+namespace layout {
+inline constexpr size_t kHeaderSize = 36946;
+inline constexpr size_t kTextBlockSize = 64512;
+inline constexpr size_t kImageSize = kHeaderSize + kTextBlockSize;  // 101,458
+
+inline constexpr size_t kReservedByte = 0;
+inline constexpr size_t kLeftMargin = 1;
+inline constexpr size_t kSchemeNumber = 2;
+inline constexpr size_t kTitle = 3;  // counted string, capacity 30
+inline constexpr size_t kHeadingCount = 34;
+inline constexpr size_t kHeadingLines = 35;  // 3 x 41, capacity 40
+inline constexpr size_t kMenuStyle = 158;
+inline constexpr size_t kMenuCount = 159;
+inline constexpr size_t kMenuTitles = 160;  // 56 x 41, capacity 40
+inline constexpr size_t kReservedWords = 2456;  // 7 x 2
+inline constexpr size_t kLineCount = 2470;
+inline constexpr size_t kLineOffsets = 2472;  // entry n at 2470 + 2n
+inline constexpr size_t kSectionCount = 36072;
+inline constexpr size_t kSectionFirstLines = 36073;  // entry k at 36071 + 2k
+inline constexpr size_t kCompressed = 36353;
+inline constexpr size_t kInfoCount = 36354;
+inline constexpr size_t kInfoLines = 36355;  // 10 x 59, capacity 58
+inline constexpr size_t kOutputPermissions = 36945;
+
+inline constexpr uint8_t kTitleCapacity = 30;
+inline constexpr uint8_t kHeadingCapacity = 40;
+inline constexpr uint8_t kMenuTitleCapacity = 40;
+inline constexpr uint8_t kInfoLineCapacity = 58;
+
+inline constexpr unsigned kMaxHeadings = 3;
+inline constexpr unsigned kMaxMenuTitles = 56;
+inline constexpr unsigned kMaxLines = 16800;
+inline constexpr unsigned kMaxSections = 140;
+inline constexpr unsigned kMaxInfoLines = 10;
+}  // namespace layout
+
+// The whole image as bytes: header first, then the text block.
+struct ManuscriptImage {
+  std::array<uint8_t, layout::kImageSize> bytes{};
+};
+
+// Field access to the header of one image. A light view: copy it freely.
+struct ManuscriptHeader {
+  uint8_t* bytes;  // the image's first byte
+
+  uint8_t reservedByte() const { return bytes[layout::kReservedByte]; }
+  void setReservedByte(uint8_t v) { bytes[layout::kReservedByte] = v; }
+  uint8_t leftMargin() const { return bytes[layout::kLeftMargin]; }
+  void setLeftMargin(uint8_t v) { bytes[layout::kLeftMargin] = v; }
+  uint8_t schemeNumber() const { return bytes[layout::kSchemeNumber]; }
+  void setSchemeNumber(uint8_t v) { bytes[layout::kSchemeNumber] = v; }
+  CountedString title() const { return Slot(layout::kTitle, layout::kTitleCapacity); }
+  void setTitle(const CountedString& s) { SetSlot(layout::kTitle, layout::kTitleCapacity, s); }
+  uint8_t headingCount() const { return bytes[layout::kHeadingCount]; }
+  void setHeadingCount(uint8_t v) { bytes[layout::kHeadingCount] = v; }
+  // Heading line k, 1 to 3.
+  CountedString headingLine(unsigned k) const {
+    return Slot(layout::kHeadingLines + 41 * (k - 1), layout::kHeadingCapacity);
+  }
+  void setHeadingLine(unsigned k, const CountedString& s) {
+    SetSlot(layout::kHeadingLines + 41 * (k - 1), layout::kHeadingCapacity, s);
+  }
+  uint8_t menuStyle() const { return bytes[layout::kMenuStyle]; }
+  void setMenuStyle(uint8_t v) { bytes[layout::kMenuStyle] = v; }
+  uint8_t menuCount() const { return bytes[layout::kMenuCount]; }
+  void setMenuCount(uint8_t v) { bytes[layout::kMenuCount] = v; }
+  // MenuTitle k, 1 to 56.
+  CountedString menuTitle(unsigned k) const {
+    return Slot(layout::kMenuTitles + 41 * (k - 1), layout::kMenuTitleCapacity);
+  }
+  void setMenuTitle(unsigned k, const CountedString& s) {
+    SetSlot(layout::kMenuTitles + 41 * (k - 1), layout::kMenuTitleCapacity, s);
+  }
+  // Reserved word k, 1 to 7.
+  uint16_t reservedWord(unsigned k) const { return Word(layout::kReservedWords + 2 * (k - 1)); }
+  void setReservedWord(unsigned k, uint16_t v) { SetWord(layout::kReservedWords + 2 * (k - 1), v); }
+  uint16_t lineCount() const { return Word(layout::kLineCount); }
+  void setLineCount(uint16_t v) { SetWord(layout::kLineCount, v); }
+  // Offset in the text block of line n, 1 to 16,800.
+  uint16_t lineOffset(unsigned n) const { return Word(layout::kLineCount + 2 * n); }
+  void setLineOffset(unsigned n, uint16_t v) { SetWord(layout::kLineCount + 2 * n, v); }
+  uint8_t sectionCount() const { return bytes[layout::kSectionCount]; }
+  void setSectionCount(uint8_t v) { bytes[layout::kSectionCount] = v; }
+  // First line of section k, 1 to 140.
+  uint16_t sectionFirstLine(unsigned k) const { return Word(layout::kSectionFirstLines - 2 + 2 * k); }
+  void setSectionFirstLine(unsigned k, uint16_t v) {
+    SetWord(layout::kSectionFirstLines - 2 + 2 * k, v);
+  }
+  uint8_t compressed() const { return bytes[layout::kCompressed]; }
+  void setCompressed(uint8_t v) { bytes[layout::kCompressed] = v; }
+  uint8_t infoCount() const { return bytes[layout::kInfoCount]; }
+  void setInfoCount(uint8_t v) { bytes[layout::kInfoCount] = v; }
+  // InfoLine k, 1 to 10.
+  CountedString infoLine(unsigned k) const {
+    return Slot(layout::kInfoLines + 59 * (k - 1), layout::kInfoLineCapacity);
+  }
+  void setInfoLine(unsigned k, const CountedString& s) {
+    SetSlot(layout::kInfoLines + 59 * (k - 1), layout::kInfoLineCapacity, s);
+  }
+  uint8_t outputPermissions() const { return bytes[layout::kOutputPermissions]; }
+  void setOutputPermissions(uint8_t v) { bytes[layout::kOutputPermissions] = v; }
+
+  // Raw access to a counted-string slot's length byte, for the in-place
+  // trimming and cutting of menu titles.
+  uint8_t& menuTitleLength(unsigned k) { return bytes[layout::kMenuTitles + 41 * (k - 1)]; }
+  uint8_t* menuTitleChars(unsigned k) { return bytes + layout::kMenuTitles + 41 * (k - 1) + 1; }
+
+ private:
+  uint16_t Word(size_t at) const { return static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8)); }
+  void SetWord(size_t at, uint16_t v) {
+    bytes[at] = static_cast<uint8_t>(v & 0xFF);
+    bytes[at + 1] = static_cast<uint8_t>(v >> 8);
+  }
+  // A slot's length byte is clamped to its capacity on reading, so that a
+  // damaged length never makes a reader run into the next slot.
+  CountedString Slot(size_t at, uint8_t capacity) const {
+    CountedString s;
+    s.length = bytes[at] < capacity ? bytes[at] : capacity;
+    for (unsigned i = 0; i < s.length; ++i) s.chars[i] = bytes[at + 1 + i];
+    return s;
+  }
+  void SetSlot(size_t at, uint8_t capacity, const CountedString& s) {
+    uint8_t n = s.length < capacity ? s.length : capacity;
+    bytes[at] = n;
+    for (unsigned i = 0; i < capacity; ++i) bytes[at + 1 + i] = i < n ? s.chars[i] : 0;
+  }
+};
+
+inline ManuscriptHeader HeaderOf(ManuscriptImage& image) { return {image.bytes.data()}; }
+inline const uint8_t* TextBlockOf(const ManuscriptImage& image) {
+  return image.bytes.data() + layout::kHeaderSize;
+}
+
+// The image the reader shows: bound once at start-up, then read by every part
+// of the reader and changed only in memory.
+ManuscriptImage& BoundImage();
+inline ManuscriptHeader Header() { return HeaderOf(BoundImage()); }
+inline const uint8_t* TextBlock() { return TextBlockOf(BoundImage()); }
+
+// Makes a copy of the given image the bound one (start-up, and tests).
+void BindImage(const ManuscriptImage& image);
