@@ -1,0 +1,8 @@
+// The T command: a range of lines sent to a plain text file.
+#pragma once
+
+#include "common/counted_string.h"
+
+extern CountedString SendFileName;  // at most 80, remembered for the run
+
+void SendToFile();

@@ -1,0 +1,20 @@
+// Find and Repeat: a text in the whole manuscript or the current section.
+#pragma once
+
+#include <cstdint>
+
+#include "common/counted_string.h"
+
+struct SearchState {
+  CountedString searchText;  // at most 80: as last entered
+  CountedString pattern;     // searchText upper-cased a..z
+  bool localScope = false;   // false: global
+  uint16_t repeatStartLine = 0;  // line after the last hit; 0 before any hit
+  bool repeating = false;
+};
+
+extern SearchState Search;
+
+// Back to the start-up values (global scope, empty text).
+void ResetSearchState();
+void FindText();

@@ -1,0 +1,23 @@
+// The nineteen colour schemes: body, emphasis and status attributes, and the
+// prompt attribute derived from the current scheme number (the header's
+// schemeNumber, changed in memory by Alt-C).
+#pragma once
+
+#include <cstdint>
+
+#include "console/console_state.h"
+
+extern TextAttribute BodyAttribute;
+extern TextAttribute EmphasisAttribute;
+extern TextAttribute StatusAttribute;
+extern TextAttribute PromptAttribute;
+
+inline constexpr uint8_t kLastScheme = 18;
+
+void ApplyScheme(uint8_t scheme);
+void SetPromptAttribute();
+void UseBodyAttribute();
+// Settles the scheme from the manuscript and the command-line parameters
+// (argument 1 on); an invalid parameter ends the program with its message.
+void ApplyColourParameter(int argc, const char* const* argv);
+void CycleScheme();
