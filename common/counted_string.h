@@ -22,11 +22,11 @@ struct CountedString {
 };
 
 // The text as a view of bytes (chars 0..length-1).
-inline std::string_view View(const CountedString& s) {
+inline std::string_view AsView(const CountedString& s) {
   return {reinterpret_cast<const char*>(s.chars.data()), s.length};
 }
 
-inline std::string ToStdString(const CountedString& s) { return std::string(View(s)); }
+inline std::string ToStdString(const CountedString& s) { return std::string(AsView(s)); }
 
 // Appends one byte; a full string drops it.
 inline void AppendChar(CountedString& s, uint8_t c) {
@@ -38,7 +38,7 @@ inline void AppendText(CountedString& s, std::string_view text) {
   for (char c : text) AppendChar(s, static_cast<uint8_t>(c));
 }
 
-inline void AppendText(CountedString& s, const CountedString& text) { AppendText(s, View(text)); }
+inline void AppendText(CountedString& s, const CountedString& text) { AppendText(s, AsView(text)); }
 
 // Lowers the length to at most capacity.
 inline void Truncate(CountedString& s, uint8_t capacity) {
@@ -53,5 +53,5 @@ inline CountedString Counted(std::string_view text) {
 }
 
 inline bool operator==(const CountedString& a, const CountedString& b) {
-  return View(a) == View(b);
+  return AsView(a) == AsView(b);
 }
