@@ -1,0 +1,37 @@
+// Evening out of the menu titles: done in place on the bound image's slots by
+// lowering or raising their length bytes.
+#include "manuscript/menu_titles.h"
+
+#include <algorithm>
+
+#include "manuscript/manuscript_image.h"
+
+uint8_t MenuTitleWidth = 0;
+
+namespace {
+
+void TrimTrailingSpaces(ManuscriptHeader h, unsigned k) {
+  uint8_t& length = h.menuTitleLength(k);
+  const uint8_t* chars = h.menuTitleChars(k);
+  // A damaged length byte must not let the padding run into the next slot.
+  length = std::min(length, layout::kMenuTitleCapacity);
+  while (length > 0 && chars[length - 1] == ' ') --length;
+}
+
+void PadWithSpaces(ManuscriptHeader h, unsigned k, uint8_t width) {
+  uint8_t& length = h.menuTitleLength(k);
+  uint8_t* chars = h.menuTitleChars(k);
+  while (length < width) chars[length++] = ' ';
+}
+
+}  // namespace
+
+void EvenMenuTitles() {
+  ManuscriptHeader h = Header();
+  MenuTitleWidth = 0;
+  for (unsigned k = 1; k <= h.menuCount(); ++k) {
+    TrimTrailingSpaces(h, k);
+    MenuTitleWidth = std::max(MenuTitleWidth, h.menuTitleLength(k));
+  }
+  for (unsigned k = 1; k <= h.menuCount(); ++k) PadWithSpaces(h, k, MenuTitleWidth);
+}
