@@ -1,0 +1,129 @@
+// Line expansion: both forms read a stored line the same way (plain-line
+// marker, fragments on or off for the whole line) and differ only in what tabs,
+// attribute codes and "~" become. Every read stops at the line's carriage
+// return or at the end of the text block, whichever comes first, so even an
+// image that was never validated cannot make these operations read outside it.
+#include "manuscript/line_expansion.h"
+
+#include "manuscript/fragment_table.h"
+#include "manuscript/line_index.h"
+#include "manuscript/manuscript_image.h"
+
+namespace {
+
+constexpr unsigned kTabWidth = 8;
+
+// The stored bytes of one line, read front to back.
+struct StoredLine {
+  const uint8_t* next;
+  const uint8_t* end;  // end of the text block
+  bool fragmentsOn;
+
+  bool AtEnd() const { return next == end || *next == code::kEndOfLine; }
+};
+
+bool HasLine(uint16_t n) {
+  return n >= 1 && n <= Header().lineCount();
+}
+
+StoredLine ReadStoredLine(uint16_t n) {
+  const uint8_t* block = TextBlock();
+  const uint8_t* end = block + layout::kTextBlockSize;
+  const uint16_t offset = LocateLine(n);
+  StoredLine line{offset < layout::kTextBlockSize ? block + offset : end, end, false};
+  const bool compressed = Header().compressed() != 0;
+  if (compressed && !line.AtEnd() && *line.next == code::kPlainLineMarker) {
+    ++line.next;
+  } else {
+    line.fragmentsOn = compressed;
+  }
+  return line;
+}
+
+bool IsExpandedFragment(uint8_t b, bool fragmentsOn) {
+  return fragmentsOn && IsFragmentCode(b);
+}
+
+// Columns a stored byte takes on the screen.
+unsigned ScreenWidth(uint8_t b, bool fragmentsOn) {
+  if (b == code::kTab) return kTabWidth;
+  if (IsExpandedFragment(b, fragmentsOn)) return FragmentText(kFragmentTable, b).size();
+  if (IsAttributeCode(b) || b == code::kHidden) return 0;
+  return 1;
+}
+
+// Fills cells from column x on, never past column 80.
+void PutCell(TextRow& row, unsigned x, uint8_t character, CellRole role) {
+  if (x >= 1 && x <= kRowWidth) row[x - 1] = {character, role};
+}
+
+void BlankCells(TextRow& row, unsigned from, unsigned count, CellRole role) {
+  for (unsigned i = 0; i < count; ++i) PutCell(row, from + i, ' ', role);
+}
+
+// Skips the part of the line that the shift hides. Returns the column of the
+// first item to show, or 0 when the whole line is hidden.
+unsigned SkipHiddenPart(StoredLine& line, unsigned margin, unsigned shift) {
+  if (shift == 0) return margin + 1;
+  unsigned v = margin;
+  while (!line.AtEnd() && v <= shift) {
+    v += ScreenWidth(*line.next, line.fragmentsOn);
+    ++line.next;
+  }
+  if (line.AtEnd()) return 0;
+  return v - shift + 1;
+}
+
+}  // namespace
+
+CountedString ExpandLine(uint16_t n, bool keepCodes) {
+  CountedString text;
+  if (!HasLine(n)) return text;
+  StoredLine line = ReadStoredLine(n);
+  for (; !line.AtEnd() && text.length < 255; ++line.next) {
+    const uint8_t b = *line.next;
+    if (b == code::kTab) {
+      AppendText(text, "        ");
+    } else if (IsExpandedFragment(b, line.fragmentsOn)) {
+      AppendText(text, FragmentText(kFragmentTable, b));
+    } else if (!IsAttributeCode(b) || keepCodes) {
+      AppendChar(text, b);
+    }
+  }
+  return text;
+}
+
+TextRow LayoutTextRow(uint16_t n, uint8_t shift) {
+  TextRow row{};
+  if (!HasLine(n)) return row;
+  StoredLine line = ReadStoredLine(n);
+  unsigned x = SkipHiddenPart(line, Header().leftMargin(), shift);
+  if (x == 0) return row;
+
+  // Columns in front of x stay blank body cells: codes walked over by the
+  // shift have no effect, the shown part always starts as body text.
+  CellRole role = CellRole::kBody;
+  for (; !line.AtEnd() && x <= kRowWidth; ++line.next) {
+    const uint8_t b = *line.next;
+    if (IsAttributeCode(b)) {
+      role = StartsEmphasis(b) ? CellRole::kEmphasis : CellRole::kBody;
+    } else if (b == code::kTab) {
+      // Near the right edge a tab blanks only the columns that remain.
+      BlankCells(row, x, kTabWidth, role);
+      x += kTabWidth;
+    } else if (IsExpandedFragment(b, line.fragmentsOn)) {
+      // A fragment that runs past column 80 shows the characters that fit.
+      const std::string_view text = FragmentText(kFragmentTable, b);
+      for (unsigned i = 0; i < text.size(); ++i) {
+        PutCell(row, x + i, static_cast<uint8_t>(text[i]), role);
+      }
+      x += text.size();
+    } else if (b != code::kHidden) {
+      PutCell(row, x, b, role);
+      ++x;
+    }
+  }
+  // The rest of the row takes the role in force after the line's last byte.
+  if (x <= kRowWidth) BlankCells(row, x, kRowWidth - x + 1, role);
+  return row;
+}
