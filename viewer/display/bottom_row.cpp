@@ -1,0 +1,72 @@
+// The bottom-row interactions shared by the commands: writing at the cursor,
+// centring on a row, a message that waits for Esc, and a one-line text prompt.
+#include "viewer/display/bottom_row.h"
+
+#include <algorithm>
+
+#include "console/cursor.h"
+#include "console/keyboard.h"
+#include "console/line_editor.h"
+#include "console/screen_writer.h"
+#include "viewer/display/colour_schemes.h"
+#include "viewer/display/status_lines.h"
+#include "viewer/display/view_state.h"
+
+uint8_t PromptCancelled = 0;
+
+namespace {
+
+constexpr uint8_t kPromptFieldWidth = 37;
+constexpr uint8_t kLongestMessage = 80;
+
+// Lowers the length so that text starting at `column` ends by column 80.
+void CutAtRightEdge(CountedString& text, uint8_t column) {
+  Truncate(text,
+           static_cast<uint8_t>(kScreenColumns + 1 - std::min<unsigned>(column, kScreenColumns)));
+}
+
+}  // namespace
+
+void WriteAtCursor(const CountedString& text) {
+  uint8_t column = CursorColumn();
+  uint8_t row = CursorRow();
+  PutText(column, row, CurrentAttribute(), text);
+  MoveCursor(static_cast<uint8_t>(std::min<unsigned>(column + text.length, 255)), row);
+}
+
+void WriteCentred(uint8_t leftColumn, uint8_t rightColumn, uint8_t row, TextAttribute attribute,
+                  const CountedString& text) {
+  int width = rightColumn - leftColumn + 1;
+  int start = leftColumn;
+  if (text.length < width) start += (width - text.length) / 2;
+  CountedString shown = text;
+  CutAtRightEdge(shown, static_cast<uint8_t>(start));
+  PutText(static_cast<uint8_t>(start), row, attribute, shown);
+}
+
+void ShowMessageUntilEsc(const CountedString& message) {
+  CountedString line = Counted("  ");
+  CountedString cut = message;
+  Truncate(cut, kLongestMessage);
+  AppendText(line, cut);
+  AppendText(line, ".  Press Esc.  ");
+  CutAtRightEdge(line, 1);
+  PutText(1, View.screenRows, PromptAttribute, line);
+  for (;;) {
+    KeyPress key = ReadKeyPress();
+    if (key.code == kEsc && !key.extended) break;
+  }
+  DrawStatusBars();
+}
+
+CountedString AskText(const CountedString& prompt, const CountedString& initial) {
+  CurrentAttribute() = PromptAttribute;
+  CountedString label = Counted(" ");
+  AppendText(label, prompt);
+  CountedString text = initial;
+  PromptCancelled = PromptField(1, View.screenRows, kPromptFieldWidth, label, text);
+  HideCursor();
+  UseBodyAttribute();
+  DrawStatusBars();
+  return text;
+}
