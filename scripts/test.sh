@@ -1,7 +1,21 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test; exits non-zero on any failure.
+# Builds everything and runs every test, then builds again with the address
+# and undefined-behaviour sanitizers and runs every test there too; exits
+# non-zero on any failure or sanitizer report.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/ensure-packages.sh
 scripts/build.sh
-ctest --test-dir build --output-on-failure -j "$(nproc)"
+jobs=$(nproc)
+ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== The same tests under AddressSanitizer and UndefinedBehaviorSanitizer =="
+generator=()
+command -v ninja >/dev/null && generator=(-G Ninja)
+[ -f build-sanitize/CMakeCache.txt ] ||
+  cmake -S . -B build-sanitize "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug \
+    -DREADER_SANITIZE=ON -DREADER_BUILD_BENCHMARKS=OFF
+cmake --build build-sanitize -j "$jobs"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
