@@ -6,9 +6,9 @@
 #include "common/counted_string.h"
 
 struct SearchState {
-  CountedString searchText;  // at most 80: as last entered
-  CountedString pattern;     // searchText upper-cased a..z
-  bool localScope = false;   // false: global
+  CountedString searchText;      // at most 80: as last entered
+  CountedString pattern;         // searchText upper-cased a..z
+  bool localScope = false;       // false: global
   uint16_t repeatStartLine = 0;  // line after the last hit; 0 before any hit
   bool repeating = false;
 };

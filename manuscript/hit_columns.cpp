@@ -1,0 +1,91 @@
+// The plain-text-to-screen mapping walks a stored line once, advancing two
+// counters side by side: the plain-text position as ExpandLine (keepCodes
+// false) counts it, and the screen column as LayoutTextRow counts it, with the
+// same reading of the line (plain-line marker, fragments on or off, the shift
+// skipping whole bytes while the column total is at most the shift).
+#include "manuscript/hit_columns.h"
+
+#include "manuscript/fragment_table.h"
+#include "manuscript/line_expansion.h"
+#include "manuscript/line_index.h"
+#include "manuscript/manuscript_image.h"
+
+namespace {
+
+constexpr unsigned kTabWidth = 8;
+constexpr unsigned kMaxPlainLength = 255;
+
+// What one stored byte adds: characters to the plain text and columns to the
+// screen row (equal except for "~", which is kept but takes no column).
+struct ByteExtent {
+  unsigned plain;
+  unsigned screen;
+};
+
+ByteExtent ExtentOf(uint8_t b, bool fragmentsOn) {
+  if (b == code::kTab) return {kTabWidth, kTabWidth};
+  if (fragmentsOn && IsFragmentCode(b)) {
+    const unsigned length = FragmentText(kFragmentTable, b).size();
+    return {length, length};
+  }
+  if (IsAttributeCode(b)) return {0, 0};
+  if (b == code::kHidden) return {1, 0};
+  return {1, 1};
+}
+
+// Cursor over a stored line, the same bounds as line expansion: it stops at
+// the carriage return or at the end of the text block.
+struct LineBytes {
+  const uint8_t* next;
+  const uint8_t* end;
+  bool fragmentsOn;
+
+  bool AtEnd() const { return next == end || *next == code::kEndOfLine; }
+};
+
+LineBytes OpenLine(uint16_t n) {
+  const uint8_t* block = TextBlock();
+  const uint8_t* end = block + layout::kTextBlockSize;
+  const uint16_t offset = LocateLine(n);
+  LineBytes line{offset < layout::kTextBlockSize ? block + offset : end, end, false};
+  const bool compressed = Header().compressed() != 0;
+  if (compressed && !line.AtEnd() && *line.next == code::kPlainLineMarker) {
+    ++line.next;
+  } else {
+    line.fragmentsOn = compressed;
+  }
+  return line;
+}
+
+// Gives plain positions from `position` on the columns from `column` on, for
+// `count` characters, within the plain text's 255 and the row's 80.
+void MapRun(PlainTextColumns& columns, unsigned position, unsigned column, unsigned count) {
+  for (unsigned i = 0; i < count && position + i <= kMaxPlainLength; ++i) {
+    if (column + i <= 80) columns[position + i] = static_cast<uint8_t>(column + i);
+  }
+}
+
+}  // namespace
+
+PlainTextColumns ScreenColumnsOfPlainText(uint16_t n, uint8_t shift) {
+  PlainTextColumns columns{};
+  if (n < 1 || n > Header().lineCount()) return columns;
+  LineBytes line = OpenLine(n);
+  unsigned position = 1;                    // plain-text position of the next character
+  unsigned column = Header().leftMargin();  // screen columns used so far, unshifted
+  // The bytes hidden by the shift keep their plain positions but get no column.
+  if (shift > 0) {
+    for (; !line.AtEnd() && column <= shift; ++line.next) {
+      const ByteExtent extent = ExtentOf(*line.next, line.fragmentsOn);
+      position += extent.plain;
+      column += extent.screen;
+    }
+  }
+  for (; !line.AtEnd() && position <= kMaxPlainLength; ++line.next) {
+    const ByteExtent extent = ExtentOf(*line.next, line.fragmentsOn);
+    if (extent.screen > 0) MapRun(columns, position, column - shift + 1, extent.plain);
+    position += extent.plain;
+    column += extent.screen;
+  }
+  return columns;
+}

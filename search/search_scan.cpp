@@ -1,0 +1,101 @@
+// The scan reads the range one line at a time: each line is expanded without
+// attribute codes and compared with the pattern, folding a to z to A to Z as
+// it reads, which gives the same answer as upper-casing the line first without
+// copying it. Nothing is kept between lines or between searches.
+#include "search/search_scan.h"
+
+#include "console/keyboard.h"
+#include "console/screen_writer.h"
+#include "manuscript/line_expansion.h"
+#include "output/output_range.h"
+#include "search/hit_display.h"
+#include "search/search_progress.h"
+#include "search/substring_search.h"
+#include "search/text_search.h"
+#include "viewer/display/bottom_row.h"
+#include "viewer/display/colour_schemes.h"
+#include "viewer/display/page_display.h"
+#include "viewer/display/status_lines.h"
+#include "viewer/display/view_state.h"
+
+namespace {
+
+constexpr uint8_t kProgressColumn = 13;
+constexpr unsigned kFailurePause = 1500;    // ms
+constexpr uint8_t kMessageForeground = 14;  // yellow on black on every display
+constexpr uint8_t kMessageBackground = 0;
+
+uint8_t BottomRow() {
+  return View.screenRows;
+}
+
+// A Repeat goes on after the last hit; before any hit it starts at the
+// beginning of the range.
+unsigned StartLine() {
+  if (Search.repeating && Search.repeatStartLine != 0) return Search.repeatStartLine;
+  return OutputRange.first;
+}
+
+// True when a plain Esc is waiting; any other waiting key is thrown away.
+bool EscWaiting() {
+  if (!KeyWaiting()) return false;
+  const KeyPress key = ReadKeyPress();
+  return key.code == kEsc && !key.extended;
+}
+
+void ShowProgress(unsigned n) {
+  const int percent = ProgressPercent(n, OutputRange.first, OutputRange.last);
+  PutText(kProgressColumn, BottomRow(), PromptAttribute, ProgressText(percent));
+}
+
+void ShowHit(uint16_t line, uint8_t position) {
+  Search.repeatStartLine = static_cast<uint16_t>(line + 1);
+  const uint8_t row = PlaceViewOnHit(line);
+  DrawPage();
+  MarkFoundText(line, row, position, Search.searchText.length);
+  DrawStatusBars();
+}
+
+const char* FailureMessage() {
+  if (Search.repeating) {
+    return Search.localScope ? "- Repeat (local) search unsuccessful -"
+                             : "- Repeat (global) search unsuccessful -";
+  }
+  return Search.localScope ? "- Local search unsuccessful -" : "- Global search unsuccessful -";
+}
+
+void ShowFailure() {
+  PutText(1, BottomRow(), BodyAttribute, RepeatChar(80, ' '));
+  PutTextCentred(1, 80, BottomRow(), kMessageForeground, kMessageBackground,
+                 Counted(FailureMessage()));
+  Pause(kFailurePause);
+  DrawStatusBars();
+}
+
+}  // namespace
+
+void RunSearchScan() {
+  PutText(1, BottomRow(), PromptAttribute, Counted(" Searching (    ) "));
+  const PreparedPattern prepared = PreparePattern(Search.pattern);
+  const unsigned last = OutputRange.last;
+  // A Repeat takes no progress step at the first line it examines.
+  bool skipStep = Search.repeating;
+  for (unsigned n = StartLine(); n <= last; ++n) {
+    if (IsProgressLine(n) && !skipStep) {
+      if (EscWaiting()) {
+        DrawStatusBars();
+        DrawPage();
+        return;
+      }
+      ShowProgress(n);
+    }
+    skipStep = false;
+    const uint16_t line = static_cast<uint16_t>(n);
+    const uint8_t position = FindPattern(prepared, ExpandLine(line, false), UpperCaseFold());
+    if (position != 0) {
+      ShowHit(line, position);
+      return;
+    }
+  }
+  ShowFailure();
+}

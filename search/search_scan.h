@@ -1,0 +1,8 @@
+// The scan shared by Find and Repeat: line by line through the search range,
+// with the progress figure and the Esc test at every 80th line, ending in a
+// hit shown on the page or a failure message on the bottom row.
+#pragma once
+
+// Scans from the start line (the repeat-start line for a Repeat, else the
+// range's first line) up to OutputRange.last for Search.pattern.
+void RunSearchScan();

@@ -1,0 +1,103 @@
+// Find and Repeat. The SearchState is the search's own record for the run:
+// the text as typed, its upper-cased pattern, the scope and where a Repeat
+// goes on. Find asks for the text and the scope and keeps its range in the
+// shared OutputRange; Repeat asks nothing and scans that range again.
+#include "search/text_search.h"
+
+#include "console/cursor.h"
+#include "console/keyboard.h"
+#include "manuscript/line_index.h"
+#include "manuscript/manuscript_image.h"
+#include "output/output_range.h"
+#include "search/search_scan.h"
+#include "search/substring_search.h"
+#include "viewer/display/bottom_row.h"
+#include "viewer/display/colour_schemes.h"
+#include "viewer/display/status_lines.h"
+#include "viewer/display/view_state.h"
+
+SearchState Search;
+
+namespace {
+
+constexpr uint8_t kSearchTextCapacity = 80;
+
+// Asks for the text; false when the prompt was left with Esc, which keeps the
+// search text and the pattern as they were.
+bool AskSearchText() {
+  CountedString text = AskText(Counted("Text to find: "), Search.searchText);
+  if (PromptCancelled == kEsc) return false;
+  Truncate(text, kSearchTextCapacity);
+  Search.searchText = text;
+  Search.pattern = UpperCaseString(text);
+  return true;
+}
+
+// The first key that answers the scope question: G, L, Enter or Esc, with
+// letters folded to upper case; extended keys and other characters are ignored.
+uint8_t ReadScopeAnswer() {
+  for (;;) {
+    const KeyPress key = ReadKeyPress();
+    if (key.extended) continue;
+    const uint8_t answer = UpperCaseFold()[key.code];
+    if (answer == 'G' || answer == 'L' || answer == kEnter || answer == kEsc) return answer;
+  }
+}
+
+// " <G>lobal or <L>ocal search? " with the scope in force shown after it and
+// the cursor on that letter. Sets the scope and PromptCancelled.
+void AskScope() {
+  CurrentAttribute() = PromptAttribute;
+  MoveCursor(1, View.screenRows);
+  WriteAtCursor(Counted(" <G>lobal or <L>ocal search? "));
+  WriteAtCursor(Counted(Search.localScope ? "L " : "G "));
+  MoveCursor(static_cast<uint8_t>(CursorColumn() - 2), CursorRow());
+  ShowCursor();
+  const uint8_t answer = ReadScopeAnswer();
+  if (answer == 'G') Search.localScope = false;
+  if (answer == 'L') Search.localScope = true;
+  if (answer == kEsc) PromptCancelled = kEsc;
+  HideCursor();
+  CurrentAttribute() = BodyAttribute;
+  DrawStatusBars();
+}
+
+// The range of the scope: the whole manuscript, or the section that holds
+// the line on the first text row.
+void SetRangeForScope() {
+  if (Search.localScope) {
+    OutputRange.first = SectionFirstLine(View.currentLine);
+    OutputRange.last = SectionLastLine(View.currentLine);
+  } else {
+    OutputRange.first = 1;
+    OutputRange.last = Header().lineCount();
+  }
+}
+
+// The questions of Find; false when the command ends there.
+bool AskFindQuestions() {
+  if (!AskSearchText()) {
+    DrawStatusBars();
+    return false;
+  }
+  AskScope();
+  // The range follows the scope shown even when the question was cancelled.
+  SetRangeForScope();
+  if (PromptCancelled == kEsc) {
+    DrawStatusBars();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void ResetSearchState() {
+  Search = SearchState{};
+}
+
+void FindText() {
+  PromptCancelled = 0;
+  if (!Search.repeating && !AskFindQuestions()) return;
+  RunSearchScan();
+}
