@@ -13,6 +13,9 @@ struct KeyPress {
 
 // The extended flag of the last key read, program-wide.
 extern bool LastKeyExtended;
+// Whether the display is the monochrome one (video mode 7), learnt by
+// StartKeyboardService; it picks the line editor's cursor and field colours.
+extern bool MonochromeDisplay;
 
 // Waits for a key (the grid is presented first). A keyboard break writes "^C"
 // and a line end at the cursor and ends the program with status 255.

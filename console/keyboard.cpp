@@ -1,0 +1,83 @@
+// The keyboard service: keys from the edge with their extended flag, the
+// keyboard break, pauses and upper-casing. Every wait shows the grid first,
+// so what the reader painted is on the screen while the user decides.
+#include "console/keyboard.h"
+
+#include "console/console_output.h"
+#include "console/console_state.h"
+#include "console/line_editor.h"
+#include "console/program_end.h"
+#include "console/screen_writer.h"
+
+bool LastKeyExtended = false;
+bool MonochromeDisplay = false;
+
+namespace {
+
+constexpr int kBreakStatus = 255;
+constexpr int kNoInputStatus = 1;
+
+void PresentGrid() {
+  Console& console = TheConsole();
+  if (console.edge) console.edge->Present(console);
+}
+
+// The user pressed Ctrl-Break: "^C" stays on the screen and on the terminal
+// given back, and the program ends at once, without the normal shutdown.
+[[noreturn]] void EndOnKeyboardBreak() {
+  WriteText("^C");
+  WriteLineEnd();
+  Console& console = TheConsole();
+  console.edge->Farewell("^C\n");
+  console.edge->Present(console);
+  EndProgram(kBreakStatus);
+}
+
+}  // namespace
+
+KeyPress ReadKeyPress() {
+  PresentGrid();
+  ConsoleEdge* edge = TheConsole().edge;
+  if (!edge) EndProgram(kNoInputStatus);
+  KeyEvent event = edge->ReadKey();
+  switch (event.kind) {
+    case KeyEvent::kKeyboardBreak:
+      EndOnKeyboardBreak();
+    case KeyEvent::kEndOfInput:
+      EndProgram(kNoInputStatus);  // no terminal left to show or restore anything
+    case KeyEvent::kKey:
+      break;
+  }
+  LastKeyExtended = event.extended;
+  return {event.code, event.extended};
+}
+
+bool KeyWaiting() {
+  PresentGrid();
+  ConsoleEdge* edge = TheConsole().edge;
+  return edge && edge->KeyWaiting();
+}
+
+void Pause(unsigned milliseconds) {
+  PresentGrid();
+  if (ConsoleEdge* edge = TheConsole().edge) edge->Sleep(milliseconds);
+}
+
+void Bell() {
+  if (ConsoleEdge* edge = TheConsole().edge) edge->Bell();
+}
+
+CountedString UpperCaseString(const CountedString& text) {
+  CountedString upper = text;
+  for (uint8_t i = 0; i < upper.length; ++i) {
+    if (upper[i] >= 'a' && upper[i] <= 'z') upper[i] = static_cast<uint8_t>(upper[i] - 0x20);
+  }
+  return upper;
+}
+
+// Cell writes never wait for a retrace on a terminal, so there is no adapter
+// to probe beyond the display kind.
+void StartKeyboardService() {
+  InsertMode = true;
+  MonochromeDisplay = GetVideoMode() == 7;
+}

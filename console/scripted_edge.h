@@ -1,0 +1,72 @@
+// A console edge driven by a script, for headless tests and fuzzers: keys come
+// from a queue, and every present, pause, bell and farewell is recorded so
+// that a test can assert on what the reader did at its edge.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console_edge.h"
+#include "console/console_state.h"
+
+// Thrown by ScriptedEdge::ReadKey when the script has no key left, so that a
+// test driving a key loop ends cleanly at the end of its script.
+struct KeysExhausted : std::runtime_error {
+  KeysExhausted() : std::runtime_error("the scripted keys are exhausted") {}
+};
+
+class ScriptedEdge : public ConsoleEdge {
+ public:
+  // Scan codes of the extended keys (queue them with Key(code, true)).
+  static constexpr uint8_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79,
+                           kDown = 80, kPgDn = 81, kIns = 82, kDel = 83, kF1 = 59, kShiftTab = 15,
+                           kAltC = 46, kCtrlPgUp = 132, kCtrlPgDn = 118, kShiftF3 = 86;
+  // Codes of the plain control keys (queue them with Key(code)).
+  static constexpr uint8_t kBackspace = 8, kTab = 9, kEnter = 13, kEsc = 27;
+
+  // Queues each byte of the text as a plain key.
+  ScriptedEdge& Type(std::string_view text);
+  // Queues one key.
+  ScriptedEdge& Key(uint8_t code, bool extended = false);
+  // Queues one key that KeyWaiting reports only after `polls` unanswered
+  // polls once it is first in the queue: a key typed during a long command.
+  ScriptedEdge& KeyAfterPolls(uint8_t code, bool extended, unsigned polls);
+  // Queues a keyboard break (Ctrl-Break).
+  ScriptedEdge& Break();
+  // Queues the end of input (the terminal has gone away).
+  ScriptedEdge& EndOfInput();
+
+  // Keys not yet read.
+  size_t KeysLeft() const { return queue_.size(); }
+
+  void Present(Console& console) override;
+  bool KeyWaiting() override;
+  KeyEvent ReadKey() override;
+  void Sleep(unsigned milliseconds) override;
+  void Bell() override { ++bells; }
+  void Farewell(std::string_view text) override { farewell += text; }
+
+  // What the edge has seen, for tests to assert.
+  unsigned presents = 0;
+  std::vector<uint8_t> presentedCells;  // the grid as it stood at the last present
+  uint8_t presentedCursorColumn = 0;    // cursor at the last present
+  uint8_t presentedCursorRow = 0;
+  bool presentedCursorVisible = false;
+  std::vector<ScrollHint> presentedScrolls;  // every hint taken, in order
+  unsigned polls = 0;                        // KeyWaiting calls
+  unsigned sleptMilliseconds = 0;            // total of all sleeps
+  std::vector<unsigned> sleeps;              // each sleep, in order
+  unsigned bells = 0;
+  std::string farewell;  // all farewell text, concatenated
+
+ private:
+  struct ScriptedKey {
+    KeyEvent event;
+    unsigned pollsBeforeVisible = 0;
+  };
+  std::deque<ScriptedKey> queue_;
+};
