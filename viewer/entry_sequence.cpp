@@ -1,0 +1,41 @@
+// The entry sequence. Every way out of the reader from inside a command (a
+// confirmed quit, an invalid colour parameter, a keyboard break) raises
+// ProgramEnd; this is where it becomes the exit status.
+#include "viewer/entry_sequence.h"
+
+#include "console/keyboard.h"
+#include "console/program_end.h"
+#include "console/screen_writer.h"
+#include "console/windows.h"
+#include "viewer/main_loop.h"
+#include "viewer/startup.h"
+
+namespace {
+
+const char* const kNoArguments[] = {"reader", nullptr};
+
+void OpenPrinter(const std::string& path) {
+  // PRINTER STREAM: opened here once the output library provides its opening
+  // function; until then printing reports the printer as not ready.
+  (void)path;
+}
+
+}  // namespace
+
+int RunReader(ConsoleEdge& edge, const ReaderLaunch& launch) {
+  const int argc = launch.argv ? launch.argc : 1;
+  const char* const* argv = launch.argv ? launch.argv : kNoArguments;
+  try {
+    StartConsole(edge, launch.rows, launch.colourDisplay, launch.startAttribute);
+    OpenPrinter(launch.printerPath);
+    DetectDisplay();
+    StartWindowService();
+    StartKeyboardService();
+    StartUp(argc, argv);
+    MainLoop();
+    ShutDown();
+    return 0;
+  } catch (const ProgramEnd& end) {
+    return end.status;
+  }
+}

@@ -1,0 +1,186 @@
+// The main loop: each key is folded to upper case (extended scan codes too,
+// which is how Ctrl-PgDn, scan code 118, arrives as 86) and looked up in one
+// of two small tables, extended keys and plain keys; unlisted keys do nothing.
+#include "viewer/main_loop.h"
+
+#include <algorithm>
+#include <array>
+
+#include "console/cursor.h"
+#include "console/keyboard.h"
+#include "console/program_end.h"
+#include "console/screen_writer.h"
+#include "manuscript/manuscript_image.h"
+#include "output/printing.h"
+#include "output/send_to_file.h"
+#include "search/text_search.h"
+#include "viewer/display/bottom_row.h"
+#include "viewer/display/colour_schemes.h"
+#include "viewer/display/page_display.h"
+#include "viewer/display/status_lines.h"
+#include "viewer/display/view_state.h"
+#include "viewer/information_box.h"
+#include "viewer/section_menu.h"
+#include "viewer/startup.h"
+
+namespace {
+
+// Right arrow and Tab widen the shift only up to here, so it stays within
+// 186 by the arrow and 193 by Tab.
+constexpr uint8_t kLastWideningShift = 185;
+constexpr uint8_t kTabShift = 8;
+
+uint8_t FoldToUpper(uint8_t code) {
+  return (code >= 'a' && code <= 'z') ? code - 32 : code;
+}
+
+// Lines moved by a page key: one less than the text rows, so one stays.
+uint16_t PageStep() {
+  return static_cast<uint16_t>(View.screenRows - 3);
+}
+uint16_t TextRows() {
+  return static_cast<uint16_t>(View.screenRows - 2);
+}
+
+void ShowFromLine(uint16_t line) {
+  SetTopLine(line);
+  DrawPage();
+}
+
+void PageDown() {
+  if (View.currentLine + PageStep() < View.lineCount) {
+    ShowFromLine(static_cast<uint16_t>(View.currentLine + PageStep()));
+  }
+}
+
+void PageUp() {
+  if (View.linesAbove == 0) return;
+  ShowFromLine(
+      View.currentLine < TextRows() ? 1 : static_cast<uint16_t>(View.currentLine - PageStep()));
+}
+
+void GoHome() {
+  ShowFromLine(1);
+}
+
+void GoEnd() {
+  if (TextRows() < View.lineCount) ShowFromLine(static_cast<uint16_t>(View.lineCount - PageStep()));
+}
+
+void ShiftLeft() {
+  if (View.shift == 0) return;
+  --View.shift;
+  DrawPage();
+}
+
+void ShiftRight() {
+  if (View.shift > kLastWideningShift) return;
+  ++View.shift;
+  DrawPage();
+}
+
+void TabRight() {
+  if (View.shift > kLastWideningShift) return;
+  View.shift = static_cast<uint8_t>(View.shift + kTabShift);
+  DrawPage();
+}
+
+void TabLeft() {
+  View.shift = View.shift >= kTabShift ? static_cast<uint8_t>(View.shift - kTabShift) : 0;
+  DrawPage();
+}
+
+void RepeatSearch() {
+  if (Search.searchText.empty()) return;
+  Search.repeating = true;
+  FindText();
+  Search.repeating = false;
+}
+
+void OpenMenu() {
+  if (Header().menuCount() > 1) SectionMenu();
+}
+
+void Print() {
+  uint8_t permissions = Header().outputPermissions();
+  if (permissions == 1 || permissions == 3) PrintRange();
+}
+
+void SendFile() {
+  uint8_t permissions = Header().outputPermissions();
+  if (permissions == 2 || permissions == 3) SendToFile();
+}
+
+// The answer to the quit question: Enter, Esc, N or Y, extended or not.
+uint8_t ReadQuitAnswer() {
+  for (;;) {
+    uint8_t code = FoldToUpper(ReadKeyPress().code);
+    if (code == kEnter || code == kEsc || code == 'N' || code == 'Y') return code;
+  }
+}
+
+void AskToQuit() {
+  MoveCursor(1, View.screenRows);
+  CurrentAttribute() = MakeAttribute(7, 0);
+  WriteAtCursor(Counted("  Quit? (Y/N) Y  "));
+  MoveCursor(static_cast<uint8_t>(CursorColumn() - 3), View.screenRows);
+  ShowCursor();
+  uint8_t answer = ReadQuitAnswer();
+  if (answer == kEnter || answer == 'Y') {
+    ShutDown();
+    EndProgram(0);
+  }
+  HideCursor();
+  DrawStatusBars();
+}
+
+void DoNothing() {}
+
+using KeyHandler = void (*)();
+using KeyTable = std::array<KeyHandler, 256>;
+
+struct KeyBinding {
+  uint8_t code;
+  KeyHandler handler;
+};
+
+constexpr KeyBinding kExtendedBindings[] = {
+    {72, LineUp},    {80, LineDown},   {81, PageDown}, {73, PageUp},
+    {71, GoHome},    {132, GoHome},    {79, GoEnd},    {86, GoEnd},
+    {75, ShiftLeft}, {77, ShiftRight}, {15, TabLeft},  {46, CycleScheme},
+};
+
+constexpr KeyBinding kPlainBindings[] = {
+    {' ', LineDown}, {9, TabRight}, {'I', InformationBox}, {'F', FindText},   {'R', RepeatSearch},
+    {'M', OpenMenu}, {'P', Print},  {'T', SendFile},       {kEsc, AskToQuit},
+};
+
+template <size_t N>
+KeyTable MakeKeyTable(const KeyBinding (&bindings)[N]) {
+  KeyTable table;
+  table.fill(DoNothing);
+  for (const KeyBinding& b : bindings) table[b.code] = b.handler;
+  return table;
+}
+
+const KeyTable& ExtendedKeys() {
+  static const KeyTable table = MakeKeyTable(kExtendedBindings);
+  return table;
+}
+
+const KeyTable& PlainKeys() {
+  static const KeyTable table = MakeKeyTable(kPlainBindings);
+  return table;
+}
+
+}  // namespace
+
+void MainLoop() {
+  for (;;) {
+    KeyPress key = ReadKeyPress();
+    uint8_t code = FoldToUpper(key.code);
+    (key.extended ? ExtendedKeys() : PlainKeys())[code]();
+    DrawBottomStatus();
+    if (!key.extended && code == 'Q') return;
+  }
+}
