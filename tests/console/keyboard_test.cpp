@@ -1,0 +1,158 @@
+// The keyboard service on a scripted edge: every wait presents first, the
+// extended flag, the keyboard break and the end of input, upper-casing.
+#include "console/keyboard.h"
+
+#include "console/console_output.h"
+#include "console/cursor.h"
+#include "console/line_editor.h"
+#include "console/program_end.h"
+#include "console_fixture.h"
+
+namespace {
+
+using KeyboardTest = ConsoleTest;
+
+std::string PresentedRow(const ScriptedEdge& edge, uint8_t row, uint8_t first, uint8_t last) {
+  std::string text;
+  for (unsigned column = first; column <= last; ++column) {
+    text += static_cast<char>(edge.presentedCells[(row - 1u) * 160u + (column - 1u) * 2u]);
+  }
+  return text;
+}
+
+TEST_F(KeyboardTest, ReadKeyPressPresentsTheGridBeforeWaiting) {
+  PutText(1, 1, 0x07, Counted("ready"));
+  PlaceCursor(6, 1);
+  edge.Type("x");
+  KeyPress key = ReadKeyPress();
+  EXPECT_EQ(key.code, 'x');
+  EXPECT_EQ(edge.presents, 1u);
+  EXPECT_EQ(PresentedRow(edge, 1, 1, 5), "ready");
+  EXPECT_EQ(edge.presentedCursorColumn, 6);
+  EXPECT_EQ(edge.presentedCursorRow, 1);
+}
+
+TEST_F(KeyboardTest, ReadKeyPressSetsTheProgramWideExtendedFlag) {
+  edge.Key(ScriptedEdge::kUp, true).Key('H').Key(ScriptedEdge::kAltC, true).Key(0);
+  struct {
+    uint8_t code;
+    bool extended;
+  } expected[] = {{72, true}, {'H', false}, {46, true}, {0, false}};
+  for (const auto& e : expected) {
+    KeyPress key = ReadKeyPress();
+    EXPECT_EQ(key.code, e.code);
+    EXPECT_EQ(key.extended, e.extended);
+    EXPECT_EQ(LastKeyExtended, e.extended);
+  }
+  EXPECT_THROW(ReadKeyPress(), KeysExhausted);
+}
+
+TEST_F(KeyboardTest, KeyWaitingPresentsAndReadsNothing) {
+  EXPECT_FALSE(KeyWaiting());
+  edge.KeyAfterPolls(ScriptedEdge::kEsc, false, 2);
+  EXPECT_FALSE(KeyWaiting());
+  EXPECT_FALSE(KeyWaiting());
+  EXPECT_TRUE(KeyWaiting());
+  EXPECT_TRUE(KeyWaiting());
+  EXPECT_EQ(edge.presents, 5u);
+  EXPECT_EQ(edge.KeysLeft(), 1u);
+  EXPECT_EQ(ReadKeyPress().code, 27);
+}
+
+TEST_F(KeyboardTest, ADelayedKeyIsStillReadAtOnce) {
+  edge.KeyAfterPolls('q', false, 100);
+  EXPECT_EQ(ReadKeyPress().code, 'q');
+  EXPECT_EQ(edge.polls, 0u);
+}
+
+TEST_F(KeyboardTest, PausePresentsThenSleeps) {
+  PutText(1, 25, 0x07, Counted("Not found"));
+  Pause(1500);
+  Pause(20);
+  EXPECT_EQ(edge.presents, 2u);
+  EXPECT_EQ(PresentedRow(edge, 25, 1, 9), "Not found");
+  EXPECT_EQ(edge.sleeps, (std::vector<unsigned>{1500, 20}));
+  EXPECT_EQ(edge.sleptMilliseconds, 1520u);
+}
+
+TEST_F(KeyboardTest, BellRingsAtTheEdge) {
+  Bell();
+  Bell();
+  EXPECT_EQ(edge.bells, 2u);
+}
+
+TEST_F(KeyboardTest, KeyboardBreakShowsCaretCAndEndsWith255) {
+  struct {
+    uint8_t column, row;
+    uint8_t caretRow, rowAfter;  // where "^C" stands and where the cursor ends
+    const char* hints;
+  } cases[] = {{5, 10, 10, 11, ""}, {1, 25, 24, 25, "1-25 up;"}};
+  for (const auto& c : cases) {
+    Restart(25, true);
+    CurrentAttribute() = 0x1E;
+    PlaceCursor(c.column, c.row);
+    edge.Break().Type("never read");
+    try {
+      ReadKeyPress();
+      ADD_FAILURE() << "a keyboard break must end the program";
+    } catch (const ProgramEnd& end) {
+      EXPECT_EQ(end.status, 255);
+    }
+    EXPECT_EQ(RowText(c.caretRow, c.column, c.column + 2), "^C ");
+    EXPECT_EQ(RowAttributes(c.caretRow, c.column, c.column + 1), "1E1E");
+    EXPECT_EQ(GetCursorState().column, 1);
+    EXPECT_EQ(GetCursorState().row, c.rowAfter);
+    EXPECT_EQ(edge.farewell, "^C\n");
+    EXPECT_EQ(edge.presents, 2u);  // before the wait and after the "^C"
+    EXPECT_EQ(PresentedRow(edge, c.caretRow, c.column, c.column + 1), "^C");
+    std::string hints;
+    for (const ScrollHint& h : edge.presentedScrolls) {
+      hints += std::to_string(h.top) + "-" + std::to_string(h.bottom) +
+               (h.direction == ScrollHint::kUp ? " up;" : " down;");
+    }
+    EXPECT_EQ(hints, c.hints);
+  }
+}
+
+TEST_F(KeyboardTest, EndOfInputEndsWithoutTouchingTheScreen) {
+  FillWithRowMarks();
+  std::vector<uint8_t> before = TheConsole().cells;
+  edge.EndOfInput();
+  try {
+    ReadKeyPress();
+    ADD_FAILURE() << "the end of input must end the program";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.status, 1);
+  }
+  EXPECT_EQ(TheConsole().cells, before);
+  EXPECT_EQ(edge.farewell, "");
+}
+
+TEST(UpperCaseString, FoldsOnlyTheLettersAToZ) {
+  struct {
+    std::string in, out;
+  } cases[] = {{"", ""},
+               {"abc xyz", "ABC XYZ"},
+               {"`az{", "`AZ{"},          // the bytes next to a and z stay
+               {"@[Mix3d]", "@[MIX3D]"},  // upper case and digits stay
+               {"\x81\xA4\xE1", "\x81\xA4\xE1"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(ToStdString(UpperCaseString(Counted(c.in))), c.out) << c.in;
+  }
+}
+
+TEST(UpperCaseString, KeepsAllOfAFullString) {
+  CountedString full = FillString('q', 255);
+  EXPECT_EQ(ToStdString(UpperCaseString(full)), std::string(255, 'Q'));
+}
+
+TEST_F(KeyboardTest, StartKeyboardServiceResetsInsertModeAndLearnsTheDisplay) {
+  InsertMode = false;
+  Restart(25, false);
+  EXPECT_TRUE(InsertMode);
+  EXPECT_TRUE(MonochromeDisplay);
+  Restart(25, true);
+  EXPECT_FALSE(MonochromeDisplay);
+}
+
+}  // namespace

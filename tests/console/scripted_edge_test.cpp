@@ -1,0 +1,61 @@
+// The scripted edge and the grid dumps that every headless test leans on.
+#include "console/scripted_edge.h"
+
+#include "console/console_output.h"
+#include "console_fixture.h"
+
+namespace {
+
+using ScriptedEdgeTest = ConsoleTest;
+
+TEST_F(ScriptedEdgeTest, DeliversTheScriptInOrderThenThrows) {
+  edge.Type("ab").Key(ScriptedEdge::kDel, true).Break().EndOfInput();
+  struct {
+    KeyEvent::Kind kind;
+    uint8_t code;
+    bool extended;
+  } expected[] = {{KeyEvent::kKey, 'a', false},
+                  {KeyEvent::kKey, 'b', false},
+                  {KeyEvent::kKey, 83, true},
+                  {KeyEvent::kKeyboardBreak, 0, false},
+                  {KeyEvent::kEndOfInput, 0, false}};
+  for (const auto& e : expected) {
+    KeyEvent event = edge.ReadKey();
+    EXPECT_EQ(event.kind, e.kind);
+    EXPECT_EQ(event.code, e.code);
+    EXPECT_EQ(event.extended, e.extended);
+  }
+  EXPECT_EQ(edge.KeysLeft(), 0u);
+  EXPECT_THROW(edge.ReadKey(), KeysExhausted);
+}
+
+TEST_F(ScriptedEdgeTest, PresentTakesThePendingScrollsAndTheCursor) {
+  SetOutputArea(2, 24);
+  InsertLine();
+  HideCursor();
+  edge.Present(TheConsole());
+  EXPECT_TRUE(TheConsole().pendingScrolls.empty());
+  ASSERT_EQ(edge.presentedScrolls.size(), 1u);
+  EXPECT_EQ(edge.presentedScrolls[0].top, 2);
+  EXPECT_EQ(edge.presentedScrolls[0].direction, ScrollHint::kDown);
+  EXPECT_FALSE(edge.presentedCursorVisible);
+  EXPECT_EQ(edge.presentedCursorRow, 2);
+}
+
+TEST_F(ScriptedEdgeTest, DumpsShowCharactersAndAttributesPerCell) {
+  Restart(3, true);
+  PutText(79, 1, 0x1E, Counted("xyz"));
+  EXPECT_EQ(RowText(1, 78, 80), " xy");
+  EXPECT_EQ(RowText(2, 1, 2), "z ");
+  EXPECT_EQ(RowAttributes(1, 78, 80), "071E1E");
+  EXPECT_EQ(RowAttributes(1, 79, 200), "1E1E");  // clipped to column 80
+  EXPECT_EQ(RowText(0), "");
+  EXPECT_EQ(RowText(4), "");
+  EXPECT_EQ(AttributeRun(0xA5, 2), "A5A5");
+  std::string dump = ScreenDump();
+  EXPECT_EQ(dump.size(), 3u * 81u);
+  EXPECT_EQ(dump.substr(81, 81), "z" + Repeat(' ', 79) + "\n");
+  EXPECT_EQ(AttributeDump().substr(0, 161), AttributeRun(0x07, 78) + "1E1E\n");
+}
+
+}  // namespace
