@@ -27,6 +27,18 @@ struct SessionResult {
 SessionResult RunSession(ScriptedEdge& edge, const TestManuscript& manuscript,
                          const SessionOptions& options = {});
 
+// The display layer alone, for tests of one drawing operation: the console
+// started, the manuscript bound with its titles evened out, the view at line
+// 1 with no shift, scheme 0 and prompts in 1Fh. Nothing is drawn yet.
+void StartDisplay(ScriptedEdge& edge, const TestManuscript& manuscript, uint8_t rows = 25);
+
+// The characters and the attributes (two hex digits a cell) of a row of the
+// grid as the edge was last shown it, that is when the reader last waited.
+std::string PresentedRowText(const ScriptedEdge& edge, uint8_t row, uint8_t first = 1,
+                             uint8_t last = 80);
+std::string PresentedRowAttributes(const ScriptedEdge& edge, uint8_t row, uint8_t first = 1,
+                                   uint8_t last = 80);
+
 // A manuscript of numbered lines with sections starting at the given lines
 // and menu titles "Section 1", "Section 2", ... one per section.
 TestManuscript SectionedLines(unsigned lineCount, const std::vector<uint16_t>& sectionStarts);

@@ -1,0 +1,119 @@
+// The bottom-row helpers: writing at the cursor, centring, the message that
+// waits for a plain Esc, and the text prompt with its ending key.
+#include "viewer/display/bottom_row.h"
+
+#include <gtest/gtest.h>
+
+#include "console/cursor.h"
+#include "console/grid_dump.h"
+#include "tests/viewer/reader_session.h"
+#include "viewer/display/colour_schemes.h"
+#include "viewer/display/status_lines.h"
+#include "viewer/display/view_state.h"
+
+namespace {
+
+TEST(WriteAtCursorTest, WritesInTheCurrentAttributeAndMovesBehind) {
+  ScriptedEdge edge;
+  StartDisplay(edge, NumberedLines(5));
+  MoveCursor(5, 3);
+  CurrentAttribute() = 0x4E;
+  WriteAtCursor(Counted("abc"));
+  EXPECT_EQ(RowText(3, 4, 8), " abc ");
+  EXPECT_EQ(RowAttributes(3, 5, 7), AttributeRun(0x4E, 3));
+  EXPECT_EQ(CursorColumn(), 8);
+  EXPECT_EQ(CursorRow(), 3);
+}
+
+TEST(WriteCentredTest, CentresBetweenTheColumnsAndStopsAtColumn80) {
+  struct Case {
+    uint8_t left, right;
+    std::string text;
+    uint8_t expectedStart;
+    unsigned written;
+  };
+  const Case cases[] = {
+      {1, 80, std::string(25, 'x'), 28, 25},
+      {1, 80, std::string(80, 'x'), 1, 80},
+      {23, 64, std::string(12, 'x'), 38, 12},
+      {23, 64, std::string(42, 'x'), 23, 42},
+      {10, 20, std::string(30, 'x'), 10, 30},  // wider than the range: from the left, whole
+      {10, 13, "ab", 11, 2},
+      {10, 14, "ab", 11, 2},                  // the odd column goes to the right
+      {75, 76, std::string(10, 'x'), 75, 6},  // cut at column 80
+  };
+  for (const Case& c : cases) {
+    ScriptedEdge edge;
+    StartDisplay(edge, NumberedLines(5));
+    WriteCentred(c.left, c.right, 5, 0x1E, Counted(c.text));
+    std::string expected(80, ' ');
+    expected.replace(c.expectedStart - 1, c.written, c.text.substr(0, c.written));
+    EXPECT_EQ(RowText(5), expected) << int{c.left} << ".." << int{c.right} << " " << c.text;
+    EXPECT_EQ(
+        RowAttributes(5, c.expectedStart, static_cast<uint8_t>(c.expectedStart + c.written - 1)),
+        AttributeRun(0x1E, c.written));
+    EXPECT_EQ(RowText(6), std::string(80, ' ')) << "nothing goes on to the next row";
+  }
+}
+
+TEST(ShowMessageUntilEscTest, OnlyAPlainEscEndsIt) {
+  ScriptedEdge edge;
+  StartDisplay(edge, NumberedLines(50));
+  DrawStatusBars();
+  std::string statusLine = RowText(25);
+  edge.Key(ScriptedEdge::kEnter)
+      .Type("xQ")
+      .Key(ScriptedEdge::kEsc, true)
+      .Key(ScriptedEdge::kF1, true);
+  edge.Key(ScriptedEdge::kEsc).Type("z");
+  ShowMessageUntilEsc(Counted("Cannot create"));
+  EXPECT_EQ(edge.KeysLeft(), 1u) << "the key after Esc is left for the caller";
+  const std::string shown = "  Cannot create.  Press Esc.  ";
+  EXPECT_EQ(PresentedRowText(edge, 25), shown + statusLine.substr(shown.size()));
+  EXPECT_EQ(PresentedRowAttributes(edge, 25, 1, 30), AttributeRun(PromptAttribute, 30));
+  EXPECT_EQ(RowText(25), statusLine) << "the status line is drawn again";
+}
+
+TEST(ShowMessageUntilEscTest, LongMessageIsCutAtColumn80) {
+  ScriptedEdge edge;
+  StartDisplay(edge, NumberedLines(50));
+  DrawStatusBars();
+  std::string topBar = RowText(1);
+  std::string message(90, 'm');
+  edge.Key(ScriptedEdge::kEsc);
+  ShowMessageUntilEsc(Counted(message));
+  EXPECT_EQ(PresentedRowText(edge, 25), "  " + std::string(78, 'm'));
+  EXPECT_EQ(PresentedRowText(edge, 1), topBar) << "nothing spills onto another row";
+}
+
+TEST(AskTextTest, EndingKeyGoesIntoPromptCancelled) {
+  struct Case {
+    std::vector<std::pair<uint8_t, bool>> keys;
+    std::string result;
+    uint8_t code;
+  };
+  const Case cases[] = {
+      {{{'a', false}, {'b', false}, {13, false}}, "ab", 13},
+      {{{'a', false}, {27, false}}, "old", 27},
+      {{{'a', false}, {ScriptedEdge::kUp, true}}, "a", 72},
+      {{{ScriptedEdge::kDown, true}}, "old", 80},
+  };
+  for (const Case& c : cases) {
+    ScriptedEdge edge;
+    StartDisplay(edge, NumberedLines(50));
+    ApplyScheme(5);
+    DrawStatusBars();
+    std::string statusLine = RowText(25);
+    for (auto [code, extended] : c.keys) edge.Key(code, extended);
+    CountedString result = AskText(Counted("Find:"), Counted("old"));
+    EXPECT_EQ(ToStdString(result), c.result);
+    EXPECT_EQ(PromptCancelled, c.code);
+    // While waiting the prompt stood on the bottom row behind one blank.
+    EXPECT_EQ(PresentedRowText(edge, 25, 1, 6), " Find:");
+    EXPECT_EQ(RowText(25), statusLine) << "both status lines drawn again";
+    EXPECT_FALSE(CursorVisible());
+    EXPECT_EQ(CurrentAttribute(), BodyAttribute);
+  }
+}
+
+}  // namespace
