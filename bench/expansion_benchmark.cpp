@@ -30,8 +30,8 @@ bool NeedsPlainMarker(const std::string& line) {
 
 std::vector<uint8_t> StoredForm(const std::string& line) {
   if (NeedsPlainMarker(line)) {
-    std::vector<uint8_t> stored{1};
-    stored.insert(stored.end(), line.begin(), line.end());
+    std::vector<uint8_t> stored(line.size() + 1, 1);
+    std::memcpy(stored.data() + 1, line.data(), line.size());
     return stored;
   }
   const auto* bytes = reinterpret_cast<const uint8_t*>(line.data());
