@@ -1,0 +1,173 @@
+// A whole-manuscript search that finds nothing, over a full image of real
+// text (the line index or the text block full), measured beside memmem over
+// the same text already expanded, in the same run. The scan includes
+// everything a Repeat does: expanding each line, folding, the skip table, the
+// keyboard test at every 80th line on a scripted edge, the progress figure and
+// the failure message (its pause is recorded by the edge, not slept).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "console/console_state.h"
+#include "console/keyboard.h"
+#include "console/scripted_edge.h"
+#include "console/windows.h"
+#include "manuscript/fragment_encoder.h"
+#include "manuscript/fragment_table.h"
+#include "manuscript/line_expansion.h"
+#include "manuscript/manuscript_image.h"
+#include "output/output_range.h"
+#include "search/substring_search.h"
+#include "search/text_search.h"
+#include "viewer/display/colour_schemes.h"
+#include "viewer/display/view_state.h"
+
+namespace {
+
+const char* const kCorpus = "/work/shared/corpus/";
+
+std::vector<uint8_t> StoredForm(const std::string& line) {
+  const bool plain = (!line.empty() && line[0] == 1) ||
+                     std::any_of(line.begin(), line.end(),
+                                 [](char c) { return IsFragmentCode(static_cast<uint8_t>(c)); });
+  if (plain) {
+    std::vector<uint8_t> stored{1};
+    stored.insert(stored.end(), line.begin(), line.end());
+    return stored;
+  }
+  return EncodeLine({reinterpret_cast<const uint8_t*>(line.data()), line.size()}, kFragmentTable);
+}
+
+// Binds an image filled with fragment-encoded corpus lines until the line
+// index or the text block is full; returns the number of lines.
+unsigned BindFullImage() {
+  ManuscriptImage image;
+  ManuscriptHeader h = HeaderOf(image);
+  uint8_t* block = image.bytes.data() + layout::kHeaderSize;
+  size_t at = 0;
+  unsigned count = 0;
+  bool full = false;
+  for (const char* name : {"kjv_Genesis.txt", "kjv_Exodus.txt", "kjv_Psalms.txt", "jargon.txt"}) {
+    std::ifstream in(std::string(kCorpus) + name, std::ios::binary);
+    std::string line;
+    while (!full && std::getline(in, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      const std::vector<uint8_t> stored = StoredForm(line);
+      full = count == layout::kMaxLines || at + stored.size() + 1 > layout::kTextBlockSize;
+      if (full) break;
+      h.setLineOffset(++count, static_cast<uint16_t>(at));
+      std::memcpy(block + at, stored.data(), stored.size());
+      at += stored.size();
+      block[at++] = 13;
+    }
+  }
+  std::memset(block + at, ' ', layout::kTextBlockSize - at);
+  h.setReservedByte(1);
+  h.setLineCount(static_cast<uint16_t>(count));
+  h.setReservedWord(1, static_cast<uint16_t>(count));
+  h.setCompressed(1);
+  BindImage(image);
+  return count;
+}
+
+// The reader set up on a scripted edge with the manuscript bound.
+struct Reader {
+  ScriptedEdge edge;
+  unsigned lineCount = 0;
+  std::string expanded;  // every line's plain text, one after the other
+
+  Reader() {
+    lineCount = BindFullImage();
+    StartConsole(edge, 25, true);
+    StartWindowService();
+    StartKeyboardService();
+    View = ViewState{};
+    View.lineCount = static_cast<uint16_t>(lineCount);
+    ApplyScheme(0);
+    SetPromptAttribute();
+    for (unsigned n = 1; n <= lineCount; ++n) {
+      expanded += AsView(ExpandLine(static_cast<uint16_t>(n), false));
+    }
+  }
+};
+
+Reader& TheReader() {
+  static Reader reader;
+  return reader;
+}
+
+// Patterns that occur nowhere in the text: a long one and a short one.
+const char* const kPatterns[] = {"QUIXOTIC ZEBRA", "QZ"};
+
+void PrepareRepeat(const char* pattern) {
+  ResetSearchState();
+  Search.searchText = Counted(pattern);
+  Search.pattern = UpperCaseString(Search.searchText);
+  Search.repeating = true;  // asks nothing, scans from the range's first line
+  OutputRange.first = 1;
+  OutputRange.last = static_cast<uint16_t>(TheReader().lineCount);
+}
+
+void BM_GlobalScanFindingNothing(benchmark::State& state) {
+  Reader& reader = TheReader();
+  PrepareRepeat(kPatterns[state.range(0)]);
+  for (auto _ : state) {
+    FindText();
+    benchmark::ClobberMemory();
+  }
+  state.counters["lines"] = reader.lineCount;
+  state.counters["expanded_bytes"] = static_cast<double>(reader.expanded.size());
+  state.counters["polls_per_scan"] =
+      static_cast<double>(reader.edge.polls) / static_cast<double>(state.iterations());
+  state.SetLabel(kPatterns[state.range(0)]);
+}
+BENCHMARK(BM_GlobalScanFindingNothing)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_MemmemOverExpandedText(benchmark::State& state) {
+  Reader& reader = TheReader();
+  const char* pattern = kPatterns[state.range(0)];
+  const size_t length = std::strlen(pattern);
+  for (auto _ : state) {
+    const void* hit = memmem(reader.expanded.data(), reader.expanded.size(), pattern, length);
+    benchmark::DoNotOptimize(hit);
+  }
+  state.SetLabel(pattern);
+}
+BENCHMARK(BM_MemmemOverExpandedText)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The parts of the scan on their own: expanding every line, and the folded
+// skip-table search over text already expanded.
+void BM_ExpandEveryLine(benchmark::State& state) {
+  Reader& reader = TheReader();
+  for (auto _ : state) {
+    for (unsigned n = 1; n <= reader.lineCount; ++n) {
+      CountedString line = ExpandLine(static_cast<uint16_t>(n), false);
+      benchmark::DoNotOptimize(line);
+    }
+  }
+}
+BENCHMARK(BM_ExpandEveryLine)->Unit(benchmark::kMicrosecond);
+
+void BM_FoldedSearchOverExpandedLines(benchmark::State& state) {
+  Reader& reader = TheReader();
+  std::vector<CountedString> lines;
+  for (unsigned n = 1; n <= reader.lineCount; ++n) {
+    lines.push_back(ExpandLine(static_cast<uint16_t>(n), false));
+  }
+  const PreparedPattern prepared = PreparePattern(Counted(kPatterns[state.range(0)]));
+  for (auto _ : state) {
+    unsigned found = 0;
+    for (const CountedString& line : lines) found += FindPattern(prepared, line, UpperCaseFold());
+    benchmark::DoNotOptimize(found);
+  }
+  state.SetLabel(kPatterns[state.range(0)]);
+}
+BENCHMARK(BM_FoldedSearchOverExpandedLines)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
