@@ -1,0 +1,39 @@
+// Block-buffered writing to a descriptor. After a failure nothing more is
+// written: the bytes behind a lost block would only make a file with a hole.
+#include "output/block_writer.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+bool WriteFully(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (written == 0) return false;
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+  return true;
+}
+
+bool BlockWriter::Write(std::string_view bytes) {
+  while (!failed_ && !bytes.empty()) {
+    const size_t taken = std::min(bytes.size(), kBlockSize - used_);
+    std::copy_n(bytes.data(), taken, block_.data() + used_);
+    used_ += taken;
+    bytes.remove_prefix(taken);
+    if (used_ == kBlockSize) Flush();
+  }
+  return !failed_;
+}
+
+bool BlockWriter::Flush() {
+  if (failed_) return false;
+  if (used_ > 0 && !WriteFully(fd_, {block_.data(), used_})) failed_ = true;
+  used_ = 0;
+  return !failed_;
+}

@@ -1,0 +1,37 @@
+// Single-key questions: the prompt stays on the bottom row until an accepted
+// key arrives; every other key is ignored without a sound.
+#include "output/key_question.h"
+
+#include "console/cursor.h"
+#include "console/keyboard.h"
+#include "viewer/display/bottom_row.h"
+#include "viewer/display/colour_schemes.h"
+#include "viewer/display/view_state.h"
+
+namespace {
+
+uint8_t FoldToUpper(uint8_t code) {
+  return (code >= 'a' && code <= 'z') ? static_cast<uint8_t>(code - 32) : code;
+}
+
+uint8_t ReadAcceptedKey(std::string_view accepted) {
+  for (;;) {
+    const KeyPress key = ReadKeyPress();
+    if (key.extended) continue;
+    const uint8_t answer = FoldToUpper(key.code);
+    if (accepted.find(static_cast<char>(answer)) != std::string_view::npos) return answer;
+  }
+}
+
+}  // namespace
+
+uint8_t AskSingleKey(const CountedString& prompt, std::string_view accepted) {
+  CurrentAttribute() = PromptAttribute;
+  MoveCursor(1, View.screenRows);
+  WriteAtCursor(prompt);
+  MoveCursor(static_cast<uint8_t>(CursorColumn() - 2), View.screenRows);
+  ShowCursor();
+  const uint8_t answer = ReadAcceptedKey(accepted);
+  HideCursor();
+  return answer;
+}

@@ -1,0 +1,39 @@
+// Lines for output. The text-file form keeps only whether an emphasis opens
+// or closes; line-drawing characters and every other byte pass unchanged.
+#include "output/output_line.h"
+
+#include <algorithm>
+
+#include "manuscript/line_expansion.h"
+#include "manuscript/manuscript_image.h"
+
+namespace {
+
+constexpr uint8_t kLongestMargin = 80;
+
+}  // namespace
+
+CountedString MarginedLine(const CountedString& margin, uint16_t n) {
+  CountedString line = margin;
+  AppendText(line, ExpandLine(n, true));
+  return line;
+}
+
+void AppendTextFileLine(const CountedString& line, std::string& bytes) {
+  for (uint8_t c : line) {
+    if (c == code::kHidden) continue;
+    if (IsAttributeCode(c)) {
+      bytes += StartsEmphasis(c) ? '<' : '>';
+    } else {
+      bytes += static_cast<char>(c);
+    }
+  }
+  bytes += "\r\n";
+}
+
+CountedString ManuscriptMargin() {
+  CountedString margin;
+  const uint8_t width = std::min(Header().leftMargin(), kLongestMargin);
+  for (uint8_t i = 0; i < width; ++i) AppendChar(margin, ' ');
+  return margin;
+}

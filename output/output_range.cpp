@@ -1,0 +1,57 @@
+// The shared OutputRange and the whole / section / screen question that sets
+// it. The search keeps its own range in the same record, so a range chosen
+// here is also the one a later Repeat scans.
+#include "output/output_range.h"
+
+#include <algorithm>
+
+#include "manuscript/line_index.h"
+#include "manuscript/manuscript_image.h"
+#include "output/key_question.h"
+#include "viewer/display/bottom_row.h"
+#include "viewer/display/colour_schemes.h"
+#include "viewer/display/status_lines.h"
+#include "viewer/display/view_state.h"
+
+OutputRangeRecord OutputRange;
+
+namespace {
+
+constexpr char kRangePrompt[] =
+    " <W>hole manuscript, <S>ection only, or s<C>reen only ? (or Esc) S ";
+
+// The lines now on the text rows, cut at the manuscript's last line.
+OutputRangeRecord ScreenRange() {
+  const unsigned last =
+      std::min<unsigned>(View.linesAbove + View.screenRows - 2u, Header().lineCount());
+  return {static_cast<uint16_t>(View.linesAbove + 1), static_cast<uint16_t>(last)};
+}
+
+OutputRangeRecord RangeFor(uint8_t answer) {
+  switch (answer) {
+    case 'S':
+      return {SectionFirstLine(View.currentLine), SectionLastLine(View.currentLine)};
+    case 'C':
+      return ScreenRange();
+    default:
+      return {1, Header().lineCount()};
+  }
+}
+
+}  // namespace
+
+void ChooseOutputRange() {
+  uint8_t answer = AskSingleKey(Counted(kRangePrompt), "WSC\r\x1b");
+  if (answer == kEsc) {
+    PromptCancelled = kEsc;
+  } else {
+    PromptCancelled = 0;
+    // Enter is taken as S before the no-sections rule, so that Enter on a
+    // manuscript without sections gives the whole manuscript.
+    if (answer == kEnter) answer = 'S';
+    if (answer == 'S' && Header().sectionCount() == 0) answer = 'W';
+    OutputRange = RangeFor(answer);
+  }
+  UseBodyAttribute();
+  DrawStatusBars();
+}

@@ -1,0 +1,46 @@
+// The two printer command sets (HP PCL for laser printers, Epson ESC/P for
+// dot-matrix printers), the translation of an expanded line's characters
+// into printer bytes, and the page-length command.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "common/counted_string.h"
+
+enum class PrinterKind : uint8_t { kHpLaser, kEpsonDotMatrix };
+
+// The slots of a PrinterCodeSet, in their order.
+enum PrinterCodeSlot : uint8_t {
+  kBoldOn,
+  kBoldOff,
+  kItalicOn,
+  kItalicOff,
+  kUnderlineOn,
+  kUnderlineOff,
+  kPageLengthPrefix,
+};
+
+inline constexpr uint8_t kPrinterCodeCapacity = 7;
+
+using PrinterCodeSetRecord = std::array<CountedString, 7>;
+
+extern PrinterKind CurrentPrinterKind;
+extern PrinterCodeSetRecord PrinterCodeSet;
+// Lines per printed page of the print command, set to 66 by LoadPrinterCodes.
+extern int16_t PageLength;
+
+// Fills PrinterCodeSet for `kind` and sets PageLength to 66.
+void LoadPrinterCodes(PrinterKind kind);
+
+// The printer bytes for one character of an expanded line; 13 ends the line.
+std::string PrinterBytesFor(uint8_t character);
+
+// Sends one character of an expanded line to the PrinterStream, translated;
+// false when the write failed.
+bool PrintCharacter(uint8_t character);
+
+// The page-length command for `lines` with the loaded code set: HP gives the
+// number in decimal before the prefix's last byte, Epson one byte after it.
+CountedString PageLengthCommand(int16_t lines);

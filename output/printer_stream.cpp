@@ -1,0 +1,31 @@
+// The PrinterStream of the run: the device opened at start, or a device a
+// test put in its place.
+#include "output/printer_stream.h"
+
+#include <memory>
+
+#include "output/printer_device.h"
+
+namespace {
+
+std::unique_ptr<LinuxPrinterDevice> OpenedDevice;
+PrinterDevice* Stream = nullptr;
+
+}  // namespace
+
+void OpenPrinterStream(const std::string& devicePath) {
+  OpenedDevice = devicePath.empty() ? nullptr : LinuxPrinterDevice::Open(devicePath);
+  Stream = OpenedDevice.get();
+}
+
+void UsePrinterDevice(PrinterDevice* device) {
+  Stream = device;
+}
+
+bool PrinterReady() {
+  return Stream != nullptr && Stream->Ready();
+}
+
+bool SendToPrinter(std::string_view bytes) {
+  return Stream != nullptr && Stream->Write(bytes);
+}

@@ -1,0 +1,194 @@
+// The P command. A job: the readiness test, the printer kind, the range and
+// page length (asked again until the length is usable), the pause question,
+// then pages of PageLength lines: a six-line header with the page number,
+// at most PageLength - 12 text lines and the page end. A page is ended only
+// when another line follows it; the last one is filled out with line ends.
+// The first write the printer refuses ends the job.
+#include "output/printing.h"
+
+#include <cstdint>
+#include <string>
+
+#include "console/keyboard.h"
+#include "console/screen_writer.h"
+#include "manuscript/line_expansion.h"
+#include "output/key_question.h"
+#include "output/output_line.h"
+#include "output/output_range.h"
+#include "output/printer_codes.h"
+#include "output/printer_stream.h"
+#include "viewer/display/bottom_row.h"
+#include "viewer/display/colour_schemes.h"
+#include "viewer/display/reader_state.h"
+#include "viewer/display/status_lines.h"
+#include "viewer/display/view_state.h"
+#include "viewer/display/whole_number.h"
+
+uint16_t PageNumber = 1;
+
+namespace {
+
+constexpr int16_t kStandardPageLength = 66;
+constexpr int16_t kShortestPage = 13;
+constexpr int16_t kLongestPage = 199;
+constexpr unsigned kHeaderWidth = 73;
+constexpr unsigned kPageEndLines = 6;
+constexpr unsigned kTopAndBottomLines = 12;  // header and page end
+constexpr uint8_t kPageLengthAnswerCapacity = 8;
+constexpr uint8_t kFormFeed = 12;
+
+enum class JobEnd { kFinished, kCancelled, kDeclined, kPrinterFailed };
+
+void ReportPrinterNotReady() {
+  Bell();
+  ShowMessageUntilEsc(Counted("Printer not ready"));
+  DrawStatusBars();
+}
+
+// The kind of printer the user names; nothing after Esc.
+std::optional<PrinterKind> AskPrinterKind() {
+  const uint8_t answer = AskSingleKey(
+      Counted(" <H>ewlett Packard laser compatible or <E>pson dot matrix compatible ? E "),
+      "HE\r\x1b");
+  UseBodyAttribute();
+  DrawStatusBars();
+  if (answer == kEsc) return std::nullopt;
+  return answer == 'H' ? PrinterKind::kHpLaser : PrinterKind::kEpsonDotMatrix;
+}
+
+// The range and then the page length, both asked again until the length is
+// 13 to 199; false after Esc at either question.
+bool AskRangeAndPageLength() {
+  for (;;) {
+    ChooseOutputRange();
+    if (PromptCancelled == kEsc) return false;
+    const CountedString answer =
+        AskText(Counted("Printing page length: "), Counted(std::to_string(PageLength)));
+    if (PromptCancelled == kEsc) return false;
+    const std::optional<int16_t> number = ReadPageLength(answer);
+    PageLength = number.value_or(kStandardPageLength);
+    if (number && PageLength >= kShortestPage && PageLength <= kLongestPage) return true;
+  }
+}
+
+void ShowPrintingBanner() {
+  PutText(1, View.screenRows, MakeAttribute(14, 1), Counted("  PRINTING (press Esc to cancel)  "));
+}
+
+bool SendLineEnds(unsigned count) {
+  for (unsigned i = 0; i < count; ++i) {
+    if (!PrintCharacter(code::kEndOfLine)) return false;
+  }
+  return true;
+}
+
+// The page number right-aligned to column 73 and a full stop, then five empty
+// lines. No printer command goes with it, so emphasis left on stays on.
+bool PrintPageHeader() {
+  const std::string number = std::to_string(PageNumber);
+  std::string line(number.size() < kHeaderWidth ? kHeaderWidth - number.size() : 0, ' ');
+  line += number;
+  line += '.';
+  return SendToPrinter(line) && SendLineEnds(kPageEndLines);
+}
+
+bool SendPageEnd() {
+  if (CurrentPrinterKind == PrinterKind::kHpLaser) return SendLineEnds(kPageEndLines);
+  return SendToPrinter(std::string(1, static_cast<char>(kFormFeed)));
+}
+
+bool PrintLine(uint16_t n) {
+  for (uint8_t c : MarginedLine(MarginString, n)) {
+    if (!PrintCharacter(c)) return false;
+  }
+  return PrintCharacter(code::kEndOfLine);
+}
+
+// True when Esc was typed since the last line; other keys are thrown away.
+bool EscTyped() {
+  return KeyWaiting() && ReadKeyPress().code == kEsc;
+}
+
+// Ends the full page and starts the next, asking first when the user wants
+// a pause between pages.
+JobEnd BreakPage(bool pause) {
+  if (!SendPageEnd()) return JobEnd::kPrinterFailed;
+  ++PageNumber;
+  if (pause) {
+    if (!AskYesNo(Counted("Continue with next page"))) return JobEnd::kDeclined;
+    ShowPrintingBanner();
+  }
+  return PrintPageHeader() ? JobEnd::kFinished : JobEnd::kPrinterFailed;
+}
+
+JobEnd PrintPages(bool pause) {
+  if (!SendToPrinter(AsView(PageLengthCommand(PageLength)))) return JobEnd::kPrinterFailed;
+  PageNumber = 1;
+  if (!PrintPageHeader()) return JobEnd::kPrinterFailed;
+  const unsigned textLinesPerPage = static_cast<unsigned>(PageLength) - kTopAndBottomLines;
+  unsigned linesOnPage = 0;
+  for (unsigned n = OutputRange.first; n <= OutputRange.last; ++n) {
+    if (EscTyped()) return JobEnd::kCancelled;
+    if (linesOnPage == textLinesPerPage) {
+      const JobEnd broken = BreakPage(pause);
+      if (broken != JobEnd::kFinished) return broken;
+      linesOnPage = 0;
+    }
+    if (!PrintLine(static_cast<uint16_t>(n))) return JobEnd::kPrinterFailed;
+    ++linesOnPage;
+  }
+  const unsigned linesBeforePageEnd = static_cast<unsigned>(PageLength) - kPageEndLines;
+  if (linesOnPage < linesBeforePageEnd && !SendLineEnds(linesBeforePageEnd - linesOnPage)) {
+    return JobEnd::kPrinterFailed;
+  }
+  return JobEnd::kFinished;
+}
+
+void RunJob() {
+  DrawStatusBars();
+  const bool pause = AskYesNo(Counted("Pause after each page"));
+  ShowPrintingBanner();
+  switch (PrintPages(pause)) {
+    case JobEnd::kFinished:
+    case JobEnd::kCancelled:
+      DrawStatusBars();
+      return;
+    case JobEnd::kDeclined:
+      return;  // the question has redrawn the status bars
+    case JobEnd::kPrinterFailed:
+      ReportPrinterNotReady();
+      return;
+  }
+}
+
+}  // namespace
+
+std::optional<int16_t> ReadPageLength(const CountedString& answer) {
+  std::string_view text = AsView(answer).substr(0, kPageLengthAnswerCapacity);
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  const std::optional<int32_t> number = ParseWholeNumber(text);
+  if (!number || *number < INT16_MIN || *number > INT16_MAX) return std::nullopt;
+  return static_cast<int16_t>(*number);
+}
+
+bool AskYesNo(const CountedString& question) {
+  CountedString prompt = Counted(" ");
+  AppendText(prompt, question);
+  AppendText(prompt, " ? (Y/N) Y ");
+  const uint8_t answer = AskSingleKey(prompt, "YN\r");
+  UseBodyAttribute();
+  DrawStatusBars();
+  return answer != 'N';
+}
+
+void PrintRange() {
+  if (!PrinterReady()) {
+    ReportPrinterNotReady();
+    return;
+  }
+  const std::optional<PrinterKind> kind = AskPrinterKind();
+  if (!kind) return;
+  LoadPrinterCodes(*kind);
+  if (!AskRangeAndPageLength()) return;
+  RunJob();
+}

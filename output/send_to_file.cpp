@@ -1,0 +1,137 @@
+// The T command: the range question, the file name (remembered for the run),
+// the overwrite question, then the lines written through a 1024-byte block
+// while the bottom row shows where they go. Esc between lines abandons the
+// file and deletes it.
+#include "output/send_to_file.h"
+
+#include <string>
+
+#include "console/cursor.h"
+#include "console/keyboard.h"
+#include "console/screen_writer.h"
+#include "output/block_writer.h"
+#include "output/key_question.h"
+#include "output/output_line.h"
+#include "output/output_range.h"
+#include "output/text_file.h"
+#include "viewer/display/bottom_row.h"
+#include "viewer/display/colour_schemes.h"
+#include "viewer/display/page_display.h"
+#include "viewer/display/reader_state.h"
+#include "viewer/display/status_lines.h"
+#include "viewer/display/view_state.h"
+
+CountedString SendFileName;
+
+namespace {
+
+constexpr uint8_t kFileNameCapacity = 80;
+
+// Asks for the name with the remembered one offered; false after Esc.
+bool AskFileName() {
+  CountedString answer = AskText(Counted("Filename to send to: "), SendFileName);
+  Truncate(answer, kFileNameCapacity);
+  SendFileName = answer;
+  if (PromptCancelled != kEsc) return true;
+  DrawStatusBars();
+  return false;
+}
+
+// True when the user lets an existing file be overwritten (Y or Enter).
+bool AllowOverwrite() {
+  ShowCursor();
+  MoveCursor(1, View.screenRows);
+  DrawStatusBars();
+  const uint8_t answer =
+      AskSingleKey(Counted(" File already exists, Overwrite? (Y/N) Y "), "YN\r\x1b");
+  UseBodyAttribute();
+  DrawStatusBars();
+  return answer == 'Y' || answer == kEnter;
+}
+
+void ReportCannotCreate() {
+  CountedString message = Counted("Cannot create ");
+  AppendText(message, SendFileName);
+  ShowMessageUntilEsc(message);
+  DrawStatusBars();
+}
+
+void ShowProgressLine() {
+  CountedString line = Counted(" . . . sending text to ");
+  AppendText(line, UpperCaseString(SendFileName));
+  AppendChar(line, ' ');
+  PutText(1, View.screenRows, PromptAttribute, line);
+}
+
+// A file that could not be written whole: it keeps what reached it.
+void ReportWriteError(int fd) {
+  ShowMessageUntilEsc(Counted("File write error"));
+  CloseTextFile(fd);
+  DrawStatusBars();
+}
+
+// Reads a key typed during the sending; true when it is a plain Esc.
+bool EscTyped() {
+  if (!KeyWaiting()) return false;
+  const KeyPress key = ReadKeyPress();
+  return key.code == kEsc && !key.extended;
+}
+
+enum class SendEnd { kDone, kWriteFailed, kCancelled };
+
+SendEnd SendLines(BlockWriter& writer) {
+  if (!writer.Write(kTextFileOpening)) return SendEnd::kWriteFailed;
+  const CountedString margin = MarginString;
+  std::string bytes;
+  for (unsigned n = OutputRange.first; n <= OutputRange.last; ++n) {
+    bytes.clear();
+    AppendTextFileLine(MarginedLine(margin, static_cast<uint16_t>(n)), bytes);
+    writer.Write(bytes);
+    if (EscTyped()) return SendEnd::kCancelled;
+    if (writer.failed()) return SendEnd::kWriteFailed;
+  }
+  // The last block goes out here; losing it loses the end of the file.
+  return writer.Flush() ? SendEnd::kDone : SendEnd::kWriteFailed;
+}
+
+void SendToPath(const std::string& path) {
+  const int fd = CreateTextFile(path);
+  if (fd < 0) {
+    ReportCannotCreate();
+    return;
+  }
+  ShowProgressLine();
+  BlockWriter writer(fd);
+  switch (SendLines(writer)) {
+    case SendEnd::kWriteFailed:
+      ReportWriteError(fd);
+      return;
+    case SendEnd::kCancelled:
+      CloseTextFile(fd);
+      DeleteTextFile(path);
+      DrawStatusBars();
+      DrawPage();
+      return;
+    case SendEnd::kDone:
+      if (!CloseTextFile(fd)) {
+        ShowMessageUntilEsc(Counted("File write error"));
+      }
+      DrawStatusBars();
+      return;
+  }
+}
+
+}  // namespace
+
+void SendToFile() {
+  ChooseOutputRange();
+  if (PromptCancelled == kEsc) return;
+  if (!AskFileName()) return;
+  const std::optional<std::string> path = PathOfFileName(SendFileName);
+  if (!path) {
+    ReportCannotCreate();
+    return;
+  }
+  if (FileExists(*path) && !AllowOverwrite()) return;
+  SendToPath(*path);
+}

@@ -1,0 +1,55 @@
+// File operations on the local file system. Opening never blocks (a FIFO
+// without a reader is simply not creatable) and never makes the file the
+// reader's controlling terminal.
+#include "output/text_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kCommonFlags = O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+// Writes to the file may then wait for the device as plain writes do.
+void MakeBlocking(int fd) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+}
+
+}  // namespace
+
+std::optional<std::string> PathOfFileName(const CountedString& name) {
+  std::string_view text = AsView(name);
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  if (text.empty() || text.find('\0') != std::string_view::npos) return std::nullopt;
+  return std::string(text);
+}
+
+bool FileExists(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | kCommonFlags);
+  if (fd < 0) return false;
+  struct stat facts {};
+  const bool isFile = ::fstat(fd, &facts) == 0 && !S_ISDIR(facts.st_mode);
+  ::close(fd);
+  return isFile;
+}
+
+int CreateTextFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | kCommonFlags, 0666);
+  if (fd >= 0) MakeBlocking(fd);
+  return fd;
+}
+
+bool CloseTextFile(int fd) {
+  return ::close(fd) == 0;
+}
+
+void DeleteTextFile(const std::string& path) {
+  ::unlink(path.c_str());
+}
