@@ -1,0 +1,17 @@
+// One run of the binder, from its arguments to its exit status, with every
+// file it touches named by the arguments. The command-line program and the
+// tests both come in here.
+#pragma once
+
+#include <ostream>
+#include <span>
+#include <string>
+
+inline constexpr int kExitBadInput = 1;
+inline constexpr int kExitUsage = 2;
+
+// Runs the command in `args` (without the program name). `defaultReaderPath`
+// is the reader copied when --reader is not given. Reports go to `out`
+// (statistics, an extracted source without -o, help), messages to `err`.
+int RunBinder(std::span<const std::string> args, const std::string& defaultReaderPath,
+              std::ostream& out, std::ostream& err);

@@ -1,0 +1,134 @@
+// A small hand-written option reader: every option takes at most one value,
+// given as the next argument.
+#include "binder/command_line.h"
+
+namespace {
+
+struct ArgumentReader {
+  std::span<const std::string> args;
+  size_t next = 0;
+  std::string error;
+
+  bool Done() const { return next == args.size(); }
+  const std::string& Take() { return args[next++]; }
+
+  // The value after option `name`, into `out`, which must not be set yet.
+  bool TakeValue(const std::string& name, std::string& out) {
+    if (Done()) {
+      error = name + " needs a value";
+      return false;
+    }
+    if (!out.empty()) {
+      error = name + " is given twice";
+      return false;
+    }
+    out = Take();
+    if (out.empty()) error = name + " needs a value";
+    return !out.empty();
+  }
+};
+
+bool SetAction(BinderOptions& options, BinderAction action, bool& actionGiven, std::string& error) {
+  if (actionGiven) {
+    error = "--check, --extract, --help and --version do not go together";
+    return false;
+  }
+  options.action = action;
+  actionGiven = true;
+  return true;
+}
+
+// Each action accepts only some of the options.
+bool CheckCombination(const BinderOptions& o, std::string& error) {
+  if (o.input.empty()) {
+    error = o.action == BinderAction::kExtract ? "--extract needs the FILE to extract from"
+                                               : "no SOURCE file given";
+    return false;
+  }
+  bool readerOptions = !o.readerPath.empty() || !o.printerPath.empty();
+  switch (o.action) {
+    case BinderAction::kCheck:
+      if (!o.output.empty() || !o.imageOutput.empty() || readerOptions) {
+        error = "--check writes nothing and takes no other option";
+      }
+      break;
+    case BinderAction::kExtract:
+      if (!o.imageOutput.empty() || readerOptions) error = "--extract takes only -o SOURCE";
+      break;
+    case BinderAction::kBind:
+      if (o.output.empty() && o.imageOutput.empty()) {
+        error = "say where to write: -o OUTPUT for a reader, --image FILE for the image";
+      } else if (o.output.empty() && readerOptions) {
+        error = "--reader and --printer apply only to a bound reader (-o OUTPUT)";
+      }
+      break;
+    default:
+      break;
+  }
+  return error.empty();
+}
+
+}  // namespace
+
+bool ParseCommandLine(std::span<const std::string> args, BinderOptions& options,
+                      std::string& error) {
+  options = {};
+  ArgumentReader reader{args, 0, {}};
+  bool actionGiven = false;
+  while (!reader.Done() && reader.error.empty()) {
+    const std::string& arg = reader.Take();
+    if (arg == "--help" || arg == "-h") {
+      SetAction(options, BinderAction::kHelp, actionGiven, reader.error);
+    } else if (arg == "--version") {
+      SetAction(options, BinderAction::kVersion, actionGiven, reader.error);
+    } else if (arg == "--check") {
+      if (SetAction(options, BinderAction::kCheck, actionGiven, reader.error)) {
+        reader.TakeValue(arg, options.input);
+      }
+    } else if (arg == "--extract") {
+      if (SetAction(options, BinderAction::kExtract, actionGiven, reader.error)) {
+        reader.TakeValue(arg, options.input);
+      }
+    } else if (arg == "-o") {
+      reader.TakeValue(arg, options.output);
+    } else if (arg == "--image") {
+      reader.TakeValue(arg, options.imageOutput);
+    } else if (arg == "--reader") {
+      reader.TakeValue(arg, options.readerPath);
+    } else if (arg == "--printer") {
+      reader.TakeValue(arg, options.printerPath);
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      reader.error = "unknown option " + arg;
+    } else if (!options.input.empty()) {
+      reader.error = "more than one SOURCE file given: " + options.input + " and " + arg;
+    } else {
+      options.input = arg;
+    }
+  }
+  error = reader.error;
+  if (!error.empty()) return false;
+  if (options.action == BinderAction::kHelp || options.action == BinderAction::kVersion) {
+    return true;
+  }
+  return CheckCombination(options, error);
+}
+
+std::string UsageText() {
+  return "Usage:\n"
+         "  binder SOURCE -o OUTPUT [--reader PATH] [--printer PATH]\n"
+         "      write a reader with SOURCE bound in (the reader copied is the one\n"
+         "      beside the binder unless --reader names another; the printer\n"
+         "      device is /dev/lp0 unless --printer names another)\n"
+         "  binder SOURCE --image FILE\n"
+         "      write the raw manuscript image (101,458 bytes)\n"
+         "  binder --extract FILE [-o SOURCE]\n"
+         "      write the source of a bound reader or a raw image (to standard\n"
+         "      output without -o)\n"
+         "  binder --check SOURCE\n"
+         "      check SOURCE and print its statistics; write nothing\n"
+         "  binder --help | --version\n"
+         "\n"
+         "Faults in SOURCE are reported as FILE:LINE:COLUMN: message; then\n"
+         "nothing is written and the exit status is 1. A wrong command line\n"
+         "gives status 2.\n";
+}

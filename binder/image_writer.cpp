@@ -1,0 +1,103 @@
+// The image writer. The lines are stored first, all of them, so that an
+// overflow can be reported with its full size; the image is laid out only
+// when everything fits.
+#include "binder/image_writer.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "binder/line_storage.h"
+#include "manuscript/line_expansion.h"
+
+namespace {
+
+CountedString CountedBytes(const std::string& bytes) {
+  return Counted(bytes);
+}
+
+void WriteSettings(const BoundSource& source, ManuscriptHeader header) {
+  header.setReservedByte(1);
+  header.setLeftMargin(source.leftMargin);
+  header.setSchemeNumber(source.schemeNumber);
+  header.setTitle(CountedBytes(source.title));
+  header.setHeadingCount(static_cast<uint8_t>(source.headings.size()));
+  for (unsigned k = 1; k <= source.headings.size(); ++k) {
+    header.setHeadingLine(k, CountedBytes(source.headings[k - 1]));
+  }
+  header.setMenuStyle(source.menuStyle);
+  header.setCompressed(source.compressed ? 1 : 0);
+  header.setInfoCount(static_cast<uint8_t>(source.infoLines.size()));
+  for (unsigned k = 1; k <= source.infoLines.size(); ++k) {
+    header.setInfoLine(k, CountedBytes(source.infoLines[k - 1]));
+  }
+  header.setOutputPermissions(source.outputPermissions);
+}
+
+// Every section has its menu title, so both counts are the section count.
+void WriteSections(const BoundSource& source, ManuscriptHeader header) {
+  auto count = static_cast<uint8_t>(source.sections.size());
+  header.setSectionCount(count);
+  header.setMenuCount(count);
+  for (unsigned k = 1; k <= count; ++k) {
+    const SourceSection& section = source.sections[k - 1];
+    header.setSectionFirstLine(k, static_cast<uint16_t>(section.firstLine + 1));
+    header.setMenuTitle(k, CountedBytes(section.menuTitle));
+  }
+}
+
+void WriteText(const std::vector<std::vector<uint8_t>>& stored, ManuscriptImage& image) {
+  ManuscriptHeader header = HeaderOf(image);
+  auto lineCount = static_cast<uint16_t>(stored.size());
+  header.setLineCount(lineCount);
+  header.setReservedWord(1, lineCount);
+  uint8_t* block = image.bytes.data() + layout::kHeaderSize;
+  size_t offset = 0;
+  for (size_t n = 1; n <= stored.size(); ++n) {
+    header.setLineOffset(static_cast<unsigned>(n), static_cast<uint16_t>(offset));
+    std::copy(stored[n - 1].begin(), stored[n - 1].end(), block + offset);
+    offset += stored[n - 1].size();
+    block[offset++] = code::kEndOfLine;
+  }
+  std::fill(block + offset, block + layout::kTextBlockSize, uint8_t{' '});
+}
+
+void ReportOverflow(const BoundSource& source, const std::vector<std::vector<uint8_t>>& stored,
+                    size_t total, Diagnostics& diagnostics) {
+  size_t used = 0, n = 0;
+  while (used + stored[n].size() + 1 <= layout::kTextBlockSize) used += stored[n++].size() + 1;
+  diagnostics.Error({source.lines[n].sourceLine, 1},
+                    "text too long: the stored text needs " + GroupedNumber(total) +
+                        " bytes, over by " + GroupedNumber(total - layout::kTextBlockSize) +
+                        " bytes of the " + GroupedNumber(layout::kTextBlockSize) +
+                        "-byte text block; this line is the first that does not fit",
+                    true);
+}
+
+}  // namespace
+
+bool WriteImage(const BoundSource& source, ManuscriptImage& image, BindStatistics& statistics,
+                Diagnostics& diagnostics) {
+  statistics = {};
+  std::vector<std::vector<uint8_t>> stored;
+  stored.reserve(source.lines.size());
+  for (const SourceTextLine& line : source.lines) {
+    stored.push_back(StoreLine(line.bytes, source.compressed));
+    CountStoredLine(statistics.tally, line.bytes.size(), stored.back().size());
+    if (source.compressed && NeedsPlainLineMarker(line.bytes)) ++statistics.plainLines;
+  }
+  statistics.sections = source.sections.size();
+  statistics.plainForms = source.plainForms;
+  statistics.cutLines = source.cutLines;
+  statistics.warnings = diagnostics.WarningCount();
+
+  size_t total = statistics.tally.storedBytes;
+  if (total > layout::kTextBlockSize) ReportOverflow(source, stored, total, diagnostics);
+  if (total > layout::kTextBlockSize || stored.size() > layout::kMaxLines || stored.empty()) {
+    return false;
+  }
+  image.bytes.fill(0);
+  WriteSettings(source, HeaderOf(image));
+  WriteSections(source, HeaderOf(image));
+  WriteText(stored, image);
+  return true;
+}

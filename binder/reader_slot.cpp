@@ -1,0 +1,98 @@
+// Finding and rewriting the slot. The marker is kept here only in
+// complemented form and put together at run time, so that the binder's own
+// executable never holds it.
+#include "binder/reader_slot.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+const volatile uint8_t kComplementedMarker[bound_slot::kMarkerSize] = {
+    0x74, 0xE0, 0x2B, 0x9D, 0x48, 0xF1, 0xA3, 0x56, 0xCC, 0x0F, 0xB2, 0x6E, 0xD8, 0x37, 0x95, 0x1A,
+};
+
+uint32_t VersionAt(std::span<const uint8_t> file, size_t offset) {
+  const uint8_t* v = file.data() + offset + bound_slot::kVersionOffset;
+  return v[0] | (v[1] << 8) | (v[2] << 16) | (static_cast<uint32_t>(v[3]) << 24);
+}
+
+}  // namespace
+
+std::array<uint8_t, bound_slot::kMarkerSize> SlotMarker() {
+  std::array<uint8_t, bound_slot::kMarkerSize> marker{};
+  for (size_t i = 0; i < marker.size(); ++i)
+    marker[i] = static_cast<uint8_t>(~kComplementedMarker[i]);
+  return marker;
+}
+
+std::vector<size_t> FindSlots(std::span<const uint8_t> file) {
+  std::array<uint8_t, bound_slot::kMarkerSize> marker = SlotMarker();
+  std::vector<size_t> found;
+  auto from = file.begin();
+  while (true) {
+    auto at = std::search(from, file.end(), marker.begin(), marker.end());
+    if (at == file.end()) break;
+    found.push_back(static_cast<size_t>(at - file.begin()));
+    from = file.end() - at > static_cast<ptrdiff_t>(bound_slot::kSlotSize)
+               ? at + bound_slot::kSlotSize
+               : file.end();
+  }
+  return found;
+}
+
+size_t LocateSlot(std::span<const uint8_t> file, std::string& error) {
+  std::vector<size_t> slots = FindSlots(file);
+  if (slots.empty()) {
+    error = "no bound-manuscript slot found; this is not a reader executable";
+    return 0;
+  }
+  if (slots.size() > 1) {
+    error = std::to_string(slots.size()) +
+            " bound-manuscript slots found where a reader has exactly one";
+    return 0;
+  }
+  size_t offset = slots[0];
+  if (file.size() - offset < bound_slot::kSlotSize) {
+    error = "the bound-manuscript slot is cut short by the end of the file";
+    return 0;
+  }
+  if (VersionAt(file, offset) != bound_slot::kFormatVersion) {
+    error = "the bound-manuscript slot has version " + std::to_string(VersionAt(file, offset)) +
+            "; this binder writes version " + std::to_string(bound_slot::kFormatVersion);
+    return 0;
+  }
+  error.clear();
+  return offset;
+}
+
+void ReadSlotImage(std::span<const uint8_t> file, size_t offset, ManuscriptImage& image) {
+  std::memcpy(image.bytes.data(), file.data() + offset + bound_slot::kImageOffset,
+              layout::kImageSize);
+}
+
+std::string ReadSlotPrinterPath(std::span<const uint8_t> file, size_t offset) {
+  const char* path =
+      reinterpret_cast<const char*>(file.data() + offset + bound_slot::kPrinterPathOffset);
+  return std::string(path, strnlen(path, bound_slot::kPrinterPathSize - 1));
+}
+
+void WriteSlot(std::span<uint8_t> file, size_t offset, const ManuscriptImage& image,
+               std::string_view printerPath) {
+  std::memcpy(file.data() + offset + bound_slot::kImageOffset, image.bytes.data(),
+              layout::kImageSize);
+  uint8_t* path = file.data() + offset + bound_slot::kPrinterPathOffset;
+  std::memset(path, 0, bound_slot::kPrinterPathSize);
+  size_t length = std::min(printerPath.size(), bound_slot::kPrinterPathSize - 1);
+  std::memcpy(path, printerPath.data(), length);
+}
+
+std::string CheckPrinterPath(std::string_view path) {
+  if (path.empty() || path[0] != '/') return "the printer device must be an absolute path";
+  if (path.size() >= bound_slot::kPrinterPathSize) {
+    return "the printer device path is " + std::to_string(path.size()) + " bytes long; at most " +
+           std::to_string(bound_slot::kPrinterPathSize - 1) + " fit";
+  }
+  if (path.find('\0') != std::string_view::npos) return "the printer device path holds a NUL";
+  return {};
+}

@@ -1,0 +1,58 @@
+// Shared pieces of the binder tests: the folders CTest names, a scratch
+// folder per test, whole-file reads and writes, and running the binder's
+// commands in-process or as the built program.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "binder/bind_statistics.h"
+#include "binder/bound_source.h"
+#include "binder/diagnostics.h"
+#include "manuscript/manuscript_image.h"
+
+std::filesystem::path SourceDir();  // READER_SOURCE_DIR
+std::filesystem::path BinaryDir();  // READER_BINARY_DIR
+std::filesystem::path CorpusDir();  // the public-domain books beside the repository
+
+std::string ReadText(const std::filesystem::path& path);
+std::vector<uint8_t> ReadBytes(const std::filesystem::path& path);
+void WriteText(const std::filesystem::path& path, const std::string& text);
+
+struct BinderResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// RunBinder on the arguments, with the built reader as the default reader.
+BinderResult RunInProcess(const std::vector<std::string>& args);
+
+// The built binder program, run through the shell with its output captured.
+BinderResult RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args);
+
+// A source parsed and laid out, with every message formatted as "src:L:C: ...".
+struct BindOutcome {
+  BoundSource source;
+  std::unique_ptr<ManuscriptImage> image = std::make_unique<ManuscriptImage>();
+  BindStatistics statistics;
+  Diagnostics diagnostics;
+  bool written = false;
+  std::string messages;  // FormatDiagnostics("src", ...)
+
+  ManuscriptHeader header() { return HeaderOf(*image); }
+};
+BindOutcome BindText(const std::string& text);
+
+// A fresh empty folder for one test, removed afterwards.
+class ScratchFolder : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  std::filesystem::path dir;
+};
