@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -23,6 +24,10 @@ struct ColumnsCase {
   uint8_t shift;
   std::vector<uint8_t> columns;  // expected for plain positions 1, 2, ...
 };
+
+std::ostream& operator<<(std::ostream& out, const ColumnsCase& c) {
+  return out << c.what;
+}
 
 class PlainTextColumnsCases : public testing::TestWithParam<ColumnsCase> {};
 

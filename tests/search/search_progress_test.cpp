@@ -3,12 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct ProgressCase {
   unsigned n, first, last;
   const char* shown;
 };
+
+std::ostream& operator<<(std::ostream& out, const ProgressCase& c) {
+  return out << c.n << " in " << c.first << ".." << c.last;
+}
 
 class ProgressFigure : public testing::TestWithParam<ProgressCase> {};
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -17,6 +18,10 @@ struct SearchCase {
   std::string pattern;
   unsigned position;  // 1-based, 0 for none
 };
+
+std::ostream& operator<<(std::ostream& out, const SearchCase& c) {
+  return out << "\"" << c.pattern << "\" in \"" << c.text << "\"";
+}
 
 class SkipTableSearch : public testing::TestWithParam<SearchCase> {};
 
@@ -48,6 +53,10 @@ struct FoldCase {
   std::string typed;  // as the user types it; the pattern is its upper case
   unsigned position;
 };
+
+std::ostream& operator<<(std::ostream& out, const FoldCase& c) {
+  return out << "\"" << c.typed << "\" in \"" << c.line << "\"";
+}
 
 class FoldedSearch : public testing::TestWithParam<FoldCase> {};
 

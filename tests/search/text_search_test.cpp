@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,10 @@ struct HitCase {
   uint8_t hitRow;
 };
 
+std::ostream& operator<<(std::ostream& out, const HitCase& c) {
+  return out << "hit in line " << c.line;
+}
+
 class HitPlacement : public SearchTest, public testing::WithParamInterface<HitCase> {};
 
 TEST_P(HitPlacement, PutsTheHitLineOnItsRowAndMarksTheFoundText) {
@@ -88,6 +93,10 @@ struct MarkCase {
   std::string typed;
   std::vector<unsigned> marked;
 };
+
+std::ostream& operator<<(std::ostream& out, const MarkCase& c) {
+  return out << c.what;
+}
 
 class MarkedCells : public SearchTest, public testing::WithParamInterface<MarkCase> {};
 
@@ -165,6 +174,10 @@ struct FailureCase {
   std::string message;
 };
 
+std::ostream& operator<<(std::ostream& out, const FailureCase& c) {
+  return out << c.what;
+}
+
 class FailureMessage : public SearchTest, public testing::WithParamInterface<FailureCase> {};
 
 TEST_P(FailureMessage, StandsCentredInYellowOnBlackDuringThePause) {
@@ -215,6 +228,10 @@ struct RangeCase {
   char answer;            // to the output range question
   unsigned secondRepeat;  // the line the second Repeat finds, 0 for none
 };
+
+std::ostream& operator<<(std::ostream& out, const RangeCase& c) {
+  return out << "answer " << c.answer;
+}
 
 class RepeatAfterAnOutputRange : public SearchTest,
                                  public testing::WithParamInterface<RangeCase> {};
@@ -316,14 +333,19 @@ TEST_F(SearchTest, EscAtTheTextPromptChangesNothing) {
 struct ScopeEscCase {
   bool localBefore;
   uint16_t first, last;  // the range set for the scope shown
+  uint16_t repeatHit;    // the line the Repeat afterwards finds
 };
+
+std::ostream& operator<<(std::ostream& out, const ScopeEscCase& c) {
+  return out << (c.localBefore ? "local" : "global");
+}
 
 class EscAtTheScopeQuestion : public SearchTest,
                               public testing::WithParamInterface<ScopeEscCase> {};
 
 TEST_P(EscAtTheScopeQuestion, KeepsTheNewTextSetsTheRangeAndDoesNotScan) {
   const ScopeEscCase& c = GetParam();
-  TestManuscript m = LinesWith(40, {{25, "word"}, {35, "word"}});
+  TestManuscript m = LinesWith(40, {{10, "word"}, {25, "word"}, {35, "word"}});
   m.sectionStarts = {1, 20, 30};
   Start(m);
   SetTopLine(22);
@@ -344,11 +366,12 @@ TEST_P(EscAtTheScopeQuestion, KeepsTheNewTextSetsTheRangeAndDoesNotScan) {
   // The next Repeat uses the new text; before any hit it starts at the
   // range's first line.
   Repeat();
-  EXPECT_EQ(Search.repeatStartLine, 26);
+  EXPECT_EQ(Search.repeatStartLine, c.repeatHit + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scopes, EscAtTheScopeQuestion,
-                         testing::Values(ScopeEscCase{false, 1, 40}, ScopeEscCase{true, 20, 29}));
+                         testing::Values(ScopeEscCase{false, 1, 40, 10},
+                                         ScopeEscCase{true, 20, 29, 25}));
 
 TEST_F(SearchTest, EscDuringTheScanCancelsQuietly) {
   Start(LinesWith(623, {{500, "needle"}}));
@@ -378,6 +401,10 @@ struct ScopeCase {
   std::vector<KeyPress> keys;
   bool local;
 };
+
+std::ostream& operator<<(std::ostream& out, const ScopeCase& c) {
+  return out << c.what;
+}
 
 class ScopeQuestion : public SearchTest, public testing::WithParamInterface<ScopeCase> {};
 
