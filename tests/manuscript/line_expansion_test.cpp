@@ -14,6 +14,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 const std::string kU = "\x03", kUOff = "\x04", kBOff = "\x05", kB = "\x06";
 const std::string kI = "\x10", kIOff = "\x11", kMarker = "\x01";
 const std::string kTabSpaces(8, ' ');
@@ -68,16 +70,16 @@ struct ExpandCase {
 
 TEST(ExpandLine, PlainTextOfAStoredLine) {
   const uint8_t f = LongestFragment();
-  const std::string marked = kU + "u" + kUOff + kB + "b" + kBOff + kI + "i" + kIOff + "~";
+  const std::string marked = kU + "u"s + kUOff + kB + "b"s + kBOff + kI + "i"s + kIOff + "~";
   const std::vector<ExpandCase> cases = {
       {"empty line", "", 1, false, ""},
-      {"tab is eight spaces anywhere", "a\tb\t", 1, false, "a" + kTabSpaces + "b" + kTabSpaces},
+      {"tab is eight spaces anywhere", "a\tb\t", 1, false, "a"s + kTabSpaces + "b"s + kTabSpaces},
       {"codes dropped, tilde kept", marked, 1, false, "ubi~"},
       {"codes and tilde kept", marked, 1, true, marked},
-      {"fragment expanded", "x" + Code(f) + "y", 1, false, "x" + Text(f) + "y"},
+      {"fragment expanded", "x"s + Code(f) + "y", 1, false, "x"s + Text(f) + "y"},
       {"marker skipped, high byte is a character", kMarker + Code(f) + "y", 1, false,
        Code(f) + "y"},
-      {"byte 1 later in the line is a character", "a" + kMarker, 1, false, "a" + kMarker},
+      {"byte 1 later in the line is a character", "a"s + kMarker, 1, false, "a"s + kMarker},
       {"uncompressed: leading 1 and high byte stay", kMarker + Code(f), 0, false,
        kMarker + Code(f)},
       {"byte 255 is never a fragment", "\xFF\x07", 1, false, "\xFF\x07"},
@@ -148,13 +150,13 @@ std::vector<LayoutCase> MarginAndShiftCases() {
       {"empty line", "", 3, 0, Expect("")},
       {"empty line shifted", "", 0, 1, Expect("")},
       {"long line cut at column 80", std::string(100, 'q'), 3, 0,
-       Expect("   " + std::string(77, 'q'))},
+       Expect("   "s + std::string(77, 'q'))},
       {"long line shifted into view", std::string(77, 'q') + "xyz", 3, 4,
-       Expect(" " + std::string(75, 'q') + "xyz")},
+       Expect(" "s + std::string(75, 'q') + "xyz")},
       {"tilde takes no column", "a~b", 0, 0, Expect("ab")},
       {"tilde takes no column in the walk", "a~~bc", 0, 1, Expect(" c")},
       {"control bytes and 255 are glyphs", "\x07\x0F\xFF", 0, 0, Expect("\x07\x0F\xFF")},
-      {"uncompressed: leading 1 shown", kMarker + "a", 2, 0, Expect("  " + kMarker + "a"), 0},
+      {"uncompressed: leading 1 shown", kMarker + "a", 2, 0, Expect("  "s + kMarker + "a"), 0},
       {"marker: high bytes one column each", kMarker + ff + "yz", 0, 0, Expect(ff + "yz")},
       {"marker: high bytes one column in the walk", kMarker + ff + "yz", 0, 2, Expect(" z")},
       {"uncompressed: high bytes one column", ff + "yz", 0, 2, Expect(" z"), 0},
@@ -163,17 +165,17 @@ std::vector<LayoutCase> MarginAndShiftCases() {
 
 std::vector<LayoutCase> EmphasisCases() {
   return {
-      {"codes switch roles, take no column", "a" + kU + "bc" + kUOff + "d", 0, 0,
+      {"codes switch roles, take no column", "a"s + kU + "bc"s + kUOff + "d", 0, 0,
        Expect("abcd", ".EE.")},
       {"each start code and each end code",
-       kB + "b" + kBOff + "c" + kI + "i" + kIOff + "x" + kU + "u" + kUOff + "y", 0, 0,
+       kB + "b"s + kBOff + "c"s + kI + "i"s + kIOff + "x"s + kU + "u"s + kUOff + "y", 0, 0,
        Expect("bcixuy", "E.E.E.")},
-      {"no nesting: the first end ends it", kB + kU + "a" + kBOff + "b", 0, 0, Expect("ab", "E.")},
-      {"line ending in emphasis colours the rest", "a" + kB + "b", 2, 0,
+      {"no nesting: the first end ends it", kB + kU + "a"s + kBOff + "b", 0, 0, Expect("ab", "E.")},
+      {"line ending in emphasis colours the rest", "a"s + kB + "b", 2, 0,
        Expect("  ab", "...E", 'E')},
       {"tab blanks take the role", kI + "\tx", 0, 0, Expect(kTabSpaces + "x", "", 'E')},
-      {"hidden start code has no effect", kU + "abc" + kB + "d", 0, 1, Expect(" cd", "..", 'E')},
-      {"code at the first shown byte counts", "ab" + kU + "cd", 0, 1, Expect(" cd", ".", 'E')},
+      {"hidden start code has no effect", kU + "abc"s + kB + "d", 0, 1, Expect(" cd", "..", 'E')},
+      {"code at the first shown byte counts", "ab"s + kU + "cd", 0, 1, Expect(" cd", ".", 'E')},
       {"margin columns stay body", kB + "x", 3, 0, Expect("   x", "...E", 'E')},
   };
 }
@@ -217,7 +219,7 @@ TEST(LayoutTextRow, Fragments) {
   const std::string t = Text(f);
   const size_t n = t.size();
   const std::vector<LayoutCase> cases = {
-      {"fragment expanded", "x" + Code(f) + "y", 0, 0, Expect("x" + t + "y")},
+      {"fragment expanded", "x"s + Code(f) + "y", 0, 0, Expect("x"s + t + "y")},
       {"fragment straddling the left edge is hidden whole", Code(f) + "yz", 0, 1,
        Expect(std::string(n - 1, ' ') + "yz")},
       {"fragment walked over by its width", Code(f) + "yz", 0, static_cast<uint8_t>(n),

@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 TEST(LocateLine, GivesEachLinesOffsetInTheTextBlock) {
   TestManuscript m;
   m.lines = {"ab", "", "cde"};
@@ -30,7 +32,7 @@ struct SectionCase {
 std::string Describe(const SectionCase& c) {
   std::string s = "sections {";
   for (uint16_t start : c.starts) s += std::to_string(start) + " ";
-  return s + "} of " + std::to_string(c.lineCount) + " lines, line " + std::to_string(c.line);
+  return s + "} of "s + std::to_string(c.lineCount) + " lines, line "s + std::to_string(c.line);
 }
 
 TEST(SectionLookup, FirstAndLastLineOfTheSectionHoldingALine) {

@@ -12,6 +12,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 std::vector<std::string> BoundMenuTitles() {
   std::vector<std::string> titles;
   for (unsigned k = 1; k <= Header().menuCount(); ++k) {
@@ -42,7 +44,7 @@ TEST(EvenMenuTitles, TrimsThenPadsToTheWidest) {
       {{"a b  ", "c\t", "d\xFF"}, {"a b", "c\t ", "d\xFF "}, 3},
       // A long padded title may end up the widest once trimmed or not.
       {{"Chapter one          ", "Two"}, {"Chapter one", "Two        "}, 11},
-      {{std::string(40, 'w'), "x"}, {std::string(40, 'w'), "x" + std::string(39, ' ')}, 40},
+      {{std::string(40, 'w'), "x"}, {std::string(40, 'w'), "x"s + std::string(39, ' ')}, 40},
   };
   for (const EvenCase& c : cases) {
     BindMenu(c.titles);
