@@ -96,6 +96,7 @@ void SetOutputArea(uint8_t top, uint8_t bottom) {
   console.cursorRow = top;
 }
 
+// The cursor keeps its place on the screen; only what it is confined to widens.
 void ResetOutputArea() {
   Console& console = TheConsole();
   console.areaTop = 1;
