@@ -1,76 +1,62 @@
-// The reader's entry point, for now a foundation: it loads the bound slot,
-// checks the image and prints the header's fields, so that a bound reader can
-// be inspected before the full-screen viewer takes over this file.
+// The reader program: the manuscript bound into this executable, shown full
+// screen on the user's terminal; with standard output going to a file or a
+// pipe instead, the whole manuscript written there as plain text.
+#include <unistd.h>
+
 #include <cstdio>
+#include <memory>
 #include <string>
 
-#include "common/cp437.h"
+#include "console/terminal/terminal_edge.h"
 #include "manuscript/image_validation.h"
 #include "manuscript/manuscript_image.h"
+#include "output/pipe_output.h"
 #include "reader/bound_slot.h"
+#include "viewer/entry_sequence.h"
 
 namespace {
 
-// Code page 437 bytes as UTF-8, for a terminal.
-std::string ToUtf8(const CountedString& text) {
-  std::string out;
-  for (uint8_t byte : text) {
-    char32_t c = kCp437ToUnicode[byte];
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
-
-const char* OutputName(uint8_t permissions) {
-  switch (permissions) {
-    case 1:
-      return "print";
-    case 2:
-      return "file";
-    case 3:
-      return "both";
-    default:
-      return "none";
-  }
-}
-
-void PrintHeader(ManuscriptHeader header, const std::string& printerPath) {
-  std::printf("Title: %s\n", ToUtf8(header.title()).c_str());
-  std::printf("Lines: %u\n", header.lineCount());
-  std::printf("Sections: %u\n", header.sectionCount());
-  for (unsigned k = 1; k <= header.menuCount(); ++k) {
-    std::printf("Menu title %u (line %u): %s\n", k, header.sectionFirstLine(k),
-                ToUtf8(header.menuTitle(k)).c_str());
-  }
-  std::printf("Margin: %u\n", header.leftMargin());
-  std::printf("Scheme: %u\n", header.schemeNumber());
-  std::printf("Output: %s\n", OutputName(header.outputPermissions()));
-  std::printf("Printer: %s\n", printerPath.c_str());
-}
-
-}  // namespace
-
-int main() {
-  static ManuscriptImage image;
-  std::string printerPath;
+// Loads and checks the bound image and makes it the one the reader shows;
+// false, with the reason on standard error, when it cannot be trusted.
+bool BindTheBoundImage(std::string& printerPath) {
+  static ManuscriptImage image;  // too large for the stack
   if (!LoadBoundSlot(image, printerPath)) {
     std::fprintf(stderr, "reader: the bound-manuscript slot of this reader is damaged\n");
-    return 1;
+    return false;
   }
   std::string problem = ValidateImage(image);
   if (!problem.empty()) {
     std::fprintf(stderr, "reader: %s\n", problem.c_str());
+    return false;
+  }
+  BindImage(image);
+  return true;
+}
+
+int ReadOnTerminal(const std::string& printerPath, int argc, const char* const* argv) {
+  TerminalFacts facts;
+  std::string error;
+  std::unique_ptr<ConsoleEdge> edge = OpenTerminalEdge(facts, error);
+  if (!edge) {
+    std::fprintf(stderr, "reader: %s\n", error.c_str());
     return 1;
   }
-  PrintHeader(HeaderOf(image), printerPath);
-  return 0;
+  ReaderLaunch launch;
+  launch.rows = facts.rows;
+  launch.colourDisplay = facts.colourDisplay;
+  launch.printerPath = printerPath;
+  launch.argc = argc;
+  launch.argv = argv;
+  int status = RunReader(*edge, launch);
+  edge.reset();  // the terminal is given back; any farewell text shows after
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string printerPath;
+  if (!BindTheBoundImage(printerPath)) return 1;
+  if (!isatty(STDOUT_FILENO)) return SendManuscriptToStream(STDOUT_FILENO, STDERR_FILENO);
+  return ReadOnTerminal(printerPath, argc, argv);
 }

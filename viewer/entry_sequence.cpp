@@ -7,6 +7,7 @@
 #include "console/program_end.h"
 #include "console/screen_writer.h"
 #include "console/windows.h"
+#include "output/printer_stream.h"
 #include "viewer/main_loop.h"
 #include "viewer/startup.h"
 
@@ -14,10 +15,10 @@ namespace {
 
 const char* const kNoArguments[] = {"reader", nullptr};
 
+// Without a bound device path the printer stream is left as it is, so that a
+// test can put its own captured printer in place before the run.
 void OpenPrinter(const std::string& path) {
-  // PRINTER STREAM: opened here once the output library provides its opening
-  // function; until then printing reports the printer as not ready.
-  (void)path;
+  if (!path.empty()) OpenPrinterStream(path);
 }
 
 }  // namespace
