@@ -21,6 +21,7 @@
 #include "manuscript/line_expansion.h"
 #include "manuscript/manuscript_image.h"
 #include "output/output_range.h"
+#include "search/folded_line.h"
 #include "search/substring_search.h"
 #include "search/text_search.h"
 #include "viewer/display/colour_schemes.h"
@@ -35,8 +36,8 @@ std::vector<uint8_t> StoredForm(const std::string& line) {
                      std::any_of(line.begin(), line.end(),
                                  [](char c) { return IsFragmentCode(static_cast<uint8_t>(c)); });
   if (plain) {
-    std::vector<uint8_t> stored{1};
-    stored.insert(stored.end(), line.begin(), line.end());
+    std::vector<uint8_t> stored(line.size() + 1, 1);
+    std::copy(line.begin(), line.end(), stored.begin() + 1);
     return stored;
   }
   return EncodeLine({reinterpret_cast<const uint8_t*>(line.data()), line.size()}, kFragmentTable);
@@ -115,14 +116,15 @@ void PrepareRepeat(const char* pattern) {
 void BM_GlobalScanFindingNothing(benchmark::State& state) {
   Reader& reader = TheReader();
   PrepareRepeat(kPatterns[state.range(0)]);
+  const unsigned pollsBefore = reader.edge.polls;
   for (auto _ : state) {
     FindText();
     benchmark::ClobberMemory();
   }
   state.counters["lines"] = reader.lineCount;
   state.counters["expanded_bytes"] = static_cast<double>(reader.expanded.size());
-  state.counters["polls_per_scan"] =
-      static_cast<double>(reader.edge.polls) / static_cast<double>(state.iterations());
+  state.counters["polls_per_scan"] = static_cast<double>(reader.edge.polls - pollsBefore) /
+                                     static_cast<double>(state.iterations());
   state.SetLabel(kPatterns[state.range(0)]);
 }
 BENCHMARK(BM_GlobalScanFindingNothing)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
@@ -139,9 +141,22 @@ void BM_MemmemOverExpandedText(benchmark::State& state) {
 }
 BENCHMARK(BM_MemmemOverExpandedText)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// The parts of the scan on their own: expanding every line, and the folded
-// skip-table search over text already expanded.
-void BM_ExpandEveryLine(benchmark::State& state) {
+// The parts of the scan on their own: filling the line buffer for every
+// line, ExpandLine for every line (for comparison), and the skip-table search
+// over lines already in the buffer's form.
+void BM_FoldedLineBufferEveryLine(benchmark::State& state) {
+  Reader& reader = TheReader();
+  FoldedLine line;
+  for (auto _ : state) {
+    for (unsigned n = 1; n <= reader.lineCount; ++n) {
+      ExpandFoldedLine(static_cast<uint16_t>(n), line);
+      benchmark::DoNotOptimize(line);
+    }
+  }
+}
+BENCHMARK(BM_FoldedLineBufferEveryLine)->Unit(benchmark::kMicrosecond);
+
+void BM_ExpandLineEveryLine(benchmark::State& state) {
   Reader& reader = TheReader();
   for (auto _ : state) {
     for (unsigned n = 1; n <= reader.lineCount; ++n) {
@@ -150,23 +165,24 @@ void BM_ExpandEveryLine(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_ExpandEveryLine)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ExpandLineEveryLine)->Unit(benchmark::kMicrosecond);
 
-void BM_FoldedSearchOverExpandedLines(benchmark::State& state) {
+void BM_SkipTableSearchOverFoldedLines(benchmark::State& state) {
   Reader& reader = TheReader();
-  std::vector<CountedString> lines;
+  std::vector<FoldedLine> lines(reader.lineCount);
   for (unsigned n = 1; n <= reader.lineCount; ++n) {
-    lines.push_back(ExpandLine(static_cast<uint16_t>(n), false));
+    ExpandFoldedLine(static_cast<uint16_t>(n), lines[n - 1]);
   }
   const PreparedPattern prepared = PreparePattern(Counted(kPatterns[state.range(0)]));
   for (auto _ : state) {
     unsigned found = 0;
-    for (const CountedString& line : lines) found += FindPattern(prepared, line, UpperCaseFold());
+    for (const FoldedLine& line : lines)
+      found += FindPattern(prepared, line.chars.data(), line.length);
     benchmark::DoNotOptimize(found);
   }
   state.SetLabel(kPatterns[state.range(0)]);
 }
-BENCHMARK(BM_FoldedSearchOverExpandedLines)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SkipTableSearchOverFoldedLines)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,13 +1,12 @@
-// The scan reads the range one line at a time: each line is expanded without
-// attribute codes and compared with the pattern, folding a to z to A to Z as
-// it reads, which gives the same answer as upper-casing the line first without
-// copying it. Nothing is kept between lines or between searches.
+// The scan reads the range one line at a time into the one line buffer: the
+// line's plain text without attribute codes, upper-cased, compared with the
+// pattern. Nothing is kept between lines or between searches.
 #include "search/search_scan.h"
 
 #include "console/keyboard.h"
 #include "console/screen_writer.h"
-#include "manuscript/line_expansion.h"
 #include "output/output_range.h"
+#include "search/folded_line.h"
 #include "search/hit_display.h"
 #include "search/search_progress.h"
 #include "search/substring_search.h"
@@ -80,6 +79,7 @@ void RunSearchScan() {
   const unsigned last = OutputRange.last;
   // A Repeat takes no progress step at the first line it examines.
   bool skipStep = Search.repeating;
+  FoldedLine buffer;
   for (unsigned n = StartLine(); n <= last; ++n) {
     if (IsProgressLine(n) && !skipStep) {
       if (EscWaiting()) {
@@ -91,7 +91,8 @@ void RunSearchScan() {
     }
     skipStep = false;
     const uint16_t line = static_cast<uint16_t>(n);
-    const uint8_t position = FindPattern(prepared, ExpandLine(line, false), UpperCaseFold());
+    ExpandFoldedLine(line, buffer);
+    const uint8_t position = FindPattern(prepared, buffer.chars.data(), buffer.length);
     if (position != 0) {
       ShowHit(line, position);
       return;

@@ -7,42 +7,31 @@
 
 namespace {
 
-ByteFold MakeIdentityFold() {
+ByteFold MakeUpperCaseFold() {
   ByteFold fold{};
   for (unsigned b = 0; b < 256; ++b) fold[b] = static_cast<uint8_t>(b);
-  return fold;
-}
-
-ByteFold MakeUpperCaseFold() {
-  ByteFold fold = MakeIdentityFold();
   for (unsigned b = 'a'; b <= 'z'; ++b) fold[b] = static_cast<uint8_t>(b - 'a' + 'A');
   return fold;
 }
 
-uint8_t FindSingleByte(uint8_t wanted, const CountedString& text, const ByteFold& fold) {
-  for (unsigned i = 0; i < text.length; ++i) {
-    if (fold[text[i]] == wanted) return static_cast<uint8_t>(i + 1);
+uint8_t FindSingleByte(uint8_t wanted, const uint8_t* text, unsigned length) {
+  for (unsigned i = 0; i < length; ++i) {
+    if (text[i] == wanted) return static_cast<uint8_t>(i + 1);
   }
   return 0;
 }
 
 // True when the m bytes ending at 0-based index `last` equal the pattern,
 // compared from right to left.
-bool WindowMatches(const CountedString& pattern, const CountedString& text, unsigned last,
-                   const ByteFold& fold) {
+bool WindowMatches(const CountedString& pattern, const uint8_t* text, unsigned last) {
   const unsigned first = last + 1 - pattern.length;
   for (unsigned k = pattern.length; k-- > 0;) {
-    if (fold[text[first + k]] != pattern[k]) return false;
+    if (text[first + k] != pattern[k]) return false;
   }
   return true;
 }
 
 }  // namespace
-
-const ByteFold& IdentityFold() {
-  static const ByteFold fold = MakeIdentityFold();
-  return fold;
-}
 
 const ByteFold& UpperCaseFold() {
   static const ByteFold fold = MakeUpperCaseFold();
@@ -62,19 +51,17 @@ PreparedPattern PreparePattern(const CountedString& pattern) {
   return prepared;
 }
 
-uint8_t FindPattern(const PreparedPattern& prepared, const CountedString& text,
-                    const ByteFold& fold) {
+uint8_t FindPattern(const PreparedPattern& prepared, const uint8_t* text, unsigned length) {
   const CountedString& pattern = prepared.pattern;
   const unsigned m = pattern.length;
-  const unsigned t = text.length;
-  if (m == 0 || t == 0) return 0;
-  if (m == 1) return FindSingleByte(pattern[0], text, fold);
+  if (m == 0 || length == 0) return 0;
+  if (m == 1) return FindSingleByte(pattern[0], text, length);
   // `last` is the 0-based index of the window's last byte.
-  for (unsigned last = m - 1; last < t;) {
-    const uint8_t step = prepared.skip[fold[text[last]]];
+  for (unsigned last = m - 1; last < length;) {
+    const uint8_t step = prepared.skip[text[last]];
     if (step > 0) {
       last += step;
-    } else if (WindowMatches(pattern, text, last, fold)) {
+    } else if (WindowMatches(pattern, text, last)) {
       return static_cast<uint8_t>(last + 2 - m);
     } else {
       last += 1;
@@ -84,5 +71,5 @@ uint8_t FindPattern(const PreparedPattern& prepared, const CountedString& text,
 }
 
 uint8_t FindSubstring(const CountedString& text, const CountedString& pattern) {
-  return FindPattern(PreparePattern(pattern), text);
+  return FindPattern(PreparePattern(pattern), text.chars.data(), text.length);
 }

@@ -1,6 +1,6 @@
 // The skip-table search against its rules: the leftmost occurrence, empty
-// inputs, single bytes, repeated pattern bytes, and case folding of a to z
-// only; and against a plain scan over many random texts and patterns.
+// inputs, single bytes, repeated pattern bytes; and against a plain scan over
+// many random texts and patterns.
 #include "search/substring_search.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +8,6 @@
 #include <ostream>
 #include <random>
 #include <string>
-
-#include "console/keyboard.h"
 
 namespace {
 
@@ -47,35 +45,6 @@ INSTANTIATE_TEST_SUITE_P(
                     SearchCase{"ABCBDABCBE", "BCBE", 7}, SearchCase{"EEEEEEEEEX", "EEX", 8},
                     // Bytes from 128 up are ordinary bytes.
                     SearchCase{"a\x82\x90z", "\x90z", 3}, SearchCase{"\xff\xfe", "\xfe", 2}));
-
-struct FoldCase {
-  std::string line;
-  std::string typed;  // as the user types it; the pattern is its upper case
-  unsigned position;
-};
-
-std::ostream& operator<<(std::ostream& out, const FoldCase& c) {
-  return out << "\"" << c.typed << "\" in \"" << c.line << "\"";
-}
-
-class FoldedSearch : public testing::TestWithParam<FoldCase> {};
-
-TEST_P(FoldedSearch, FoldsOnlyAToZ) {
-  const FoldCase& c = GetParam();
-  const PreparedPattern prepared = PreparePattern(UpperCaseString(Counted(c.typed)));
-  EXPECT_EQ(FindPattern(prepared, Counted(c.line), UpperCaseFold()), c.position)
-      << "line \"" << c.line << "\" typed \"" << c.typed << "\"";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FoldedSearch,
-    testing::Values(FoldCase{"the NEEDLE", "needle", 5}, FoldCase{"a NeEdLe", "nEEDle", 3},
-                    FoldCase{"az", "AZ", 1}, FoldCase{"AZ", "az", 1},
-                    // The neighbours of a and z are not letters and stay apart.
-                    FoldCase{"@[", "`{", 0}, FoldCase{"`{", "@[", 0}, FoldCase{"`{", "`{", 1},
-                    // Accented letters only match themselves.
-                    FoldCase{"caf\x90", "caf\x82", 0}, FoldCase{"CAF\x82", "caf\x82", 1},
-                    FoldCase{"x", "x", 1}));
 
 // A plain left-to-right comparison at every position.
 unsigned PlainScan(const std::string& text, const std::string& pattern) {
