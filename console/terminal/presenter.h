@@ -1,0 +1,79 @@
+// The presenter: the one piece that writes escape sequences. It remembers
+// what the terminal shows (a shadow of the grid, with the pen and the cursor
+// the terminal is in) and turns each new state of the console into the
+// fewest bytes it can: the console's scroll hints as terminal scrolls, then
+// only the cells that differ, then the cursor.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/console_state.h"
+#include "console/terminal/cell_pen.h"
+#include "console/terminal/glyph_table.h"
+#include "console/terminal/terminal_capabilities.h"
+
+struct PresenterSettings {
+  TerminalCapabilities capabilities;
+  bool utf8 = true;            // glyphs as UTF-8; else ASCII and line drawing
+  unsigned terminalRows = 25;  // the scroll region is reset to all of them
+  ColourDepth depth = ColourDepth::kSixteen;
+};
+
+class Presenter {
+ public:
+  explicit Presenter(PresenterSettings settings);
+
+  // The bytes that bring the terminal from what it shows to the console's
+  // grid, cursor and blink setting; clears the console's scroll hints. The
+  // first frame, and the first after Invalidate, clears and repaints all.
+  std::string Frame(Console& console);
+
+  // The terminal's contents are no longer known (resumed after a suspend,
+  // resized): the next frame repaints everything.
+  void Invalidate() { known_ = false; }
+
+ private:
+  struct ShadowCell {
+    uint8_t character = 0;
+    Pen pen;
+    bool known = false;
+    bool operator==(const ShadowCell&) const = default;
+  };
+  enum class Tristate : uint8_t { kUnknown, kOff, kOn };
+
+  void StartOver(const Console& console);
+  void ApplyScrollHints(const Console& console);
+  void ScrollRegion(const ScrollHint& hint, unsigned count);
+  void ShiftShadow(const ScrollHint& hint, unsigned count);
+  void DrawChangedCells(const Console& console);
+  void DrawCell(unsigned row, unsigned column, const ShadowCell& wanted);
+  void MoveTo(unsigned row, unsigned column);
+  bool CanRedrawUpTo(unsigned row, unsigned column) const;
+  void UsePen(const Pen& pen);
+  void UseLineDrawing(bool on);
+  void PlaceCursor(const Console& console);
+  ShadowCell WantedCell(const Console& console, unsigned row, unsigned column) const;
+  ShadowCell& Shadow(unsigned row, unsigned column) {
+    return shadow_[row * kScreenColumns + column];
+  }
+  const ShadowCell& Shadow(unsigned row, unsigned column) const {
+    return shadow_[row * kScreenColumns + column];
+  }
+
+  PresenterSettings settings_;
+  GlyphTable glyphs_;
+  std::vector<ShadowCell> shadow_;
+  unsigned rows_ = 0;
+  bool known_ = false;
+  // The terminal's state as far as this frame has brought it.
+  std::string out_;
+  bool cursorKnown_ = false;
+  unsigned cursorRow_ = 0, cursorColumn_ = 0;  // 0-based
+  bool penKnown_ = false;
+  Pen pen_;
+  Tristate lineDrawing_ = Tristate::kUnknown;
+  Tristate cursorVisible_ = Tristate::kUnknown;
+  int cursorStyle_ = -1;
+};

@@ -1,0 +1,152 @@
+// Terminfo look-ups through ncursesw's low-level interface (setupterm,
+// tigetstr, tigetnum, tigetflag, tiparm); nothing of curses' screen handling.
+#include "console/terminal/terminal_capabilities.h"
+
+#include <curses.h>
+#include <term.h>
+
+namespace {
+
+// tigetstr answers (char*)-1 for a name that is no string capability.
+std::string StringCapability(const char* name) {
+  char* value = tigetstr(const_cast<char*>(name));
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+  return value;
+}
+
+struct StringField {
+  const char* name;
+  std::string TerminalCapabilities::*field;
+};
+
+constexpr StringField kStringFields[] = {
+    {"cup", &TerminalCapabilities::cursorAddress},
+    {"csr", &TerminalCapabilities::scrollRegion},
+    {"indn", &TerminalCapabilities::scrollUpBy},
+    {"rin", &TerminalCapabilities::scrollDownBy},
+    {"cuf", &TerminalCapabilities::cursorRightBy},
+    {"setaf", &TerminalCapabilities::setForeground},
+    {"setab", &TerminalCapabilities::setBackground},
+    {"Ss", &TerminalCapabilities::cursorStyle},
+    {"clear", &TerminalCapabilities::clearScreen},
+    {"ind", &TerminalCapabilities::scrollUp},
+    {"ri", &TerminalCapabilities::scrollDown},
+    {"sgr0", &TerminalCapabilities::resetAttributes},
+    {"bold", &TerminalCapabilities::bold},
+    {"blink", &TerminalCapabilities::blink},
+    {"smul", &TerminalCapabilities::underline},
+    {"rev", &TerminalCapabilities::reverse},
+    {"civis", &TerminalCapabilities::hideCursor},
+    {"cnorm", &TerminalCapabilities::showCursor},
+    {"Se", &TerminalCapabilities::resetCursorStyle},
+    {"smcup", &TerminalCapabilities::enterAlternateScreen},
+    {"rmcup", &TerminalCapabilities::exitAlternateScreen},
+    {"rmam", &TerminalCapabilities::autoWrapOff},
+    {"smam", &TerminalCapabilities::autoWrapOn},
+    {"smacs", &TerminalCapabilities::lineDrawingOn},
+    {"rmacs", &TerminalCapabilities::lineDrawingOff},
+    {"acsc", &TerminalCapabilities::lineDrawingMap},
+    {"bel", &TerminalCapabilities::ringBell},
+};
+
+struct KeyCapability {
+  const char* name;
+  NamedKey key;
+  uint8_t modifiers;
+};
+
+constexpr KeyCapability kKeyCapabilities[] = {
+    {"kcuu1", NamedKey::kUp, 0},
+    {"kcud1", NamedKey::kDown, 0},
+    {"kcub1", NamedKey::kLeft, 0},
+    {"kcuf1", NamedKey::kRight, 0},
+    {"khome", NamedKey::kHome, 0},
+    {"kend", NamedKey::kEnd, 0},
+    {"kpp", NamedKey::kPageUp, 0},
+    {"knp", NamedKey::kPageDown, 0},
+    {"kich1", NamedKey::kInsert, 0},
+    {"kdch1", NamedKey::kDelete, 0},
+    {"kcbt", NamedKey::kBackTab, 0},
+    {"kf1", NamedKey::kF1, 0},
+    {"kf2", NamedKey::kF2, 0},
+    {"kf3", NamedKey::kF3, 0},
+    {"kf4", NamedKey::kF4, 0},
+    {"kf5", NamedKey::kF5, 0},
+    {"kf6", NamedKey::kF6, 0},
+    {"kf7", NamedKey::kF7, 0},
+    {"kf8", NamedKey::kF8, 0},
+    {"kf9", NamedKey::kF9, 0},
+    {"kf10", NamedKey::kF10, 0},
+    {"kf11", NamedKey::kF11, 0},
+    {"kf12", NamedKey::kF12, 0},
+    {"kPRV5", NamedKey::kPageUp, kCtrl},
+    {"kNXT5", NamedKey::kPageDown, kCtrl},
+};
+
+std::vector<KeySequence> TerminfoKeys() {
+  std::vector<KeySequence> keys;
+  for (const KeyCapability& k : kKeyCapabilities) {
+    std::string bytes = StringCapability(k.name);
+    // Single bytes are the decoder's own business (Backspace, Tab...).
+    if (bytes.size() >= 2 && bytes[0] == '\x1b') keys.push_back({bytes, k.key, k.modifiers});
+  }
+  return keys;
+}
+
+}  // namespace
+
+TerminalCapabilities XtermCapabilities() {
+  TerminalCapabilities c;
+  c.cursorAddress = "\x1b[%i%p1%d;%p2%dH";
+  c.scrollRegion = "\x1b[%i%p1%d;%p2%dr";
+  c.scrollUpBy = "\x1b[%p1%dS";
+  c.scrollDownBy = "\x1b[%p1%dT";
+  c.cursorRightBy = "\x1b[%p1%dC";
+  c.cursorStyle = "\x1b[%p1%d q";
+  c.resetCursorStyle = "\x1b[0 q";
+  c.setForeground = "\x1b[%?%p1%{8}%<%t3%p1%d%e9%p1%{8}%-%d%;m";
+  c.setBackground = "\x1b[%?%p1%{8}%<%t4%p1%d%e10%p1%{8}%-%d%;m";
+  c.clearScreen = "\x1b[H\x1b[2J";
+  c.scrollUp = "\n";
+  c.scrollDown = "\x1bM";
+  c.resetAttributes = "\x1b[m";
+  c.bold = "\x1b[1m";
+  c.blink = "\x1b[5m";
+  c.underline = "\x1b[4m";
+  c.reverse = "\x1b[7m";
+  c.hideCursor = "\x1b[?25l";
+  c.showCursor = "\x1b[?25h";
+  c.enterAlternateScreen = "\x1b[?1049h";
+  c.exitAlternateScreen = "\x1b[?1049l";
+  c.autoWrapOff = "\x1b[?7l";
+  c.autoWrapOn = "\x1b[?7h";
+  c.ringBell = "\a";
+  c.colours = 16;
+  return c;
+}
+
+TerminalCapabilities LoadTerminalCapabilities(const char* term, int fd,
+                                              std::vector<KeySequence>& keys) {
+  int status = 0;
+  keys.clear();
+  if (setupterm(const_cast<char*>(term), fd, &status) != OK || status != 1) {
+    TerminalCapabilities c = XtermCapabilities();
+    c.colours = 8;
+    return c;
+  }
+  TerminalCapabilities c;
+  for (const StringField& f : kStringFields) c.*(f.field) = StringCapability(f.name);
+  c.colours = tigetnum(const_cast<char*>("colors"));
+  if (c.colours < 0) c.colours = 0;
+  c.autoMargins = tigetflag(const_cast<char*>("am")) > 0;
+  c.newlineGlitch = tigetflag(const_cast<char*>("xenl")) > 0;
+  if (c.cursorAddress.empty()) c.cursorAddress = XtermCapabilities().cursorAddress;
+  keys = TerminfoKeys();
+  return c;
+}
+
+std::string FormatCapability(const std::string& capability, int first, int second) {
+  if (capability.empty()) return {};
+  const char* text = tiparm(capability.c_str(), first, second);
+  return text ? text : "";
+}

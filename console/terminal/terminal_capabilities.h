@@ -1,0 +1,44 @@
+// What the terminal can do and the byte strings that make it do it, read from
+// its terminfo entry (ncursesw), with the common xterm forms where the entry
+// is missing. Parametrised strings keep terminfo's form, for FormatCapability.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "console/terminal/key_decoder.h"
+
+struct TerminalCapabilities {
+  // Parametrised.
+  std::string cursorAddress;  // cup: row, column (0-based)
+  std::string scrollRegion;   // csr: top, bottom rows (0-based)
+  std::string scrollUpBy;     // indn: lines; scrolls the region up
+  std::string scrollDownBy;   // rin: lines; scrolls the region down
+  std::string cursorRightBy;  // cuf: columns
+  std::string setForeground;  // setaf: colour number
+  std::string setBackground;  // setab: colour number
+  std::string cursorStyle;    // Ss: DECSCUSR style number
+  // Plain.
+  std::string clearScreen, scrollUp /* ind */, scrollDown /* ri */;
+  std::string resetAttributes, bold, blink, underline, reverse;
+  std::string hideCursor, showCursor, resetCursorStyle;
+  std::string enterAlternateScreen, exitAlternateScreen;
+  std::string autoWrapOff, autoWrapOn;
+  std::string lineDrawingOn, lineDrawingOff, lineDrawingMap;
+  std::string ringBell;
+  int colours = 0;  // 0 when the terminal shows none
+  bool autoMargins = true;
+  bool newlineGlitch = true;  // xenl: no wrap until the next character
+};
+
+// The common xterm forms, 16 colours.
+TerminalCapabilities XtermCapabilities();
+
+// The capabilities of terminal type `term` (null: $TERM) on file `fd`, and
+// the key sequences its entry names. Without an entry for it, the xterm forms
+// and 8 colours; an entry without cursor addressing gets the xterm form.
+TerminalCapabilities LoadTerminalCapabilities(const char* term, int fd,
+                                              std::vector<KeySequence>& keys);
+
+// A parametrised capability with its arguments filled in.
+std::string FormatCapability(const std::string& capability, int first, int second = 0);

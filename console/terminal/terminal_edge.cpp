@@ -1,0 +1,259 @@
+// The terminal edge: the session, the presenter and the key decoder put
+// together behind ConsoleEdge. Input is read whenever it is there and decoded
+// into a queue of keys; waiting blocks in poll on the terminal and on the
+// session's wake-up pipe, so an idle reader uses no processor time.
+#include "console/terminal/terminal_edge.h"
+
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+
+#include "console/console_state.h"
+#include "console/terminal/key_decoder.h"
+#include "console/terminal/presenter.h"
+#include "console/terminal/terminal_capabilities.h"
+#include "console/terminal/terminal_session.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr unsigned kLeastColumns = 80;
+constexpr unsigned kLeastRows = 10;
+constexpr unsigned kMostRows = 255;
+constexpr uint8_t kSuspendKey = 26;  // Ctrl-Z
+
+bool edgeOpen = false;
+
+struct TerminalSize {
+  unsigned columns = 0;
+  unsigned rows = 0;
+};
+
+TerminalSize SizeOf(int fd) {
+  winsize size{};
+  if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0)
+    return {size.ws_col, size.ws_row};
+  const char* columns = std::getenv("COLUMNS");
+  const char* lines = std::getenv("LINES");
+  if (columns && lines)
+    return {static_cast<unsigned>(std::atoi(columns)), static_cast<unsigned>(std::atoi(lines))};
+  return {kLeastColumns, 24};
+}
+
+bool LocaleIsUtf8() {
+  std::setlocale(LC_CTYPE, "");
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+bool NoColourWanted() {
+  const char* value = std::getenv("NO_COLOR");
+  return value && *value;
+}
+
+ColourDepth DepthOf(const TerminalCapabilities& caps) {
+  if (NoColourWanted() || caps.setForeground.empty() || caps.setBackground.empty())
+    return ColourDepth::kMonochrome;
+  if (caps.colours >= 16) return ColourDepth::kSixteen;
+  if (caps.colours >= 8) return ColourDepth::kEight;
+  return ColourDepth::kMonochrome;
+}
+
+unsigned MillisecondsSince(Clock::time_point then) {
+  auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - then);
+  return static_cast<unsigned>(std::min<long long>(elapsed.count(), 1'000'000));
+}
+
+class TerminalEdge final : public ConsoleEdge {
+ public:
+  TerminalEdge(PresenterSettings settings, KeyDecoderSettings keys)
+      : ringBell_(settings.capabilities.ringBell),
+        glyphs_(settings.utf8 ? Utf8Glyphs() : AsciiGlyphs({})),
+        presenter_(std::move(settings)),
+        keys_(std::move(keys)) {}
+
+  ~TerminalEdge() override { CloseTerminalEdge(); }
+
+  void Present(Console& console) override {
+    shown_ = &console;
+    SendToTerminal(presenter_.Frame(console));
+  }
+
+  bool KeyWaiting() override {
+    TakeNews();
+    if (!ended_) WaitForInput(0);
+    return keyboardBreak_ || !keys_waiting_.empty() || ended_;
+  }
+
+  KeyEvent ReadKey() override {
+    for (;;) {
+      TakeNews();
+      if (keyboardBreak_) {
+        // The break empties the keyboard buffer, as Ctrl-Break does.
+        keyboardBreak_ = false;
+        keys_waiting_.clear();
+        pending_.clear();
+        return {KeyEvent::kKeyboardBreak, 0, false};
+      }
+      if (!keys_waiting_.empty()) {
+        KeyEvent key = keys_waiting_.front();
+        keys_waiting_.pop_front();
+        return key;
+      }
+      if (ended_) return {KeyEvent::kEndOfInput, 0, false};
+      WaitForInput(pending_.empty() ? -1 : RemainingSequenceWait());
+    }
+  }
+
+  void Sleep(unsigned milliseconds) override {
+    Clock::time_point end = Clock::now() + std::chrono::milliseconds(milliseconds);
+    while (Clock::now() < end) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+      pollfd wake{TerminalWakeFd(), POLLIN, 0};
+      poll(&wake, 1, static_cast<int>(left.count()) + 1);
+      TakeNews();
+    }
+  }
+
+  void Bell() override { SendToTerminal(ringBell_); }
+
+  // The text goes out as glyphs, like the grid: only line ends stay controls.
+  void Farewell(std::string_view text) override {
+    std::string shown;
+    for (char c : text) {
+      if (c == '\n' || c == '\r')
+        shown += c;
+      else
+        shown += glyphs_[static_cast<uint8_t>(c)].text();
+    }
+    AddFarewell(shown);
+  }
+
+ private:
+  // Signals leave their news for the main line: a repaint or a break.
+  void TakeNews() {
+    if (TakeRepaintRequest()) {
+      presenter_.Invalidate();
+      if (shown_) Present(*shown_);
+    }
+    if (TakeBreakRequest()) keyboardBreak_ = true;
+  }
+
+  int RemainingSequenceWait() const {
+    unsigned waited = MillisecondsSince(lastByte_);
+    return waited >= kSequenceWaitMs ? 0 : static_cast<int>(kSequenceWaitMs - waited);
+  }
+
+  // Waits up to `timeoutMs` (-1: for ever) for input or news, reads what is
+  // there and decodes it.
+  void WaitForInput(int timeoutMs) {
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {TerminalWakeFd(), POLLIN, 0}};
+    int ready = poll(fds, 2, timeoutMs);
+    if (ready > 0 && fds[0].revents) ReadAvailable();
+    Decode();
+  }
+
+  void ReadAvailable() {
+    char buffer[256];
+    ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n > 0) {
+      pending_.append(buffer, static_cast<size_t>(n));
+      lastByte_ = Clock::now();
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+      ended_ = true;  // end of input, or the terminal has gone (EIO)
+    }
+  }
+
+  void Decode() {
+    if (pending_.empty()) return;
+    unsigned waited = ended_ ? kSequenceWaitMs : MillisecondsSince(lastByte_);
+    DecodedKeys decoded = DecodeKeys(pending_, waited, keys_);
+    pending_.erase(0, decoded.consumed);
+    for (const KeyEvent& key : decoded.keys) {
+      if (key.kind == KeyEvent::kKeyboardBreak) {
+        keyboardBreak_ = true;
+      } else if (key.kind == KeyEvent::kKey && !key.extended && key.code == kSuspendKey) {
+        SuspendTerminalSession();
+      } else {
+        keys_waiting_.push_back(key);
+      }
+    }
+  }
+
+  std::string ringBell_;
+  GlyphTable glyphs_;
+  Presenter presenter_;
+  KeyDecoderSettings keys_;
+  std::string pending_;
+  Clock::time_point lastByte_ = Clock::now();
+  std::deque<KeyEvent> keys_waiting_;
+  bool keyboardBreak_ = false;
+  bool ended_ = false;
+  Console* shown_ = nullptr;
+};
+
+std::string SizeMessage(const TerminalSize& size) {
+  return "The reader needs a terminal of at least " + std::to_string(kLeastColumns) +
+         " columns and " + std::to_string(kLeastRows) + " rows; this one has " +
+         std::to_string(size.columns) + " columns and " + std::to_string(size.rows) + " rows.";
+}
+
+// The modes the reader keeps for its run, each with its undo: the alternate
+// screen, no autowrap, and on the way out plain attributes, the normal
+// cursor and the whole screen as scroll region.
+void EnterReaderModes(const TerminalCapabilities& caps, unsigned terminalRows) {
+  PushTerminalMode(caps.enterAlternateScreen, caps.exitAlternateScreen);
+  PushTerminalMode(caps.autoWrapOff, caps.autoWrapOn);
+  std::string undo = caps.resetAttributes + caps.lineDrawingOff + caps.showCursor;
+  if (!caps.cursorStyle.empty())
+    undo += caps.resetCursorStyle.empty() ? FormatCapability(caps.cursorStyle, 0)
+                                          : caps.resetCursorStyle;
+  undo += FormatCapability(caps.scrollRegion, 0, static_cast<int>(terminalRows) - 1);
+  PushTerminalMode(caps.hideCursor, undo);
+}
+
+}  // namespace
+
+std::unique_ptr<ConsoleEdge> OpenTerminalEdge(TerminalFacts& facts, std::string& error) {
+  if (edgeOpen) {
+    error = "The terminal is already in use by this program.";
+    return nullptr;
+  }
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    error = std::string("The reader needs a terminal: its standard ") +
+            (isatty(STDIN_FILENO) ? "output" : "input") + " is not one.";
+    return nullptr;
+  }
+  TerminalSize size = SizeOf(STDOUT_FILENO);
+  if (size.columns < kLeastColumns || size.rows < kLeastRows) {
+    error = SizeMessage(size);
+    return nullptr;
+  }
+  PresenterSettings settings;
+  KeyDecoderSettings keys;
+  settings.capabilities = LoadTerminalCapabilities(nullptr, STDOUT_FILENO, keys.terminalSequences);
+  settings.utf8 = keys.utf8 = LocaleIsUtf8();
+  settings.terminalRows = size.rows;
+  settings.depth = DepthOf(settings.capabilities);
+  if (!EnterTerminalSession(STDIN_FILENO, STDOUT_FILENO, error)) return nullptr;
+  EnterReaderModes(settings.capabilities, size.rows);
+  facts.rows = static_cast<uint8_t>(std::min(size.rows, kMostRows));
+  facts.colourDisplay = settings.depth != ColourDepth::kMonochrome;
+  edgeOpen = true;
+  return std::make_unique<TerminalEdge>(std::move(settings), std::move(keys));
+}
+
+void CloseTerminalEdge() {
+  LeaveTerminalSession();
+  edgeOpen = false;
+}

@@ -1,0 +1,250 @@
+// Session state lives in one static record. The enter and undo bytes are kept
+// in fixed buffers, and the parts a signal handler touches are changed only
+// with the handled signals blocked, so the handlers can restore the terminal
+// with nothing but write and tcsetattr.
+#include "console/terminal/terminal_session.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr size_t kModeBytes = 1024;
+
+struct Session {
+  int inputFd = -1;
+  int outputFd = -1;
+  termios original{};
+  termios raw{};
+  char enter[kModeBytes];
+  size_t enterLength = 0;
+  char undo[kModeBytes];
+  size_t undoLength = 0;
+  int wake[2] = {-1, -1};
+  volatile sig_atomic_t holding = 0;  // our modes are in force
+  volatile sig_atomic_t started = 0;
+  volatile sig_atomic_t repaint = 0;
+  volatile sig_atomic_t keyboardBreak = 0;
+  std::string farewell;
+};
+
+Session session;
+
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kNewsSignals[] = {SIGINT, SIGTSTP, SIGCONT, SIGWINCH};
+
+void WriteAll(int fd, const char* bytes, size_t length) {
+  while (length > 0) {
+    ssize_t n = write(fd, bytes, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // the terminal is gone; nothing more to do
+    bytes += n;
+    length -= static_cast<size_t>(n);
+  }
+}
+
+void Wake() {
+  char byte = 0;
+  [[maybe_unused]] ssize_t ignored = write(session.wake[1], &byte, 1);
+}
+
+// Async-signal-safe.
+void GiveBack() {
+  if (!session.holding) return;
+  session.holding = 0;
+  WriteAll(session.outputFd, session.undo, session.undoLength);
+  tcsetattr(session.inputFd, TCSADRAIN, &session.original);
+}
+
+// Async-signal-safe.
+void TakeAgain() {
+  if (session.holding || !session.started) return;
+  tcsetattr(session.inputFd, TCSADRAIN, &session.raw);
+  WriteAll(session.outputFd, session.enter, session.enterLength);
+  session.holding = 1;
+  session.repaint = 1;
+  Wake();
+}
+
+sigset_t HandledSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int s : kEndingSignals) sigaddset(&set, s);
+  for (int s : kNewsSignals) sigaddset(&set, s);
+  return set;
+}
+
+// Runs `change` with the handled signals held back.
+template <typename F>
+void Guarded(F change) {
+  sigset_t all = HandledSignals(), old;
+  sigprocmask(SIG_BLOCK, &all, &old);
+  change();
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+void OnEndingSignal(int signal) {
+  GiveBack();
+  _exit(128 + signal);
+}
+
+void InstallHandler(int signal, void (*handler)(int));
+
+// Stops with the terminal given back; the default action of SIGTSTP does the
+// stopping, and the handler is put back once the shell lets us run again.
+void OnStop(int) {
+  int savedErrno = errno;
+  GiveBack();
+  signal(SIGTSTP, SIG_DFL);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  raise(SIGTSTP);
+  InstallHandler(SIGTSTP, OnStop);
+  TakeAgain();
+  errno = savedErrno;
+}
+
+void OnNews(int signal) {
+  int savedErrno = errno;
+  if (signal == SIGINT) session.keyboardBreak = 1;
+  if (signal == SIGCONT) TakeAgain();
+  if (signal == SIGWINCH) session.repaint = 1;
+  Wake();
+  errno = savedErrno;
+}
+
+void InstallHandler(int signal, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_mask = HandledSignals();
+  action.sa_flags = SA_RESTART;
+  sigaction(signal, &action, nullptr);
+}
+
+void InstallHandlers() {
+  for (int s : kEndingSignals) InstallHandler(s, OnEndingSignal);
+  for (int s : kNewsSignals) InstallHandler(s, s == SIGTSTP ? OnStop : OnNews);
+}
+
+void RestoreDefaultHandlers() {
+  for (int s : kEndingSignals) signal(s, SIG_DFL);
+  for (int s : kNewsSignals) signal(s, SIG_DFL);
+}
+
+termios RawModes(termios modes) {
+  modes.c_iflag &= ~(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON | PARMRK);
+  modes.c_oflag &= ~OPOST;
+  modes.c_cflag &= ~(CSIZE | PARENB);
+  modes.c_cflag |= CS8;
+  modes.c_lflag &= ~(ECHO | ECHONL | ICANON | IEXTEN | ISIG);
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  return modes;
+}
+
+bool OpenWakePipe() {
+  if (pipe(session.wake) != 0) return false;
+  for (int fd : session.wake) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    fcntl(fd, F_SETFD, FD_CLOEXEC);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool EnterTerminalSession(int inputFd, int outputFd, std::string& error) {
+  if (session.started) {
+    error = "The terminal is already in use by this program.";
+    return false;
+  }
+  if (tcgetattr(inputFd, &session.original) != 0) {
+    error = std::string("Cannot read the terminal's settings: ") + std::strerror(errno);
+    return false;
+  }
+  if (session.wake[0] < 0 && !OpenWakePipe()) {
+    error = std::string("Cannot set up signal handling: ") + std::strerror(errno);
+    return false;
+  }
+  session.inputFd = inputFd;
+  session.outputFd = outputFd;
+  session.raw = RawModes(session.original);
+  session.enterLength = session.undoLength = 0;
+  session.farewell.clear();
+  session.repaint = 0;
+  session.keyboardBreak = 0;
+  Guarded([] {
+    InstallHandlers();
+    session.started = 1;
+    tcsetattr(session.inputFd, TCSADRAIN, &session.raw);
+    session.holding = 1;
+  });
+  static bool exitHookInstalled = false;
+  if (!exitHookInstalled) std::atexit(LeaveTerminalSession);
+  exitHookInstalled = true;
+  return true;
+}
+
+void PushTerminalMode(std::string_view enter, std::string_view undo) {
+  if (session.enterLength + enter.size() > kModeBytes ||
+      session.undoLength + undo.size() > kModeBytes)
+    return;  // the fixed buffers hold far more than any terminal's modes
+  Guarded([&] {
+    std::memcpy(session.enter + session.enterLength, enter.data(), enter.size());
+    session.enterLength += enter.size();
+    std::memmove(session.undo + undo.size(), session.undo, session.undoLength);
+    std::memcpy(session.undo, undo.data(), undo.size());
+    session.undoLength += undo.size();
+  });
+  SendToTerminal(enter);
+}
+
+void SendToTerminal(std::string_view bytes) {
+  if (session.holding) WriteAll(session.outputFd, bytes.data(), bytes.size());
+}
+
+void AddFarewell(std::string_view bytes) {
+  session.farewell += bytes;
+}
+
+void LeaveTerminalSession() {
+  if (!session.started) return;
+  Guarded([] {
+    GiveBack();
+    session.started = 0;
+    RestoreDefaultHandlers();
+  });
+  WriteAll(session.outputFd, session.farewell.data(), session.farewell.size());
+  session.farewell.clear();
+}
+
+void SuspendTerminalSession() {
+  if (session.started) raise(SIGTSTP);
+}
+
+int TerminalWakeFd() {
+  return session.wake[0];
+}
+
+bool TakeRepaintRequest() {
+  char drain[64];
+  while (read(session.wake[0], drain, sizeof drain) > 0) {
+  }
+  bool requested = session.repaint;
+  session.repaint = 0;
+  return requested;
+}
+
+bool TakeBreakRequest() {
+  bool requested = session.keyboardBreak;
+  session.keyboardBreak = 0;
+  return requested;
+}

@@ -1,0 +1,217 @@
+// Pseudo-terminal plumbing: posix_openpt, a child that makes the terminal its
+// controlling one, and a parent loop that pumps output into libvterm and
+// sends the emulator's answers back.
+#include "tests/terminal/pty_harness.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int MillisecondsLeft(Clock::time_point deadline) {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+std::string NameOf(const std::string& entry) {
+  return entry.substr(0, entry.find('='));
+}
+
+std::vector<std::string> ChildEnvironment(const PtyOptions& options) {
+  std::vector<std::string> wanted = {"TERM=" + options.term, "LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
+  for (const std::string& entry : options.environment) {
+    std::erase_if(wanted, [&](const std::string& w) { return NameOf(w) == NameOf(entry); });
+    wanted.push_back(entry);
+  }
+  std::vector<std::string> result;
+  for (char** e = environ; *e; ++e) {
+    std::string entry = *e, name = NameOf(entry);
+    if (name == "NO_COLOR" || name == "COLUMNS" || name == "LINES") continue;
+    bool replaced = false;
+    for (const std::string& w : wanted) replaced |= NameOf(w) == name;
+    if (!replaced) result.push_back(entry);
+  }
+  result.insert(result.end(), wanted.begin(), wanted.end());
+  return result;
+}
+
+// In the child: the terminal becomes the controlling one and the standard
+// files; then the program starts. Nothing here may return.
+[[noreturn]] void StartChild(const char* slavePath, const PtyOptions& options, int pipeWrite,
+                             std::vector<char*>& argv, std::vector<char*>& envp) {
+  setsid();
+  int slave = open(slavePath, O_RDWR);
+  if (slave < 0) _exit(126);
+  ioctl(slave, TIOCSCTTY, 0);
+  int input = options.inputFromNull ? open("/dev/null", O_RDONLY) : slave;
+  dup2(input, STDIN_FILENO);
+  dup2(pipeWrite >= 0 ? pipeWrite : slave, STDOUT_FILENO);
+  dup2(slave, STDERR_FILENO);
+  for (int fd = 3; fd < 1024; ++fd) close(fd);
+  for (int s = 1; s < NSIG; ++s) signal(s, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  execve(argv[0], argv.data(), envp.data());
+  _exit(127);
+}
+
+}  // namespace
+
+PtyProgram::PtyProgram(std::vector<std::string> arguments, PtyOptions options)
+    : screen_(options.rows, options.columns) {
+  master_ = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0)
+    throw std::runtime_error("no pseudo-terminal");
+  std::string slavePath = ptsname(master_);
+  slave_ = open(slavePath.c_str(), O_RDWR | O_NOCTTY);
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(options.rows);
+  size.ws_col = static_cast<unsigned short>(options.columns);
+  ioctl(slave_, TIOCSWINSZ, &size);
+  modesAtStart_ = TerminalModes();
+
+  int pipeEnds[2] = {-1, -1};
+  if (options.outputToPipe && pipe(pipeEnds) != 0) throw std::runtime_error("no pipe");
+  std::vector<std::string> environment = ChildEnvironment(options);
+  std::vector<char*> argv, envp;
+  for (std::string& a : arguments) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (std::string& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) StartChild(slavePath.c_str(), options, pipeEnds[1], argv, envp);
+  if (pipeEnds[1] >= 0) close(pipeEnds[1]);
+  pipe_ = pipeEnds[0];
+  fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+}
+
+PtyProgram::~PtyProgram() {
+  if (Running()) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  for (int fd : {master_, slave_, pipe_})
+    if (fd >= 0) close(fd);
+}
+
+void PtyProgram::Pump(int timeoutMs) {
+  pollfd fd{master_, POLLIN, 0};
+  if (poll(&fd, 1, timeoutMs) <= 0) return;
+  char buffer[4096];
+  for (;;) {
+    ssize_t n = read(master_, buffer, sizeof buffer);
+    if (n <= 0) break;
+    output_.append(buffer, static_cast<size_t>(n));
+    screen_.Feed({buffer, static_cast<size_t>(n)});
+  }
+  std::string replies = screen_.TakeReplies();
+  if (!replies.empty()) Type(replies);
+}
+
+void PtyProgram::Type(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = write(master_, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<size_t>(n));
+    } else {
+      Pump(10);  // the program is slow to read; let its output flow meanwhile
+    }
+  }
+}
+
+bool PtyProgram::WaitUntil(const std::function<bool(const VtermScreen&)>& condition,
+                           int timeoutMs) {
+  Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    Pump(0);
+    if (condition(screen_)) return true;
+    if (MillisecondsLeft(deadline) == 0) return false;
+    Pump(std::min(MillisecondsLeft(deadline), 50));
+  }
+}
+
+bool PtyProgram::WaitForText(std::string_view text, int timeoutMs) {
+  return WaitUntil([text](const VtermScreen& s) { return s.Contains(text); }, timeoutMs);
+}
+
+void PtyProgram::WaitQuiet(int quietMs, int timeoutMs) {
+  Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  size_t seen = output_.size();
+  Clock::time_point lastChange = Clock::now();
+  while (MillisecondsLeft(deadline) > 0) {
+    Pump(std::min(quietMs, MillisecondsLeft(deadline)));
+    if (output_.size() != seen) {
+      seen = output_.size();
+      lastChange = Clock::now();
+    } else if (Clock::now() - lastChange >= std::chrono::milliseconds(quietMs)) {
+      return;
+    }
+  }
+}
+
+bool PtyProgram::Running() {
+  if (pid_ < 0 || status_ >= 0) return false;
+  int raw = 0;
+  if (waitpid(pid_, &raw, WNOHANG) != pid_) return true;
+  status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+  return false;
+}
+
+int PtyProgram::WaitForExit(int timeoutMs) {
+  Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (Running()) {
+    if (MillisecondsLeft(deadline) == 0) return -1;
+    Pump(20);
+  }
+  Pump(0);
+  return status_;
+}
+
+void PtyProgram::Signal(int signal) {
+  if (Running()) kill(pid_, signal);
+}
+
+std::string PtyProgram::PipedOutput() {
+  std::string out;
+  if (pipe_ < 0) return out;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(pipe_, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(n));
+  return out;
+}
+
+std::string PtyProgram::TerminalModes() const {
+  termios modes{};
+  tcgetattr(slave_, &modes);
+  char text[64];
+  std::snprintf(text, sizeof text, "%x:%x:%x:%x", modes.c_iflag, modes.c_oflag, modes.c_cflag,
+                modes.c_lflag);
+  std::string result = text;
+  for (cc_t c : modes.c_cc) {
+    std::snprintf(text, sizeof text, ":%x", c);
+    result += text;
+  }
+  return result;
+}
+
+std::string BuiltProgram(std::string_view relativePath) {
+  const char* root = std::getenv("READER_BINARY_DIR");
+  return std::string(root ? root : ".") + "/" + std::string(relativePath);
+}

@@ -1,0 +1,118 @@
+// libvterm wrapped for reading a screen back in tests.
+#include "tests/terminal/vterm_screen.h"
+
+#include <vterm.h>
+
+#include <utility>
+
+namespace {
+
+int ColourNumber(const VTermColor& colour, bool foreground) {
+  if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour))
+    return kTerminalDefaultColour;
+  if (VTERM_COLOR_IS_INDEXED(&colour)) return colour.indexed.idx;
+  return 1000;  // a direct colour, which none of our programs sends
+}
+
+int SetProperty(VTermProp prop, VTermValue* value, void* self) {
+  int number = prop == VTERM_PROP_CURSORSHAPE ? value->number : value->boolean;
+  static_cast<VtermScreen*>(self)->NoteProperty(prop, number);
+  return 1;
+}
+
+void Reply(const char* bytes, size_t length, void* self) {
+  static_cast<VtermScreen*>(self)->NoteReply({bytes, length});
+}
+
+const VTermScreenCallbacks kCallbacks = {nullptr, nullptr, nullptr, SetProperty,
+                                         nullptr, nullptr, nullptr, nullptr};
+
+}  // namespace
+
+VtermScreen::VtermScreen(int rows, int columns) : rows_(rows), columns_(columns) {
+  vt_ = vterm_new(rows, columns);
+  vterm_set_utf8(vt_, 1);
+  vterm_output_set_callback(vt_, Reply, this);
+  screen_ = vterm_obtain_screen(vt_);
+  vterm_screen_set_callbacks(screen_, &kCallbacks, this);
+  vterm_screen_enable_altscreen(screen_, 1);
+  vterm_screen_reset(screen_, 1);
+}
+
+VtermScreen::~VtermScreen() {
+  vterm_free(vt_);
+}
+
+void VtermScreen::Feed(std::string_view bytes) {
+  vterm_input_write(vt_, bytes.data(), bytes.size());
+  vterm_screen_flush_damage(screen_);
+}
+
+std::string VtermScreen::TakeReplies() {
+  return std::exchange(replies_, {});
+}
+
+void VtermScreen::NoteProperty(int property, int value) {
+  if (property == VTERM_PROP_CURSORVISIBLE) cursorVisible_ = value;
+  if (property == VTERM_PROP_CURSORSHAPE) cursorShape_ = value;
+  if (property == VTERM_PROP_ALTSCREEN) alternateScreen_ = value;
+}
+
+ScreenCell VtermScreen::Cell(int row, int column) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  ScreenCell out;
+  out.character = cell.chars[0] ? cell.chars[0] : U' ';
+  out.foreground = ColourNumber(cell.fg, true);
+  out.background = ColourNumber(cell.bg, false);
+  out.bold = cell.attrs.bold;
+  out.underline = cell.attrs.underline != 0;
+  out.blink = cell.attrs.blink;
+  out.reverse = cell.attrs.reverse;
+  return out;
+}
+
+std::string VtermScreen::RowText(int row) const {
+  std::string text;
+  for (int column = 1; column <= columns_; ++column) text += ToUtf8(Cell(row, column).character);
+  return text;
+}
+
+bool VtermScreen::Contains(std::string_view text) const {
+  for (int row = 1; row <= rows_; ++row)
+    if (RowText(row).find(text) != std::string::npos) return true;
+  return false;
+}
+
+int VtermScreen::cursorRow() const {
+  VTermPos pos;
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+  return pos.row + 1;
+}
+
+int VtermScreen::cursorColumn() const {
+  VTermPos pos;
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+  return pos.col + 1;
+}
+
+std::string ToUtf8(char32_t c) {
+  std::string s;
+  auto put = [&s](unsigned value) { s += static_cast<char>(value); };
+  if (c < 0x80) {
+    put(c);
+  } else if (c < 0x800) {
+    put(0xC0 | (c >> 6));
+    put(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    put(0xE0 | (c >> 12));
+    put(0x80 | ((c >> 6) & 0x3F));
+    put(0x80 | (c & 0x3F));
+  } else {
+    put(0xF0 | (c >> 18));
+    put(0x80 | ((c >> 12) & 0x3F));
+    put(0x80 | ((c >> 6) & 0x3F));
+    put(0x80 | (c & 0x3F));
+  }
+  return s;
+}

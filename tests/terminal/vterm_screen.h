@@ -1,0 +1,61 @@
+// An emulated terminal screen for tests: bytes a program sends are fed to
+// libvterm, and the screen is read back cell by cell (character as Unicode,
+// colours as terminal colour numbers, bold, underline, blink, reverse) along
+// with the cursor and whether the alternate screen is showing.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+struct VTerm;
+struct VTermScreen;
+
+// A colour that the program never set: the terminal's own.
+inline constexpr int kTerminalDefaultColour = -1;
+
+struct ScreenCell {
+  char32_t character = U' ';
+  int foreground = kTerminalDefaultColour;  // 0..255, or the default
+  int background = kTerminalDefaultColour;
+  bool bold = false, underline = false, blink = false, reverse = false;
+};
+
+class VtermScreen {
+ public:
+  VtermScreen(int rows, int columns);
+  ~VtermScreen();
+  VtermScreen(const VtermScreen&) = delete;
+  VtermScreen& operator=(const VtermScreen&) = delete;
+
+  void Feed(std::string_view bytes);
+  // Answers the emulator owes the program (device attributes, reports).
+  std::string TakeReplies();
+
+  ScreenCell Cell(int row, int column) const;  // 1-based
+  std::string RowText(int row) const;          // the row as UTF-8, blanks kept
+  bool Contains(std::string_view text) const;  // anywhere on the screen
+
+  int rows() const { return rows_; }
+  int columns() const { return columns_; }
+  int cursorRow() const;  // 1-based
+  int cursorColumn() const;
+  bool cursorVisible() const { return cursorVisible_; }
+  int cursorShape() const { return cursorShape_; }  // 1 block, 2 underline
+  bool alternateScreen() const { return alternateScreen_; }
+
+  // Called by the emulator.
+  void NoteProperty(int property, int value);
+  void NoteReply(std::string_view bytes) { replies_ += bytes; }
+
+ private:
+  VTerm* vt_;
+  VTermScreen* screen_;
+  int rows_, columns_;
+  std::string replies_;
+  bool cursorVisible_ = true;
+  int cursorShape_ = 1;
+  bool alternateScreen_ = false;
+};
+
+// UTF-8 bytes of one character.
+std::string ToUtf8(char32_t c);
