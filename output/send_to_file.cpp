@@ -107,8 +107,7 @@ void SendToPath(const std::string& path) {
       ReportWriteError(fd);
       return;
     case SendEnd::kCancelled:
-      CloseTextFile(fd);
-      DeleteTextFile(path);
+      DiscardTextFile(fd, path);
       DrawStatusBars();
       DrawPage();
       return;

@@ -50,6 +50,17 @@ bool CloseTextFile(int fd) {
   return ::close(fd) == 0;
 }
 
-void DeleteTextFile(const std::string& path) {
-  ::unlink(path.c_str());
+void DiscardTextFile(int fd, const std::string& path) {
+  struct stat opened {};
+  struct stat named {};
+  if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode)) {
+    const bool sameEntry = ::lstat(path.c_str(), &named) == 0 && S_ISREG(named.st_mode) &&
+                           named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+    if (sameEntry) {
+      ::unlink(path.c_str());
+    } else {
+      (void)::ftruncate(fd, 0);
+    }
+  }
+  ::close(fd);
 }

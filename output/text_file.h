@@ -1,5 +1,5 @@
 // The files of the send-to-file command: how a typed name becomes a path, the
-// existence test, creating (or emptying) the file, closing and deleting it.
+// existence test, creating (or emptying) the file, closing and discarding it.
 // A path is relative to the current directory unless it starts with "/".
 #pragma once
 
@@ -23,5 +23,7 @@ int CreateTextFile(const std::string& path);
 // Closes the descriptor; false when the system reports a failure.
 bool CloseTextFile(int fd);
 
-// Removes the file of that path.
-void DeleteTextFile(const std::string& path);
+// Closes an abandoned file and removes it. Only a regular file that still
+// stands under that path is removed; one reached through a link is emptied,
+// and a device or FIFO named by the user is only closed.
+void DiscardTextFile(int fd, const std::string& path);

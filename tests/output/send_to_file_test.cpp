@@ -1,0 +1,285 @@
+// Sending to a file: the bytes of the file, the name prompt and its memory,
+// the overwrite question, Esc while sending, and the failures.
+#include "output/send_to_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "console/grid_dump.h"
+#include "output/output_range.h"
+#include "tests/output/output_fixture.h"
+#include "viewer/display/bottom_row.h"
+#include "viewer/display/view_state.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Lines "Line 1" ... "Line n" as the file holds them, without a margin.
+std::string NumberedFile(unsigned count) {
+  std::string bytes = "\r\n\r\n";
+  for (unsigned n = 1; n <= count; ++n) bytes += "Line " + std::to_string(n) + "\r\n";
+  return bytes;
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class SendToFileTest : public OutputTest {
+ protected:
+  // Queues the range answer, the typed name and Enter.
+  void QueueSend(char range, const std::string& name) {
+    edge.Key(static_cast<uint8_t>(range)).Type(name).Key(ScriptedEdge::kEnter);
+  }
+};
+
+TEST_F(SendToFileTest, WritesMarginMarksAndLineDrawingExactly) {
+  TestManuscript manuscript;
+  manuscript.leftMargin = 3;
+  manuscript.lines = {
+      "Plain",
+      "a \x06"
+      "bold\x05 and \x10it\x11 and \x03u\x04",
+      "x~y\tz",
+      "\xC9\xCD\xCD\xBB \xB3\xC4\xCC",
+      "",
+  };
+  Start(manuscript);
+  QueueSend('W', "out.txt");
+
+  SendToFile();
+
+  EXPECT_EQ(FileBytes("out.txt"),
+            "\r\n\r\n"
+            "   Plain\r\n"
+            "   a <bold> and <it> and <u>\r\n"
+            "   xy        z\r\n"
+            "   \xC9\xCD\xCD\xBB \xB3\xC4\xCC\r\n"
+            "   \r\n");
+  EXPECT_EQ(edge.KeysLeft(), 0u);
+}
+
+TEST_F(SendToFileTest, LineWithoutMarginIsItsTextAlone) {
+  TestManuscript manuscript;
+  manuscript.lines = {"", "one"};
+  Start(manuscript);
+  QueueSend('W', "out.txt");
+  SendToFile();
+  EXPECT_EQ(FileBytes("out.txt"), "\r\n\r\n\r\none\r\n");
+}
+
+TEST_F(SendToFileTest, MarginAndTextAreCutTo255Characters) {
+  TestManuscript manuscript;
+  manuscript.leftMargin = 10;
+  manuscript.lines = {std::string(250, 'x')};
+  Start(manuscript);
+  QueueSend('W', "out.txt");
+  SendToFile();
+  EXPECT_EQ(FileBytes("out.txt"),
+            "\r\n\r\n" + std::string(10, ' ') + std::string(245, 'x') + "\r\n");
+}
+
+TEST_F(SendToFileTest, EmptyRangeGivesTheTwoEmptyLinesOnly) {
+  Start(NumberedLines(30));
+  SetTopLine(40);  // the window stands past the end: the screen holds no line
+  QueueSend('C', "empty.txt");
+  SendToFile();
+  EXPECT_EQ(OutputRange.first, 40);
+  EXPECT_EQ(OutputRange.last, 30);
+  EXPECT_EQ(FileBytes("empty.txt"), "\r\n\r\n");
+}
+
+TEST_F(SendToFileTest, ProgressLineShowsTheNameInCapitalsAndCreatesItAsTyped) {
+  Start(NumberedLines(3));
+  const std::string statusRow = RowText(25);
+  QueueSend('W', " Mixed.txt ");
+
+  SendToFile();
+
+  EXPECT_TRUE(Showed(" . . . sending text to  MIXED.TXT  "));
+  EXPECT_EQ(FileBytes(folder / "Mixed.txt"), NumberedFile(3));
+  EXPECT_EQ(RowText(25), statusRow);
+}
+
+TEST_F(SendToFileTest, EscAtTheRangeQuestionAsksNothingMore) {
+  Start(NumberedLines(3));
+  edge.Key(ScriptedEdge::kEsc);
+  SendToFile();
+  EXPECT_FALSE(Showed(" Filename to send to: "));
+  EXPECT_TRUE(fs::is_empty(folder));
+}
+
+struct OverwriteCase {
+  const char* name;
+  uint8_t key;
+  bool overwritten;
+};
+
+class OverwriteTest : public SendToFileTest, public testing::WithParamInterface<OverwriteCase> {};
+
+TEST_P(OverwriteTest, AnswerDecidesWhetherTheFileIsReplaced) {
+  const OverwriteCase& c = GetParam();
+  WriteFile("book.txt", "old content");
+  Start(NumberedLines(2));
+  QueueSend('W', "book.txt");
+  edge.Key(ScriptedEdge::kF1, true).Key('q').Key(c.key);
+
+  SendToFile();
+
+  EXPECT_EQ(FileBytes("book.txt"), c.overwritten ? NumberedFile(2) : "old content");
+  EXPECT_EQ(edge.KeysLeft(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, OverwriteTest,
+    testing::Values(OverwriteCase{"Yes", 'y', true}, OverwriteCase{"Enter", '\r', true},
+                    OverwriteCase{"No", 'n', false}, OverwriteCase{"Esc", 27, false}),
+    [](const testing::TestParamInfo<OverwriteCase>& info) { return info.param.name; });
+
+TEST_F(SendToFileTest, OverwriteQuestionWaitsOnItsDefault) {
+  WriteFile("book.txt", "old");
+  Start(NumberedLines(2));
+  QueueSend('W', "book.txt");
+  edge.Key('N');
+
+  SendToFile();
+
+  const std::string question = " File already exists, Overwrite? (Y/N) Y ";
+  ASSERT_TRUE(Showed(question));
+  for (const BottomRowFrame& frame : edge.frames) {
+    if (frame.text.rfind(question, 0) != 0) continue;
+    EXPECT_EQ(frame.cursorColumn, 40);
+    EXPECT_TRUE(frame.cursorVisible);
+  }
+}
+
+TEST_F(SendToFileTest, NoQuestionForANewFile) {
+  Start(NumberedLines(2));
+  QueueSend('W', "new.txt");
+  SendToFile();
+  EXPECT_FALSE(Showed(" File already exists"));
+  EXPECT_EQ(FileBytes("new.txt"), NumberedFile(2));
+}
+
+TEST_F(SendToFileTest, EscWhileSendingDeletesEvenAnOverwrittenFile) {
+  WriteFile("book.txt", "old content");
+  Start(NumberedLines(500));
+  QueueSend('W', "book.txt");
+  edge.Key('Y').KeyAfterPolls(ScriptedEdge::kEsc, false, 20);
+
+  SendToFile();
+
+  EXPECT_FALSE(fs::exists("book.txt"));
+  EXPECT_EQ(edge.KeysLeft(), 0u);
+  EXPECT_EQ(RowText(2).substr(0, 6), "Line 1");
+}
+
+TEST_F(SendToFileTest, OtherKeysWhileSendingAreReadAndIgnored) {
+  Start(NumberedLines(50));
+  QueueSend('W', "book.txt");
+  edge.KeyAfterPolls('x', false, 5).KeyAfterPolls('q', false, 5);
+
+  SendToFile();
+
+  EXPECT_EQ(FileBytes("book.txt"), NumberedFile(50));
+  EXPECT_EQ(edge.KeysLeft(), 0u);
+}
+
+struct WriteErrorCase {
+  const char* name;
+  unsigned lineCount;  // small: the failure comes with the last block
+};
+
+class WriteErrorTest : public SendToFileTest, public testing::WithParamInterface<WriteErrorCase> {};
+
+TEST_P(WriteErrorTest, FullDeviceShowsFileWriteError) {
+  // Through a link of the test's own, so that nothing can touch the device node.
+  fs::create_symlink("/dev/full", "full");
+  Start(NumberedLines(GetParam().lineCount));
+  QueueSend('W', "full");
+  // Keys held back from the sending loop, so that only the message reads them.
+  constexpr unsigned kNeverDuringSending = 1000000;
+  edge.Key('Y').KeyAfterPolls('x', false, kNeverDuringSending).Key(ScriptedEdge::kEsc);
+
+  SendToFile();
+
+  EXPECT_TRUE(Showed("  File write error.  Press Esc.  "));
+  EXPECT_EQ(edge.KeysLeft(), 0u);
+  EXPECT_TRUE(fs::is_symlink("full"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WriteErrorTest,
+                         testing::Values(WriteErrorCase{"LastBlock", 3},
+                                         WriteErrorCase{"WhileSending", 400}),
+                         [](const testing::TestParamInfo<WriteErrorCase>& info) {
+                           return info.param.name;
+                         });
+
+struct CannotCreateCase {
+  const char* name;
+  std::string typed;
+  std::string shown;
+};
+
+class CannotCreateTest : public SendToFileTest,
+                         public testing::WithParamInterface<CannotCreateCase> {};
+
+TEST_P(CannotCreateTest, ShowsTheNameAsTyped) {
+  const CannotCreateCase& c = GetParam();
+  fs::create_directory("folder");
+  Start(NumberedLines(2));
+  QueueSend('W', c.typed);
+  edge.Key(ScriptedEdge::kEsc);
+
+  SendToFile();
+
+  EXPECT_TRUE(Showed("  Cannot create " + c.shown + ".  Press Esc.  "));
+  EXPECT_FALSE(Showed(" File already exists"));
+  EXPECT_EQ(edge.KeysLeft(), 0u);
+  EXPECT_TRUE(fs::is_empty("folder"));
+  EXPECT_FALSE(fs::exists("missing"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, CannotCreateTest,
+    testing::Values(CannotCreateCase{"Directory", "folder", "folder"},
+                    CannotCreateCase{"MissingFolder", "missing/a.txt", "missing/a.txt"},
+                    CannotCreateCase{"Empty", "", ""}, CannotCreateCase{"Blanks", "   ", "   "}),
+    [](const testing::TestParamInfo<CannotCreateCase>& info) { return info.param.name; });
+
+TEST_F(SendToFileTest, NameIsOfferedAgainAfterSuccessAndAfterEsc) {
+  Start(NumberedLines(2));
+  QueueSend('W', "first.txt");
+  SendToFile();
+  ASSERT_EQ(ToStdString(SendFileName), "first.txt");
+
+  // A new name typed and then abandoned with Esc leaves the old one.
+  edge.Key('W').Type("other").Key(ScriptedEdge::kEsc);
+  SendToFile();
+  EXPECT_EQ(ToStdString(SendFileName), "first.txt");
+  EXPECT_FALSE(fs::exists("other"));
+
+  edge.frames.clear();
+  edge.Key('W').Key(ScriptedEdge::kEnter).Key('Y');
+  SendToFile();
+  EXPECT_TRUE(Showed(" Filename to send to: first.txt"));
+  EXPECT_EQ(FileBytes("first.txt"), NumberedFile(2));
+}
+
+TEST_F(SendToFileTest, EscWhileSendingThroughALinkEmptiesItsTarget) {
+  WriteFile("target.txt", "old content");
+  fs::create_symlink("target.txt", "link.txt");
+  Start(NumberedLines(500));
+  QueueSend('W', "link.txt");
+  edge.Key('Y').KeyAfterPolls(ScriptedEdge::kEsc, false, 20);
+
+  SendToFile();
+
+  EXPECT_TRUE(fs::is_symlink("link.txt"));
+  EXPECT_EQ(FileBytes("target.txt"), "");
+}
+
+}  // namespace
