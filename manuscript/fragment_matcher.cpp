@@ -2,36 +2,52 @@
 #include "manuscript/fragment_matcher.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace {
 
-MatcherEntry MakeMatcherEntry(const FragmentTable& table, unsigned index) {
-  const FragmentEntry& slot = table[index];
+bool IsUsableLength(size_t length) {
+  return length >= 1 && length <= kMaxFragmentLength;
+}
+
+uint8_t FirstCharacter(const MatcherEntry& entry) {
+  return static_cast<uint8_t>(entry.text);
+}
+
+}  // namespace
+
+MatcherEntry MakeMatcherEntry(std::string_view text, uint8_t code) {
   MatcherEntry entry;
-  entry.length = slot[0];
-  entry.code = static_cast<uint8_t>(kFirstFragmentCode + index);
+  entry.length = static_cast<uint8_t>(std::min<size_t>(text.size(), kMaxFragmentLength));
+  entry.code = code;
   for (unsigned k = 0; k < entry.length; ++k) {
-    entry.text |= uint64_t{slot[1 + k]} << (8 * k);
+    entry.text |= uint64_t{static_cast<uint8_t>(text[k])} << (8 * k);
     entry.mask |= uint64_t{0xFF} << (8 * k);
   }
   return entry;
 }
 
-bool IsUsableLength(uint8_t length) {
-  return length >= 1 && length <= kMaxFragmentLength;
-}
-
-}  // namespace
-
 FragmentMatcher BuildFragmentMatcher(const FragmentTable& table) {
   std::vector<MatcherEntry> usable;
   for (unsigned index = 0; index < kFragmentCount; ++index) {
-    if (IsUsableLength(table[index][0])) usable.push_back(MakeMatcherEntry(table, index));
+    const uint8_t code = static_cast<uint8_t>(kFirstFragmentCode + index);
+    if (IsUsableLength(table[index][0])) {
+      usable.push_back(MakeMatcherEntry(FragmentText(table, code), code));
+    }
   }
+  return BuildFragmentMatcher(usable);
+}
+
+FragmentMatcher BuildFragmentMatcher(std::span<const MatcherEntry> entries) {
+  std::vector<MatcherEntry> usable;
+  for (const MatcherEntry& entry : entries) {
+    if (IsUsableLength(entry.length)) usable.push_back(entry);
+  }
+  assert(usable.size() <= kMatcherCapacity);
+  usable.resize(std::min<size_t>(usable.size(), kMatcherCapacity));
   // By first character, then longest first, then by code for a fixed order.
   std::sort(usable.begin(), usable.end(), [](const MatcherEntry& a, const MatcherEntry& b) {
-    const uint8_t firstA = a.text & 0xFF, firstB = b.text & 0xFF;
-    if (firstA != firstB) return firstA < firstB;
+    if (FirstCharacter(a) != FirstCharacter(b)) return FirstCharacter(a) < FirstCharacter(b);
     if (a.length != b.length) return a.length > b.length;
     return a.code < b.code;
   });
@@ -41,7 +57,7 @@ FragmentMatcher BuildFragmentMatcher(const FragmentTable& table) {
   unsigned next = 0;
   for (unsigned byte = 0; byte < 256; ++byte) {
     matcher.groupStart[byte] = static_cast<uint16_t>(next);
-    while (next < usable.size() && (usable[next].text & 0xFF) == byte) ++next;
+    while (next < usable.size() && FirstCharacter(usable[next]) == byte) ++next;
   }
   matcher.groupStart[256] = static_cast<uint16_t>(next);
   return matcher;

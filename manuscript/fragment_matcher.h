@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "manuscript/fragment_table.h"
@@ -17,16 +18,27 @@ struct MatcherEntry {
   uint8_t code = 0;    // the fragment code that stands for the text
 };
 
+// Room for a whole table and as many entries again: the trainer measures
+// tables with an entry more or less than a real one.
+inline constexpr unsigned kMatcherCapacity = 2 * kFragmentCount;
+
 struct FragmentMatcher {
   // Entries of first character b are entries[groupStart[b]] up to, not
   // including, entries[groupStart[b + 1]]; longest first within a group.
   std::array<uint16_t, 257> groupStart{};
-  std::array<MatcherEntry, kFragmentCount> entries{};
+  std::array<MatcherEntry, kMatcherCapacity> entries{};
 };
+
+// The entry for `text` (1 to kMaxFragmentLength characters) under `code`.
+MatcherEntry MakeMatcherEntry(std::string_view text, uint8_t code);
 
 // Entries whose length is not 1 to kMaxFragmentLength are left out: they can
 // never be written by the encoder.
 FragmentMatcher BuildFragmentMatcher(const FragmentTable& table);
+
+// A matcher over any list of at most kMatcherCapacity entries. Only the
+// lengths it gives are meaningful unless every code is a fragment code.
+FragmentMatcher BuildFragmentMatcher(std::span<const MatcherEntry> entries);
 
 // The encoder over a prepared matcher, for callers that encode many lines with
 // one table (the trainer). Same results as the table forms in
