@@ -1,0 +1,260 @@
+// The binder's commands end to end: what each writes, what it refuses, and
+// that a refused run leaves every output as it was.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "binder/binder_run.h"
+#include "binder/command_line.h"
+#include "binder/line_storage.h"
+#include "binder/reader_slot.h"
+#include "binder/source_parser.h"
+#include "tests/binder/binder_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string LinesOf(unsigned count, const std::string& line) {
+  std::string out;
+  for (unsigned i = 0; i < count; ++i) out += line + "\n";
+  return out;
+}
+
+class BinderCommand : public ScratchFolder {
+ protected:
+  std::string Path(const std::string& name) const { return (dir / name).string(); }
+  std::string Source(const std::string& text, const std::string& name = "book.src") {
+    WriteText(dir / name, text);
+    return Path(name);
+  }
+  // The names of the files in the scratch folder.
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+TEST_F(BinderCommand, BindsAReaderThatCarriesTheImage) {
+  std::string src = Source("@title Small\n@section A\nalpha\n@section B\nbeta\n");
+  BinderResult r = RunInProcess({src, "-o", Path("small"), "--image", Path("small.img")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(fs::file_size(dir / "small.img"), 101458u);
+  BindOutcome expected = BindText(ReadText(src));
+  EXPECT_TRUE(ReadBytes(dir / "small.img") ==
+              std::vector<uint8_t>(expected.image->bytes.begin(), expected.image->bytes.end()));
+  EXPECT_TRUE((fs::status(dir / "small").permissions() & fs::perms::owner_exec) != fs::perms::none);
+
+  // With its output going to a pipe the reader writes the manuscript as text.
+  BinderResult shown = RunProgram(dir / "small", {});
+  EXPECT_EQ(shown.status, 0) << shown.err;
+  EXPECT_EQ(shown.out, "\r\n\r\nalpha\r\nbeta\r\n");
+}
+
+TEST_F(BinderCommand, PrinterDeviceIsBoundIntoTheReader) {
+  std::string src = Source("text\n");
+  ASSERT_EQ(RunInProcess({src, "-o", Path("r"), "--printer", "/dev/usb/lp1"}).status, 0);
+  ASSERT_EQ(RunInProcess({src, "-o", Path("default")}).status, 0);
+  for (auto [name, printer] : {std::pair{"r", "/dev/usb/lp1"}, std::pair{"default", "/dev/lp0"}}) {
+    std::vector<uint8_t> reader = ReadBytes(dir / name);
+    std::string error;
+    size_t slot = LocateSlot(reader, error);
+    ASSERT_EQ(error, "");
+    EXPECT_EQ(ReadSlotPrinterPath(reader, slot), printer);
+  }
+
+  BinderResult refused = RunInProcess({src, "-o", Path("r2"), "--printer", "lp1"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("absolute path"), std::string::npos) << refused.err;
+  EXPECT_FALSE(fs::exists(dir / "r2"));
+}
+
+TEST_F(BinderCommand, ABoundReaderCanBeBoundAgain) {
+  ASSERT_EQ(RunInProcess({Source("first\n", "a.src"), "-o", Path("a")}).status, 0);
+  ASSERT_EQ(
+      RunInProcess({Source("second\n", "b.src"), "-o", Path("b"), "--reader", Path("a")}).status,
+      0);
+  BinderResult extracted = RunInProcess({"--extract", Path("b")});
+  EXPECT_EQ(extracted.status, 0) << extracted.err;
+  EXPECT_NE(extracted.out.find("\nsecond\n"), std::string::npos) << extracted.out;
+}
+
+TEST_F(BinderCommand, ExtractFromReaderAndFromImageAgree) {
+  std::string src = Source("@title X\n@section Only\n{b}one{/b}\ntwo ~\n");
+  ASSERT_EQ(RunInProcess({src, "-o", Path("x"), "--image", Path("x.img")}).status, 0);
+  BinderResult fromReader = RunInProcess({"--extract", Path("x")});
+  ASSERT_EQ(fromReader.status, 0) << fromReader.err;
+  ASSERT_EQ(RunInProcess({"--extract", Path("x.img"), "-o", Path("x.back")}).status, 0);
+  EXPECT_EQ(ReadText(dir / "x.back"), fromReader.out);
+  EXPECT_NE(fromReader.out.find("@section Only\n{b}one{/b}\ntwo {~}\n"), std::string::npos);
+}
+
+TEST_F(BinderCommand, CheckPrintsStatisticsAndWritesNothing) {
+  std::string src = Source("@section A\n“one”\n@section B\ntwo\nthree\n");
+  BinderResult r = RunInProcess({"--check", src});
+  ASSERT_EQ(r.status, 0) << r.err;
+  BindOutcome o = BindText(ReadText(src));
+  EXPECT_NE(r.out.find("lines:         3 of 16,800\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("sections:      2 of 56\n"), std::string::npos) << r.out;
+  EXPECT_NE(
+      r.out.find("bytes used:    " + std::to_string(o.statistics.tally.storedBytes) + " of 64,512"),
+      std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("replacements:  2 typographic characters"), std::string::npos) << r.out;
+  EXPECT_EQ(Files(), std::vector<std::string>{"book.src"});
+}
+
+// Every failing run leaves the outputs exactly as they were, and no
+// temporary file behind.
+TEST_F(BinderCommand, NothingIsWrittenOnError) {
+  WriteText(dir / "out", "old reader");
+  WriteText(dir / "out.img", "old image");
+  struct Case {
+    std::string source;
+    std::vector<std::string> extra;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"@margin 99\ntext\n", {}, "book.src:1:9: margin 99 is out of range"},
+      {"text ♠\n", {}, "book.src:1:6:"},
+      {"@compressed no\n" + LinesOf(700, std::string(99, 'x')), {}, "text too long"},
+      {"fine\n", {"--reader", Path("book.src")}, "no bound-manuscript slot found"},
+      {"fine\n", {"--reader", Path("missing")}, "cannot open"},
+  };
+  for (const Case& c : cases) {
+    std::string src = Source(c.source);
+    std::vector<std::string> args = {src, "-o", Path("out"), "--image", Path("out.img")};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    BinderResult r = RunInProcess(args);
+    EXPECT_EQ(r.status, 1) << c.message;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(ReadText(dir / "out"), "old reader");
+    EXPECT_EQ(ReadText(dir / "out.img"), "old image");
+    EXPECT_EQ(Files(), (std::vector<std::string>{"book.src", "out", "out.img"}));
+  }
+}
+
+TEST_F(BinderCommand, ExtractRefusesWhatIsNoImage) {
+  WriteText(dir / "junk", "not an image");
+  BinderResult junk = RunInProcess({"--extract", Path("junk"), "-o", Path("junk.src")});
+  EXPECT_EQ(junk.status, 1);
+  EXPECT_NE(junk.err.find("is neither a reader executable nor a 101,458-byte image"),
+            std::string::npos)
+      << junk.err;
+
+  BinderResult unbound = RunInProcess({"--extract", (BinaryDir() / "bin" / "reader").string()});
+  EXPECT_EQ(unbound.status, 1);
+  EXPECT_NE(unbound.err.find("no manuscript is bound into this reader"), std::string::npos)
+      << unbound.err;
+  EXPECT_EQ(unbound.out, "");
+  EXPECT_EQ(Files(), std::vector<std::string>{"junk"});
+}
+
+TEST(BinderCommandLine, FormsAndRefusals) {
+  struct Case {
+    std::vector<std::string> args;
+    bool valid;
+    BinderAction action;
+  };
+  const Case cases[] = {
+      {{"s", "-o", "r"}, true, BinderAction::kBind},
+      {{"s", "--image", "i"}, true, BinderAction::kBind},
+      {{"-o", "r", "s", "--reader", "x", "--printer", "/p"}, true, BinderAction::kBind},
+      {{"--extract", "f"}, true, BinderAction::kExtract},
+      {{"--extract", "f", "-o", "s"}, true, BinderAction::kExtract},
+      {{"--check", "s"}, true, BinderAction::kCheck},
+      {{"--help"}, true, BinderAction::kHelp},
+      {{"--version"}, true, BinderAction::kVersion},
+      {{}, false, {}},
+      {{"s"}, false, {}},
+      {{"s", "t", "-o", "r"}, false, {}},
+      {{"s", "-o"}, false, {}},
+      {{"s", "-o", "r", "-o", "q"}, false, {}},
+      {{"s", "--image", "i", "--printer", "/p"}, false, {}},
+      {{"--check", "s", "-o", "r"}, false, {}},
+      {{"--extract", "f", "--image", "i"}, false, {}},
+      {{"--extract"}, false, {}},
+      {{"--check", "s", "--extract", "f"}, false, {}},
+      {{"s", "-o", "r", "--colour"}, false, {}},
+  };
+  for (const Case& c : cases) {
+    BinderOptions options;
+    std::string error;
+    std::string shown = testing::PrintToString(c.args);
+    EXPECT_EQ(ParseCommandLine(c.args, options, error), c.valid) << shown << " " << error;
+    if (c.valid) {
+      EXPECT_EQ(options.action, c.action) << shown;
+    } else {
+      EXPECT_NE(error, "") << shown;
+      EXPECT_EQ(RunInProcess(c.args).status, kExitUsage) << shown;
+    }
+  }
+}
+
+TEST(BinderProgram, ReportsFaultsWithTheirPlaceAndStatus) {
+  fs::path binder = BinaryDir() / "bin" / "binder";
+  BinderResult version = RunProgram(binder, {"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("binder ", 0), 0u) << version.out;
+
+  BinderResult usage = RunProgram(binder, {"--frobnicate"});
+  EXPECT_EQ(usage.status, 2);
+  EXPECT_NE(usage.err.find("unknown option --frobnicate"), std::string::npos);
+
+  fs::path src = fs::temp_directory_path() / ("binder-program-" + std::to_string(getpid()));
+  WriteText(src, "fine\n{q}\n");
+  BinderResult bad = RunProgram(binder, {"--check", src.string()});
+  fs::remove(src);
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.err, src.string() + ":2:1: unknown inline code {q} (write {{ for a literal {)\n");
+}
+
+// Stored size computed here line by line, independently of the writer.
+size_t StoredSizeOf(const BoundSource& source) {
+  size_t total = 0;
+  for (const SourceTextLine& line : source.lines) total += StoreLine(line.bytes, true).size() + 1;
+  return total;
+}
+
+size_t NumberIn(const std::string& text) {
+  std::string digits;
+  for (char c : text) {
+    if (c != ',') digits += c;
+  }
+  return std::stoul(digits);
+}
+
+TEST(Corpus, EveryBookThatFitsBindsAndTheOthersSayByHowMuchTheyAreOver) {
+  struct Book {
+    const char* file;
+    bool fits;
+  };
+  const Book books[] = {{"kjv_Jonah.txt", true},    {"kjv_Ruth.txt", true},
+                        {"kjv_Esther.txt", true},   {"kjv_Exodus.txt", false},
+                        {"kjv_Genesis.txt", false}, {"kjv_Psalms.txt", false},
+                        {"jargon.txt", false}};
+  const std::regex over(
+      "text too long: the stored text needs ([0-9,]+) bytes, over by ([0-9,]+) "
+      "bytes of the 64,512-byte text block");
+  for (const Book& book : books) {
+    BindOutcome o = BindText(ReadText(CorpusDir() / book.file));
+    std::smatch m;
+    bool overflow = std::regex_search(o.messages, m, over);
+    EXPECT_EQ(o.written, book.fits) << book.file;
+    EXPECT_EQ(overflow, !book.fits) << book.file;
+    if (!overflow) continue;
+    EXPECT_EQ(NumberIn(m[1]), StoredSizeOf(o.source)) << book.file;
+    EXPECT_EQ(NumberIn(m[1]) - NumberIn(m[2]), 64512u) << book.file;
+  }
+}
+
+}  // namespace

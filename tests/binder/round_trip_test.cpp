@@ -1,0 +1,85 @@
+// Extracting the source of an image and binding it again gives the same
+// image, byte for byte: on awkward lines, on the guide and on real books.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "binder/source_extractor.h"
+#include "tests/binder/binder_fixture.h"
+
+namespace {
+
+std::string RawBytes(int from, int to) {
+  std::string out;
+  for (int b = from; b <= to; ++b) {
+    if (b == 13) continue;
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "{x%02X}", b);
+    out += hex;
+  }
+  return out;
+}
+
+// Binds `source`, extracts it, binds the extract, and compares both images.
+void ExpectRoundTrip(const std::string& source, const std::string& what) {
+  BindOutcome first = BindText(source);
+  ASSERT_TRUE(first.written) << what << "\n" << first.messages;
+  ASSERT_FALSE(first.diagnostics.HasErrors()) << what << "\n" << first.messages;
+  std::string extracted = ExtractSource(*first.image);
+  BindOutcome second = BindText(extracted);
+  ASSERT_TRUE(second.written) << what << "\n" << second.messages;
+  EXPECT_EQ(second.diagnostics.items.size(), 0u) << what << "\n" << second.messages;
+  EXPECT_TRUE(first.image->bytes == second.image->bytes) << what;
+  // The extract is a fixed point: extracting again changes nothing.
+  EXPECT_EQ(ExtractSource(*second.image), extracted) << what;
+}
+
+std::string AwkwardSource(const char* compressed) {
+  return std::string("@title  {{lead} ~ é\n@margin 4\n@scheme 7\n@menu-style 2\n") + "@heading " +
+         RawBytes(1, 8) + "\n@heading\n@info first\n@info\n@info " + RawBytes(250, 255) +
+         "\n@output print\n@compressed " + compressed + "\nbefore any section\n@section\n" +
+         RawBytes(0, 127) + "\n" + RawBytes(128, 255) +
+         "\n{x01} leading marker byte\n{x01}\n@@ at the start\n{{ brace first\n"
+         "\tleading tab\ntrailing blanks   \n\n{~}hidden{~}\n@section {b}odd{/b} title\n"
+         "{b}{i}{u}nested{/u}{/i}{/b}\n" +
+         "{xFF}{x00} blank-looking bytes\n“typographic” – forms…\n";
+}
+
+TEST(RoundTrip, AwkwardLinesCompressed) {
+  ExpectRoundTrip(AwkwardSource("yes"), "compressed");
+}
+
+TEST(RoundTrip, AwkwardLinesUncompressed) {
+  ExpectRoundTrip(AwkwardSource("no"), "uncompressed");
+}
+
+TEST(RoundTrip, ExtractWritesTheSettingsAndSections) {
+  BindOutcome o = BindText("@title T\n@output none\nzero\n@section S1\none\n@@two\n");
+  ASSERT_TRUE(o.written);
+  EXPECT_EQ(ExtractSource(*o.image),
+            "@title T\n@margin 0\n@scheme 0\n@menu-style 1\n@output none\n@compressed yes\n"
+            "zero\n@section S1\none\n@@two\n");
+}
+
+TEST(RoundTrip, CutLinesStayCut) {
+  BindOutcome first = BindText(std::string(300, 'w') + "\n");
+  ASSERT_TRUE(first.written);
+  std::string extracted = ExtractSource(*first.image);
+  BindOutcome second = BindText(extracted);
+  EXPECT_EQ(second.diagnostics.WarningCount(), 0u);
+  EXPECT_TRUE(first.image->bytes == second.image->bytes);
+  EXPECT_NE(extracted.find(std::string(255, 'w') + "\n"), std::string::npos);
+}
+
+TEST(RoundTrip, TheGuide) {
+  ExpectRoundTrip(ReadText(SourceDir() / "manuscripts" / "guide"), "guide");
+}
+
+TEST(RoundTrip, BooksThatFit) {
+  for (const char* book : {"kjv_Jonah.txt", "kjv_Ruth.txt", "kjv_Esther.txt"}) {
+    ExpectRoundTrip(ReadText(CorpusDir() / book), book);
+  }
+}
+
+}  // namespace

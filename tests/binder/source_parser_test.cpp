@@ -1,0 +1,288 @@
+// The source format: directives, inline codes, conversion, and the message
+// every broken limit gets, with its line and column.
+#include "binder/source_parser.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/binder/binder_fixture.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes B(std::initializer_list<int> values) {
+  Bytes out;
+  for (int v : values) out.push_back(static_cast<uint8_t>(v));
+  return out;
+}
+
+Bytes FromText(const std::string& s) {
+  return {s.begin(), s.end()};
+}
+
+std::string Repeat(const std::string& s, unsigned n) {
+  std::string out;
+  for (unsigned i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+struct TextCase {
+  const char* source;
+  Bytes bytes;
+};
+
+class TextLineConversion : public testing::TestWithParam<TextCase> {};
+
+TEST_P(TextLineConversion, GivesTheLinesBytes) {
+  BindOutcome o = BindText(GetParam().source);
+  EXPECT_EQ(o.messages, "");
+  ASSERT_EQ(o.source.lines.size(), 1u);
+  EXPECT_EQ(o.source.lines[0].bytes, GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InlineCodesAndCharacters, TextLineConversion,
+    testing::Values(
+        TextCase{"{b}x{/b}", B({6, 'x', 5})}, TextCase{"{i}{/i}{u}{/u}", B({16, 17, 3, 4})},
+        TextCase{"a{~}b", B({'a', 126, 'b'})},
+        TextCase{"{x00}{x1f}{xFF}{x7F}", B({0, 31, 255, 127})}, TextCase{"{x03}{x09}", B({3, 9})},
+        TextCase{"{{b}", FromText("{b}")}, TextCase{"a}b", FromText("a}b")},
+        TextCase{"\tx", B({9, 'x'})}, TextCase{"☺☻♂", B({1, 2, 11})},
+        TextCase{"⌂é─│┼█", B({127, 130, 196, 179, 197, 219})}, TextCase{"@@at", FromText("@at")},
+        TextCase{"@@", FromText("@")}, TextCase{" @x", FromText(" @x")},
+        TextCase{"trailing  ", FromText("trailing  ")}, TextCase{"\n", Bytes{}},
+        TextCase{"\xEF\xBB\xBFno mark", FromText("no mark")},
+        TextCase{"“Yes”—he said…", FromText("\"Yes\"--he said...")},
+        TextCase{"a\xC2\xA0"
+                 "b",
+                 FromText("a b")}));
+
+TEST(SourceParser, TypographicReplacementsAreCounted) {
+  BindOutcome o = BindText("“a” – b…\n@title ‘t’\nc\n");
+  EXPECT_EQ(o.source.plainForms, 6u);
+  EXPECT_EQ(o.statistics.plainForms, 6u);
+}
+
+TEST(SourceParser, LinesEndInLfOrCrLfAndTheLastNeedsNoEnd) {
+  BindOutcome o = BindText("one\r\ntwo\n\nfour");
+  ASSERT_EQ(o.source.lines.size(), 4u);
+  EXPECT_EQ(o.source.lines[0].bytes, FromText("one"));
+  EXPECT_EQ(o.source.lines[1].bytes, FromText("two"));
+  EXPECT_EQ(o.source.lines[2].bytes, Bytes{});
+  EXPECT_EQ(o.source.lines[3].bytes, FromText("four"));
+  EXPECT_EQ(o.source.lines[3].sourceLine, 4u);
+}
+
+TEST(SourceParser, DirectivesSetTheHeader) {
+  BindOutcome o = BindText(
+      "@# a comment\n@title The {{Book}\n@margin 79\n@scheme 18\n@menu-style 3\n"
+      "@heading First\n@heading  Second\n@info Box line\n@info\n@output file\n"
+      "@compressed no\nbefore\n@section Start\nline 2\nline 3\n@section Later ─\nline 4\n");
+  ASSERT_EQ(o.messages, "");
+  ASSERT_TRUE(o.written);
+  ManuscriptHeader h = o.header();
+  EXPECT_EQ(ToStdString(h.title()), "The {Book}");
+  EXPECT_EQ(h.leftMargin(), 79);
+  EXPECT_EQ(h.schemeNumber(), 18);
+  EXPECT_EQ(h.menuStyle(), 3);
+  ASSERT_EQ(h.headingCount(), 2);
+  EXPECT_EQ(ToStdString(h.headingLine(1)), "First");
+  EXPECT_EQ(ToStdString(h.headingLine(2)), " Second");
+  ASSERT_EQ(h.infoCount(), 2);
+  EXPECT_EQ(ToStdString(h.infoLine(1)), "Box line");
+  EXPECT_EQ(ToStdString(h.infoLine(2)), "");
+  EXPECT_EQ(h.outputPermissions(), 2);
+  EXPECT_EQ(h.compressed(), 0);
+  EXPECT_EQ(h.lineCount(), 4);
+  ASSERT_EQ(h.sectionCount(), 2);
+  EXPECT_EQ(h.menuCount(), 2);
+  EXPECT_EQ(h.sectionFirstLine(1), 2);
+  EXPECT_EQ(h.sectionFirstLine(2), 4);
+  EXPECT_EQ(ToStdString(h.menuTitle(1)), "Start");
+  EXPECT_EQ(ToStdString(h.menuTitle(2)), "Later \xC4");
+}
+
+TEST(SourceParser, DefaultsWithoutDirectives) {
+  BindOutcome o = BindText("only text\n");
+  ASSERT_TRUE(o.written);
+  ManuscriptHeader h = o.header();
+  EXPECT_EQ(h.title().length, 0);
+  EXPECT_EQ(h.leftMargin(), 0);
+  EXPECT_EQ(h.schemeNumber(), 0);
+  EXPECT_EQ(h.menuStyle(), 1);
+  EXPECT_EQ(h.outputPermissions(), 3);
+  EXPECT_EQ(h.compressed(), 1);
+  EXPECT_EQ(h.sectionCount(), 0);
+}
+
+TEST(SourceParser, OutputWordsGiveTheirPermissions) {
+  const std::pair<const char*, uint8_t> cases[] = {
+      {"none", 0}, {"print", 1}, {"file", 2}, {"both", 3}};
+  for (auto [word, value] : cases) {
+    BindOutcome o = BindText(std::string("@output ") + word + "\nx\n");
+    EXPECT_EQ(o.header().outputPermissions(), value) << word;
+  }
+}
+
+// One broken rule per case, and the exact start of its message.
+struct ErrorCase {
+  std::string name;
+  std::string source;
+  std::string message;
+};
+
+class SourceErrors : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(SourceErrors, AreReportedAtTheirPlace) {
+  BindOutcome o = BindText(GetParam().source);
+  EXPECT_TRUE(o.diagnostics.HasErrors());
+  EXPECT_NE(o.messages.find(GetParam().message), std::string::npos) << "messages:\n" << o.messages;
+}
+
+std::vector<ErrorCase> ErrorCases() {
+  std::string manySections;
+  for (unsigned k = 1; k <= 57; ++k) manySections += "@section S" + std::to_string(k) + "\nx\n";
+  return {
+      {"TitleTooLong", "@title " + Repeat("t", 31) + "\nx\n",
+       "src:1:38: title is 31 characters long; at most 30 fit"},
+      {"TitleCountsConvertedCharacters", "@title " + Repeat("é", 29) + "……\nx\n",
+       "src:1:37: title is 35 characters long"},
+      {"HeadingTooLong", "@heading " + Repeat("h", 41) + "\nx\n",
+       "src:1:50: heading is 41 characters long; at most 40 fit"},
+      {"MenuTitleTooLong", "@section " + Repeat("m", 41) + "\nx\n",
+       "src:1:50: menu title is 41 characters long; at most 40 fit"},
+      {"InfoLineTooLong", "@info " + Repeat("i", 59) + "\nx\n",
+       "src:1:65: info line is 59 characters long; at most 58 fit"},
+      {"TooManyHeadings", Repeat("@heading h\n", 4) + "x\n",
+       "src:4:1: too many headings (at most 3)"},
+      {"TooManyInfoLines", Repeat("@info i\n", 11) + "x\n",
+       "src:11:1: too many info lines (at most 10)"},
+      {"TooManySections", manySections, "src:113:1: too many sections (at most 56)"},
+      {"MarginOutOfRange", "@margin 80\nx\n", "src:1:9: margin 80 is out of range (0 to 79)"},
+      {"SchemeOutOfRange", "@scheme 19\nx\n", "src:1:9: scheme 19 is out of range (0 to 18)"},
+      {"MenuStyleZero", "@menu-style 0\nx\n", "src:1:13: menu-style 0 is out of range (1 to 3)"},
+      {"MenuStyleFour", "@menu-style 4\nx\n", "src:1:13: menu-style 4 is out of range (1 to 3)"},
+      {"MarginNotANumber", "@margin -1\nx\n", "src:1:9: @margin takes a whole number, 0 to 79"},
+      {"SchemeMissing", "@scheme\nx\n", "src:1:8: @scheme takes a whole number, 0 to 18"},
+      {"OutputWord", "@output all\nx\n", "src:1:9: @output takes none, print, file or both"},
+      {"CompressedWord", "@compressed maybe\nx\n", "src:1:13: @compressed takes yes or no"},
+      {"UnknownDirective", "x\n@colour 3\n", "src:2:1: unknown directive @colour"},
+      {"BareAt", "@\nx\n", "src:1:1: unknown directive @"},
+      {"UnknownInlineCode", "ab{bold}c\n", "src:1:3: unknown inline code {bold}"},
+      {"RawByteNeedsTwoHexDigits", "{x4}\n", "src:1:1: unknown inline code {x4}"},
+      {"RawByteNotHex", "{x0G}\n", "src:1:1: unknown inline code {x0G}"},
+      {"RawLineEnd", "ab{x0D}\n", "src:1:3: {x0D} is the line end, which no line can hold"},
+      {"UnclosedInlineCode", "é{b\n", "src:1:2: \"{\" starts an inline code that is never closed"},
+      {"CodeGlyphInText", "ok ♥\n",
+       "src:1:4: \"♥\" (U+2665) is byte 3 of code page 437, which stored text reads as the "
+       "underline-on code, so it can never be shown"},
+      {"CodeGlyphInTitle", "@title ◄\nx\n", "src:1:8: \"◄\" (U+25C4) is byte 17 of code page 437"},
+      {"NoCodePageForm", "a © b\n", "src:1:3: \"©\" (U+00A9) has no form in code page 437"},
+      {"ControlCharacter", "a\x07\n", "src:1:2: U+0007 has no form in code page 437"},
+      {"InvalidUtf8", "ab\xFFz\n", "src:1:3: invalid UTF-8 byte sequence"},
+      {"CarriageReturnInsideALine", "ab\rcd\n", "src:1:3: a carriage return inside a line"},
+      {"EmptySource", "", "src:1:1: the source has no text lines at all"},
+      {"OnlyDirectives", "@title T\n@# nothing else\n",
+       "src:1:1: the source has no text lines at all"},
+      {"SectionWithoutText", "x\n@section End\n", "src:2:1: @section has no text line after it"},
+      {"SectionAfterSection", "@section A\n@section B\nx\n",
+       "src:2:1: @section follows the @section of line 1 with no text line between"},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLimit, SourceErrors, testing::ValuesIn(ErrorCases()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(SourceParser, EachCodeGlyphIsRefused) {
+  for (const char* glyph : {"♥", "♦", "♣", "♠", "○", "♪", "►", "◄"}) {
+    BindOutcome o = BindText(std::string("a") + glyph + "\n");
+    EXPECT_NE(o.messages.find("src:1:2:"), std::string::npos) << glyph;
+    EXPECT_NE(o.messages.find("can never be shown"), std::string::npos) << glyph;
+    EXPECT_TRUE(o.diagnostics.HasErrors()) << glyph;
+  }
+}
+
+TEST(SourceParser, TooManyLines) {
+  BindOutcome fits = BindText(Repeat("\n", 16800));
+  EXPECT_FALSE(fits.diagnostics.HasErrors()) << fits.messages;
+  EXPECT_TRUE(fits.written);
+  EXPECT_EQ(fits.header().lineCount(), 16800);
+
+  BindOutcome over = BindText("@title many\n" + Repeat("\n", 16801));
+  EXPECT_FALSE(over.written);
+  EXPECT_NE(over.messages.find("src:16802:1: too many lines: the source has 16,801 text lines and "
+                               "at most 16,800 fit"),
+            std::string::npos)
+      << over.messages;
+}
+
+// Uncompressed lines of 99 characters take 100 bytes each with their end.
+TEST(SourceParser, TextTooLongSaysByHowManyBytes) {
+  std::string line = Repeat("x", 99) + "\n";
+  BindOutcome exact = BindText("@compressed no\n" + Repeat(line, 645) + Repeat("y", 11) + "\n");
+  EXPECT_EQ(exact.messages, "");
+  EXPECT_TRUE(exact.written);
+  EXPECT_EQ(exact.statistics.tally.storedBytes, 64512u);
+
+  BindOutcome over = BindText("@compressed no\n" + Repeat(line, 646));
+  EXPECT_FALSE(over.written);
+  EXPECT_NE(over.messages.find("src:647:1: text too long: the stored text needs 64,600 bytes, "
+                               "over by 88 bytes of the 64,512-byte text block"),
+            std::string::npos)
+      << over.messages;
+}
+
+TEST(SourceParser, LiteralTildeWarnsButBinds) {
+  BindOutcome o = BindText("a~b\n{~}\n@title ~t\nc\n");
+  EXPECT_FALSE(o.diagnostics.HasErrors());
+  EXPECT_TRUE(o.written);
+  EXPECT_EQ(o.diagnostics.WarningCount(), 1u);
+  EXPECT_NE(o.messages.find("src:1:2: warning: a literal \"~\" is never shown on the screen"),
+            std::string::npos)
+      << o.messages;
+  EXPECT_EQ(o.source.lines[0].bytes, FromText("a~b"));
+}
+
+struct CutCase {
+  std::string name;
+  std::string line;
+  size_t keptBytes;
+  std::string warning;  // empty: no cut
+};
+
+class LongLines : public testing::TestWithParam<CutCase> {};
+
+TEST_P(LongLines, AreCutToTheirFirst255ExpandedCharacters) {
+  const CutCase& c = GetParam();
+  BindOutcome o = BindText(c.line + "\n");
+  EXPECT_FALSE(o.diagnostics.HasErrors());
+  ASSERT_EQ(o.source.lines.size(), 1u);
+  EXPECT_EQ(o.source.lines[0].bytes.size(), c.keptBytes);
+  if (c.warning.empty()) {
+    EXPECT_EQ(o.messages, "");
+  } else {
+    EXPECT_NE(o.messages.find(c.warning), std::string::npos) << o.messages;
+    EXPECT_EQ(o.statistics.cutLines, 1u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LongLines,
+    testing::Values(
+        CutCase{"Exactly255", Repeat("a", 255), 255, ""},
+        CutCase{"Plain300", Repeat("a", 300), 255,
+                "src:1:256: warning: the line expands to 300 characters; it is cut here, at 255"},
+        CutCase{"TabsCountEight", Repeat("\t", 32), 31,
+                "src:1:32: warning: the line expands to 256 characters"},
+        CutCase{"TabThatWouldStraddleIsDropped", Repeat("a", 250) + "\tb", 250,
+                "src:1:251: warning: the line expands to 259 characters"},
+        CutCase{"CodesCountOne", Repeat("{b}a{/b}", 86), 255,
+                "src:1:681: warning: the line expands to 258 characters"},
+        CutCase{"ColumnCountsCharactersNotBytes", Repeat("é", 256), 255,
+                "src:1:256: warning: the line expands to 256 characters"}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
