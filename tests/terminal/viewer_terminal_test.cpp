@@ -1,0 +1,222 @@
+// The reader end to end on an emulated terminal: the guide's first screens and
+// its quitting, and a manuscript bound for the test for the exact page moves,
+// the colours, the information box, the colour parameter and other heights.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/terminal/pty_harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kMenuPrompt = "Use arrow keys or type letters:";
+
+// The folder of the test's own reader, removed when the tests end.
+struct ScratchFolder {
+  fs::path path = fs::temp_directory_path() / ("viewer_terminal_" + std::to_string(getpid()));
+  ~ScratchFolder() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+};
+
+// A reader with 100 lines "Line N abcdefghij" in three sections, bound by
+// the binder into the test's own folder once for all tests.
+std::string TestReader() {
+  static ScratchFolder folder;
+  static const std::string path = [] {
+    const fs::path& dir = folder.path;
+    fs::create_directories(dir);
+    fs::path source = dir / "book.txt";
+    std::ofstream out(source);
+    out << "@title Terminal check\n@info The information box\n@info Second line\n";
+    for (int n = 1; n <= 100; ++n) {
+      if (n == 1) out << "@section First part\n";
+      if (n == 40) out << "@section Second part\n";
+      if (n == 70) out << "@section Third part\n";
+      out << "Line " << n << " abcdefghij\n";
+    }
+    out.close();
+    fs::path reader = dir / "reader";
+    std::string command = BuiltProgram("bin/binder") + " " + source.string() + " -o " +
+                          reader.string() + " --reader " + BuiltProgram("bin/reader") +
+                          " > /dev/null";
+    if (std::system(command.c_str()) != 0) return std::string();
+    return reader.string();
+  }();
+  return path;
+}
+
+bool RowHas(const PtyProgram& p, int row, std::string_view text) {
+  return p.screen().RowText(row).find(text) != std::string::npos;
+}
+
+bool RowStartsWith(const PtyProgram& p, int row, std::string_view text) {
+  return p.screen().RowText(row).rfind(text, 0) == 0;
+}
+
+// Types the keys and waits until the first text row starts with `text`.
+bool TypeAndExpectTop(PtyProgram& p, std::string_view keys, std::string_view text) {
+  p.Type(keys);
+  return p.WaitUntil([&](const VtermScreen& s) { return s.RowText(2).rfind(text, 0) == 0; });
+}
+
+void QuitWithEscAndYes(PtyProgram& p) {
+  p.Type(xterm::kEsc);
+  ASSERT_TRUE(p.WaitForText("Quit? (Y/N) Y"));
+  p.Type("y");
+  EXPECT_EQ(p.WaitForExit(), 0);
+  EXPECT_FALSE(p.screen().alternateScreen());
+  EXPECT_TRUE(p.screen().cursorVisible());
+  EXPECT_EQ(p.TerminalModes(), p.TerminalModesAtStart());
+}
+
+TEST(ViewerTerminal, GuideOpensOnItsMenuAndEnterShowsThePage) {
+  PtyProgram guide({BuiltProgram("guide")});
+  ASSERT_TRUE(guide.WaitForText(kMenuPrompt));
+  EXPECT_TRUE(guide.screen().alternateScreen());
+  EXPECT_TRUE(RowStartsWith(guide, 1, "┌"));
+  guide.Type(xterm::kEnter);
+  ASSERT_TRUE(guide.WaitForText("<Q>uit"));
+  EXPECT_TRUE(RowHas(guide, 1, "<I>nfo, <M>enu"));
+  EXPECT_TRUE(RowHas(guide, 25, "PgUp/Dn,Hm,End, <F>ind, <R>epeat,"));
+  EXPECT_TRUE(RowStartsWith(guide, 25, " L:"));
+  QuitWithEscAndYes(guide);
+}
+
+TEST(ViewerTerminal, PageKeysMoveTheText) {
+  ASSERT_FALSE(TestReader().empty()) << "the binder could not bind the test manuscript";
+  PtyProgram reader({TestReader()});
+  ASSERT_TRUE(reader.WaitForText(kMenuPrompt));
+  ASSERT_TRUE(TypeAndExpectTop(reader, xterm::kEnter, "Line 1 abc"));
+  EXPECT_TRUE(RowStartsWith(reader, 24, "Line 23 "));
+  EXPECT_TRUE(RowStartsWith(reader, 25, " L:   23  23%"));
+
+  EXPECT_TRUE(TypeAndExpectTop(reader, xterm::kPageDown, "Line 23 "));
+  EXPECT_TRUE(TypeAndExpectTop(reader, xterm::kEnd, "Line 78 "));
+  EXPECT_TRUE(RowStartsWith(reader, 24, "Line 100 "));
+  EXPECT_TRUE(reader.WaitUntil([](const VtermScreen& s) {
+    return s.RowText(25).rfind(" L:  100 100%", 0) == 0 &&
+           s.RowText(1).find("§-Third part") != std::string::npos;
+  }));
+  EXPECT_TRUE(TypeAndExpectTop(reader, xterm::kPageUp, "Line 56 "));
+  EXPECT_TRUE(TypeAndExpectTop(reader, xterm::kHome, "Line 1 "));
+  EXPECT_TRUE(TypeAndExpectTop(reader, xterm::kDown, "Line 2 "));
+  EXPECT_TRUE(RowStartsWith(reader, 24, "Line 24 "));
+  EXPECT_TRUE(TypeAndExpectTop(reader, xterm::kUp, "Line 1 "));
+  EXPECT_TRUE(RowStartsWith(reader, 24, "Line 23 "));
+  EXPECT_TRUE(TypeAndExpectTop(reader, xterm::kCtrlPageDown, "Line 78 "));
+  EXPECT_TRUE(TypeAndExpectTop(reader, xterm::kCtrlPageUp, "Line 1 "));
+  // Sideways: Tab by 8, Shift-Tab back, Right by one; a shifted row starts blank.
+  EXPECT_TRUE(TypeAndExpectTop(reader, "\t", " cdefghij"));
+  EXPECT_TRUE(TypeAndExpectTop(reader, xterm::kShiftTab, "Line 1 abc"));
+  EXPECT_TRUE(TypeAndExpectTop(reader, xterm::kRight, " ne 1 abc"));
+  EXPECT_TRUE(TypeAndExpectTop(reader, xterm::kLeft, "Line 1 abc"));
+  reader.Type("q");
+  EXPECT_EQ(reader.WaitForExit(), 0);
+  EXPECT_FALSE(reader.screen().alternateScreen());
+  EXPECT_EQ(reader.TerminalModes(), reader.TerminalModesAtStart());
+}
+
+TEST(ViewerTerminal, AltCChangesTheColours) {
+  ASSERT_FALSE(TestReader().empty());
+  PtyProgram reader({TestReader()});
+  ASSERT_TRUE(reader.WaitForText(kMenuPrompt));
+  reader.Type(xterm::kEnter);
+  ASSERT_TRUE(reader.WaitForText("<Q>uit"));
+  reader.WaitQuiet();
+  const ScreenCell before = reader.screen().Cell(1, 1);
+  reader.Type(
+      "\x1b"
+      "c");  // Alt-C: scheme 0 to 1, the status bars from light to dark grey
+  EXPECT_TRUE(reader.WaitUntil(
+      [&](const VtermScreen& s) { return s.Cell(1, 1).background != before.background; }));
+  EXPECT_TRUE(RowStartsWith(reader, 2, "Line 1 abc")) << "the page is drawn again";
+  reader.Type("q");
+  EXPECT_EQ(reader.WaitForExit(), 0);
+}
+
+TEST(ViewerTerminal, InformationBoxOpensAndAnyKeyClosesIt) {
+  ASSERT_FALSE(TestReader().empty());
+  PtyProgram reader({TestReader()});
+  ASSERT_TRUE(reader.WaitForText(kMenuPrompt));
+  reader.Type(xterm::kEnter);
+  ASSERT_TRUE(reader.WaitForText("<Q>uit"));
+  reader.WaitQuiet();
+  const std::string row8 = reader.screen().RowText(8);
+  reader.Type("i");
+  ASSERT_TRUE(reader.WaitForText("The information box"));
+  EXPECT_TRUE(RowHas(reader, 6, "┌"));
+  EXPECT_TRUE(RowHas(reader, 9, "Second line"));
+  reader.Type(xterm::kDown);
+  EXPECT_TRUE(reader.WaitUntil([&](const VtermScreen& s) { return s.RowText(8) == row8; }));
+  EXPECT_FALSE(reader.screen().Contains("The information box"));
+  EXPECT_TRUE(RowStartsWith(reader, 2, "Line 1 abc")) << "the key did not move the page";
+  QuitWithEscAndYes(reader);
+}
+
+TEST(ViewerTerminal, DecliningTheQuitQuestionKeepsReading) {
+  ASSERT_FALSE(TestReader().empty());
+  PtyProgram reader({TestReader()});
+  ASSERT_TRUE(reader.WaitForText(kMenuPrompt));
+  reader.Type(xterm::kEnter);
+  ASSERT_TRUE(reader.WaitForText("<Q>uit"));
+  reader.Type(xterm::kEsc);
+  ASSERT_TRUE(reader.WaitForText("Quit? (Y/N) Y"));
+  reader.Type("n");
+  EXPECT_TRUE(
+      reader.WaitUntil([](const VtermScreen& s) { return s.RowText(25).rfind(" L:", 0) == 0; }));
+  EXPECT_TRUE(reader.Running());
+  reader.Type("Q");
+  EXPECT_EQ(reader.WaitForExit(), 0);
+}
+
+TEST(ViewerTerminal, InvalidColourParameterLeavesItsMessage) {
+  ASSERT_FALSE(TestReader().empty());
+  PtyProgram reader({TestReader(), "19"});
+  EXPECT_EQ(reader.WaitForExit(), 0);
+  EXPECT_FALSE(reader.screen().alternateScreen());
+  EXPECT_TRUE(reader.screen().Contains("Valid colours 0..18"));
+  EXPECT_EQ(reader.TerminalModes(), reader.TerminalModesAtStart());
+}
+
+TEST(ViewerTerminal, ValidColourParameterSelectsItsScheme) {
+  ASSERT_FALSE(TestReader().empty());
+  PtyProgram reader({TestReader(), "$A"});  // scheme 10: white text on blue
+  ASSERT_TRUE(reader.WaitForText(kMenuPrompt));
+  reader.Type(xterm::kEnter);
+  ASSERT_TRUE(reader.WaitForText("<Q>uit"));
+  reader.WaitQuiet();
+  EXPECT_EQ(reader.screen().Cell(2, 1).background, 4);
+  reader.Type("q");
+  EXPECT_EQ(reader.WaitForExit(), 0);
+}
+
+TEST(ViewerTerminal, PageFollowsTheTerminalHeight) {
+  ASSERT_FALSE(TestReader().empty());
+  for (int rows : {24, 50}) {
+    PtyOptions options;
+    options.rows = rows;
+    PtyProgram reader({TestReader()}, options);
+    ASSERT_TRUE(reader.WaitForText(kMenuPrompt)) << rows;
+    EXPECT_TRUE(RowHas(reader, rows - 1, kMenuPrompt)) << rows;
+    reader.Type(xterm::kEnter);
+    ASSERT_TRUE(reader.WaitUntil([&](const VtermScreen& s) {
+      return s.RowText(rows).find("<Q>uit") != std::string::npos;
+    })) << rows;
+    EXPECT_TRUE(RowStartsWith(reader, rows - 1, "Line " + std::to_string(rows - 2) + " ")) << rows;
+    EXPECT_TRUE(
+        TypeAndExpectTop(reader, xterm::kPageDown, "Line " + std::to_string(rows - 2) + " "))
+        << rows;
+    reader.Type("q");
+    EXPECT_EQ(reader.WaitForExit(), 0) << rows;
+  }
+}
+
+}  // namespace
