@@ -101,8 +101,8 @@ Reader& TheReader() {
   return reader;
 }
 
-// Patterns that occur nowhere in the text: a long one and a short one.
-const char* const kPatterns[] = {"QUIXOTIC ZEBRA", "QZ"};
+// Patterns that occur nowhere in the text: a long one, a word, a short one.
+const char* const kPatterns[] = {"QUIXOTIC ZEBRA", "COMPUTER", "QZ"};
 
 void PrepareRepeat(const char* pattern) {
   ResetSearchState();
@@ -127,7 +127,7 @@ void BM_GlobalScanFindingNothing(benchmark::State& state) {
                                      static_cast<double>(state.iterations());
   state.SetLabel(kPatterns[state.range(0)]);
 }
-BENCHMARK(BM_GlobalScanFindingNothing)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GlobalScanFindingNothing)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 void BM_MemmemOverExpandedText(benchmark::State& state) {
   Reader& reader = TheReader();
@@ -139,7 +139,7 @@ void BM_MemmemOverExpandedText(benchmark::State& state) {
   }
   state.SetLabel(pattern);
 }
-BENCHMARK(BM_MemmemOverExpandedText)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MemmemOverExpandedText)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 // The parts of the scan on their own: filling the line buffer for every
 // line, ExpandLine for every line (for comparison), and the skip-table search
@@ -182,7 +182,7 @@ void BM_SkipTableSearchOverFoldedLines(benchmark::State& state) {
   }
   state.SetLabel(kPatterns[state.range(0)]);
 }
-BENCHMARK(BM_SkipTableSearchOverFoldedLines)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SkipTableSearchOverFoldedLines)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
