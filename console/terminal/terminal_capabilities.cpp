@@ -7,11 +7,22 @@
 
 namespace {
 
+// Terminfo's delays, $<n>, are for terminals that need time to act; they are
+// not sent, since nothing here waits on the terminal.
+std::string WithoutPadding(std::string text) {
+  for (size_t at = text.find("$<"); at != std::string::npos; at = text.find("$<", at)) {
+    size_t end = text.find('>', at);
+    if (end == std::string::npos) break;
+    text.erase(at, end - at + 1);
+  }
+  return text;
+}
+
 // tigetstr answers (char*)-1 for a name that is no string capability.
 std::string StringCapability(const char* name) {
   char* value = tigetstr(const_cast<char*>(name));
   if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
-  return value;
+  return WithoutPadding(value);
 }
 
 struct StringField {

@@ -11,6 +11,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -50,10 +51,27 @@ std::vector<std::string> ChildEnvironment(const PtyOptions& options) {
   return result;
 }
 
-// In the child: the terminal becomes the controlling one and the standard
-// files; then the program starts. Nothing here may return.
-[[noreturn]] void StartChild(const char* slavePath, const PtyOptions& options, int pipeWrite,
-                             std::vector<char*>& argv, std::vector<char*>& envp) {
+// The program's own process group, in the foreground of the terminal, with a
+// parent in the same session: then Ctrl-Z and SIGTSTP stop it as under a
+// shell (a process group without such a parent ignores them).
+[[noreturn]] void StartProgram(std::vector<char*>& argv, std::vector<char*>& envp) {
+  setpgid(0, 0);
+  sigset_t ttou, none;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &ttou, nullptr);
+  tcsetpgrp(STDERR_FILENO, getpid());
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  execve(argv[0], argv.data(), envp.data());
+  _exit(127);
+}
+
+// In the child: a session leader that makes the terminal its controlling one
+// and the standard files, starts the program, tells the test its process id
+// and ends with the program's status. Nothing here returns.
+[[noreturn]] void StartSession(const char* slavePath, const PtyOptions& options, int pipeWrite,
+                               int pidWrite, std::vector<char*>& argv, std::vector<char*>& envp) {
   setsid();
   int slave = open(slavePath, O_RDWR);
   if (slave < 0) _exit(126);
@@ -62,13 +80,23 @@ std::vector<std::string> ChildEnvironment(const PtyOptions& options) {
   dup2(input, STDIN_FILENO);
   dup2(pipeWrite >= 0 ? pipeWrite : slave, STDOUT_FILENO);
   dup2(slave, STDERR_FILENO);
-  for (int fd = 3; fd < 1024; ++fd) close(fd);
+  for (int fd = 3; fd < 1024; ++fd)
+    if (fd != pidWrite) close(fd);
   for (int s = 1; s < NSIG; ++s) signal(s, SIG_DFL);
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
-  execve(argv[0], argv.data(), envp.data());
-  _exit(127);
+  pid_t program = fork();
+  if (program == 0) {
+    close(pidWrite);
+    StartProgram(argv, envp);
+  }
+  [[maybe_unused]] ssize_t written = write(pidWrite, &program, sizeof program);
+  close(pidWrite);
+  int raw = 0;
+  while (waitpid(program, &raw, 0) < 0 && errno == EINTR) {
+  }
+  _exit(WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw));
 }
 
 }  // namespace
@@ -94,9 +122,17 @@ PtyProgram::PtyProgram(std::vector<std::string> arguments, PtyOptions options)
   argv.push_back(nullptr);
   for (std::string& e : environment) envp.push_back(e.data());
   envp.push_back(nullptr);
+  int pidPipe[2];
+  if (pipe(pidPipe) != 0) throw std::runtime_error("no pipe");
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
-  if (pid_ == 0) StartChild(slavePath.c_str(), options, pipeEnds[1], argv, envp);
+  if (pid_ == 0) {
+    close(pidPipe[0]);
+    StartSession(slavePath.c_str(), options, pipeEnds[1], pidPipe[1], argv, envp);
+  }
+  close(pidPipe[1]);
+  if (read(pidPipe[0], &program_, sizeof program_) != sizeof program_) program_ = -1;
+  close(pidPipe[0]);
   if (pipeEnds[1] >= 0) close(pipeEnds[1]);
   pipe_ = pipeEnds[0];
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
@@ -104,6 +140,7 @@ PtyProgram::PtyProgram(std::vector<std::string> arguments, PtyOptions options)
 
 PtyProgram::~PtyProgram() {
   if (Running()) {
+    if (program_ > 0) kill(program_, SIGKILL);
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
@@ -185,7 +222,28 @@ int PtyProgram::WaitForExit(int timeoutMs) {
 }
 
 void PtyProgram::Signal(int signal) {
-  if (Running()) kill(pid_, signal);
+  if (Running() && program_ > 0) kill(program_, signal);
+}
+
+bool PtyProgram::WaitForStop(int timeoutMs) {
+  Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    Pump(0);
+    std::FILE* stat = std::fopen(("/proc/" + std::to_string(program_) + "/stat").c_str(), "r");
+    char state = 0;
+    if (stat) {
+      // The state follows the command name in parentheses.
+      char line[512] = {};
+      if (std::fgets(line, sizeof line, stat)) {
+        const char* close = std::strrchr(line, ')');
+        if (close && close[1] == ' ') state = close[2];
+      }
+      std::fclose(stat);
+    }
+    if (state == 'T') return true;
+    if (MillisecondsLeft(deadline) == 0) return false;
+    Pump(std::min(MillisecondsLeft(deadline), 20));
+  }
 }
 
 std::string PtyProgram::PipedOutput() {

@@ -44,7 +44,7 @@ struct PtyOptions {
   std::string term = "xterm-256color";
   // "NAME=value" entries set for the program (over TERM, LANG, LC_ALL too);
   // NO_COLOR, COLUMNS and LINES are removed from the inherited environment.
-  std::vector<std::string> environment;
+  std::vector<std::string> environment = {};
   bool inputFromNull = false;  // standard input is /dev/null, not the terminal
   bool outputToPipe = false;   // standard output is a pipe, read by PipedOutput
 };
@@ -65,8 +65,11 @@ class PtyProgram {
   // The exit status, 128 + the signal for a program a signal ended, -1 when
   // it has not ended within the time.
   int WaitForExit(int timeoutMs = kGenerousTimeoutMs);
+  // Sends a signal to the program.
   void Signal(int signal);
   bool Running();
+  // True once the program is stopped (after Ctrl-Z or SIGTSTP).
+  bool WaitForStop(int timeoutMs = kGenerousTimeoutMs);
 
   const VtermScreen& screen() const { return screen_; }
   // Everything the program has written to the terminal so far.
@@ -84,7 +87,8 @@ class PtyProgram {
   int master_ = -1;
   int slave_ = -1;  // kept open so that the terminal's settings outlive the program
   int pipe_ = -1;
-  pid_t pid_ = -1;
+  pid_t pid_ = -1;      // the session leader, whose status is the program's
+  pid_t program_ = -1;  // the program itself
   int status_ = -1;
   std::string output_;
   std::string modesAtStart_;
