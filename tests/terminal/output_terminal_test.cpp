@@ -1,0 +1,149 @@
+// The output commands end to end: a reader bound by the binder with its
+// printer pointing at a file of the test's own, run on a pseudo-terminal;
+// P prints an HP job into that file and T writes a text file, and both files
+// must hold exactly the expected bytes. With its output on a pipe the same
+// reader writes the whole manuscript there instead of starting a screen.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/terminal/pty_harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Two columns of margin, emphasis, a tab and a plain line.
+constexpr char kSource[] =
+    "@title Output check\n"
+    "@margin 2\n"
+    "@output both\n"
+    "Plain line\n"
+    "A {b}bold{/b} word\n"
+    "Tab\there\n";
+
+std::string FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string LineEnds(unsigned count) {
+  std::string ends;
+  for (unsigned i = 0; i < count; ++i) ends += "\r\n";
+  return ends;
+}
+
+// Runs a program to its end; its exit status, or -1.
+int RunProgram(const std::vector<std::string>& arguments) {
+  const pid_t child = fork();
+  if (child == 0) {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+      argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+class OutputTerminalTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "out_e2e_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    std::ofstream(folder_ / "book.txt", std::ios::binary) << kSource;
+    std::ofstream(printerFile(), std::ios::binary) << "";  // the reader never creates it
+    ASSERT_EQ(RunProgram({BuiltProgram("bin/binder"), (folder_ / "book.txt").string(), "-o",
+                          readerPath(), "--printer", printerFile().string()}),
+              0);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+
+  std::string readerPath() const { return (folder_ / "book").string(); }
+  fs::path printerFile() const { return folder_ / "printer.out"; }
+  fs::path sentFile() const { return folder_ / "sent.txt"; }
+
+  // Waits, pumping the terminal, until the file has at least `size` bytes.
+  static bool WaitForFileSize(PtyProgram& reader, const fs::path& path, size_t size) {
+    return reader.WaitUntil([&](const VtermScreen&) {
+      std::error_code error;
+      return fs::exists(path, error) && fs::file_size(path, error) >= size;
+    });
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(OutputTerminalTest, PrintsAnHpJobIntoTheBoundPrinterFile) {
+  const std::string expected = "\x1b&l66P" + std::string(72, ' ') + "1." + LineEnds(6) +
+                               "  Plain line\r\n"
+                               "  A \x1b(s5Bbold\x1b(s0B word\r\n"
+                               "  Tab        here\r\n" +
+                               LineEnds(57);
+  PtyProgram reader({readerPath()});
+  ASSERT_TRUE(reader.WaitForText("Plain line"));
+
+  reader.Type("p");
+  ASSERT_TRUE(reader.WaitForText("<H>ewlett Packard laser compatible"));
+  reader.Type("h");
+  ASSERT_TRUE(reader.WaitForText("<W>hole manuscript"));
+  reader.Type("w");
+  ASSERT_TRUE(reader.WaitForText("Printing page length:"));
+  reader.Type(xterm::kEnter);
+  ASSERT_TRUE(reader.WaitForText("Pause after each page"));
+  reader.Type("n");
+  ASSERT_TRUE(WaitForFileSize(reader, printerFile(), expected.size()));
+  reader.WaitQuiet();
+
+  EXPECT_EQ(FileBytes(printerFile()), expected);
+  reader.Type("q");
+  EXPECT_EQ(reader.WaitForExit(), 0);
+}
+
+TEST_F(OutputTerminalTest, SendsTheManuscriptToATypedFile) {
+  const std::string expected =
+      "\r\n\r\n"
+      "  Plain line\r\n"
+      "  A <bold> word\r\n"
+      "  Tab        here\r\n";
+  PtyProgram reader({readerPath()});
+  ASSERT_TRUE(reader.WaitForText("Plain line"));
+
+  reader.Type("t");
+  ASSERT_TRUE(reader.WaitForText("<W>hole manuscript"));
+  reader.Type("w");
+  ASSERT_TRUE(reader.WaitForText("Filename to send to:"));
+  reader.Type(sentFile().string());
+  reader.Type(xterm::kEnter);
+  ASSERT_TRUE(WaitForFileSize(reader, sentFile(), expected.size()));
+  reader.WaitQuiet();
+
+  EXPECT_EQ(FileBytes(sentFile()), expected);
+  reader.Type("q");
+  EXPECT_EQ(reader.WaitForExit(), 0);
+}
+
+TEST_F(OutputTerminalTest, OutputOnAPipeIsTheWholeManuscript) {
+  PtyProgram reader({readerPath()}, {.outputToPipe = true});
+  EXPECT_EQ(reader.WaitForExit(), 0);
+  EXPECT_EQ(reader.PipedOutput(),
+            "\r\n\r\n"
+            "  Plain line\r\n"
+            "  A <bold> word\r\n"
+            "  Tab        here\r\n");
+}
+
+}  // namespace
