@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -39,6 +40,15 @@ std::string LineEnds(unsigned count) {
   return ends;
 }
 
+// A program of the build: from READER_BINARY_DIR when it is set, else found
+// from this test program's own place in the build tree (tests/terminal).
+std::string BuildProgram(const std::string& relativePath) {
+  if (std::getenv("READER_BINARY_DIR")) return BuiltProgram(relativePath);
+  std::error_code error;
+  const fs::path self = fs::read_symlink("/proc/self/exe", error);
+  return (self.parent_path().parent_path().parent_path() / relativePath).string();
+}
+
 // Runs a program to its end; its exit status, or -1.
 int RunProgram(const std::vector<std::string>& arguments) {
   const pid_t child = fork();
@@ -63,7 +73,7 @@ class OutputTerminalTest : public testing::Test {
     folder_ = pattern;
     std::ofstream(folder_ / "book.txt", std::ios::binary) << kSource;
     std::ofstream(printerFile(), std::ios::binary) << "";  // the reader never creates it
-    ASSERT_EQ(RunProgram({BuiltProgram("bin/binder"), (folder_ / "book.txt").string(), "-o",
+    ASSERT_EQ(RunProgram({BuildProgram("bin/binder"), (folder_ / "book.txt").string(), "-o",
                           readerPath(), "--printer", printerFile().string()}),
               0);
   }
