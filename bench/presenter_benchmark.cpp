@@ -1,0 +1,130 @@
+// Bytes the presenter sends to the terminal for the page's usual changes on
+// an 80 x 25 screen: a one-row scroll of the 23 text rows (with the scroll
+// hint, and without it for comparison) and a full repaint, each against the
+// least a one-row scroll needs (set the region, scroll once, reset the
+// region, one new row). Time per frame is reported as well.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+
+#include "console/console_state.h"
+#include "console/terminal/presenter.h"
+#include "console/terminal/terminal_capabilities.h"
+
+namespace {
+
+constexpr uint8_t kRows = 25;
+constexpr uint8_t kTextAttribute = 0x17;
+constexpr uint8_t kStatusAttribute = 0x70;
+constexpr std::string_view kWords =
+    "It was the best of times, it was the worst of times, it was the age of wisdom, it was the "
+    "age of foolishness, it was the epoch of belief, it was the epoch of incredulity, ";
+
+void PutRow(Console& console, unsigned row, uint8_t attribute, std::string_view text) {
+  size_t at = (row - 1) * kRowBytes;
+  for (unsigned column = 0; column < kScreenColumns; ++column) {
+    console.cells[at + column * 2] = column < text.size() ? text[column] : ' ';
+    console.cells[at + column * 2 + 1] = attribute;
+  }
+}
+
+// A text row that differs from its neighbours, as manuscript lines do.
+std::string TextRow(unsigned lineNumber) {
+  size_t start = (lineNumber * 7) % (kWords.size() - 80);
+  return std::string(kWords.substr(start, 60 + lineNumber % 20));
+}
+
+struct Page {
+  Page() : presenter(Settings()) {
+    console.screenRows = kRows;
+    console.cells.assign(kRows * kRowBytes, 0);
+    console.cursorShape = {14, 0};
+    PutRow(console, 1, kStatusAttribute, "  A Tale of Two Cities");
+    PutRow(console, kRows, kStatusAttribute, "  Line     1   0%");
+    for (unsigned row = 2; row < kRows; ++row) PutRow(console, row, kTextAttribute, TextRow(row));
+    presenter.Frame(console);
+  }
+
+  static PresenterSettings Settings() {
+    PresenterSettings settings;
+    settings.capabilities = XtermCapabilities();
+    settings.terminalRows = kRows;
+    return settings;
+  }
+
+  // The text rows 2..24 move up by one and the next line comes in at the
+  // bottom, as the page display does for the down arrow.
+  void ScrollTextUp(bool withHint) {
+    uint8_t* cells = console.cells.data();
+    std::memmove(cells + kRowBytes, cells + 2 * kRowBytes, (kRows - 3) * kRowBytes);
+    PutRow(console, kRows - 1, kTextAttribute, TextRow(nextLine++));
+    if (withHint) console.pendingScrolls.push_back({2, kRows - 1, ScrollHint::kUp});
+  }
+
+  Console console;
+  Presenter presenter;
+  unsigned nextLine = kRows;
+};
+
+// The least a one-row scroll of the text rows can cost on this terminal.
+size_t LeastScrollBytes() {
+  TerminalCapabilities caps = XtermCapabilities();
+  return FormatCapability(caps.scrollRegion, 1, kRows - 2).size() +
+         FormatCapability(caps.scrollUpBy, 1).size() +
+         FormatCapability(caps.scrollRegion, 0, kRows - 1).size() +
+         FormatCapability(caps.cursorAddress, kRows - 2, 0).size() + kScreenColumns;
+}
+
+void Report(benchmark::State& state, size_t bytes, size_t frames) {
+  double perFrame = frames ? static_cast<double>(bytes) / frames : 0;
+  state.counters["bytes_per_frame"] = perFrame;
+  state.counters["least_scroll_bytes"] = static_cast<double>(LeastScrollBytes());
+  state.counters["times_least"] = perFrame / LeastScrollBytes();
+}
+
+void BM_ScrollOneRowWithHint(benchmark::State& state) {
+  Page page;
+  size_t bytes = 0, frames = 0;
+  for (auto _ : state) {
+    page.ScrollTextUp(true);
+    std::string frame = page.presenter.Frame(page.console);
+    bytes += frame.size();
+    ++frames;
+    benchmark::DoNotOptimize(frame.data());
+  }
+  Report(state, bytes, frames);
+}
+BENCHMARK(BM_ScrollOneRowWithHint);
+
+void BM_ScrollOneRowWithoutHint(benchmark::State& state) {
+  Page page;
+  size_t bytes = 0, frames = 0;
+  for (auto _ : state) {
+    page.ScrollTextUp(false);
+    std::string frame = page.presenter.Frame(page.console);
+    bytes += frame.size();
+    ++frames;
+    benchmark::DoNotOptimize(frame.data());
+  }
+  Report(state, bytes, frames);
+}
+BENCHMARK(BM_ScrollOneRowWithoutHint);
+
+void BM_FullRepaint(benchmark::State& state) {
+  Page page;
+  size_t bytes = 0, frames = 0;
+  for (auto _ : state) {
+    page.presenter.Invalidate();
+    std::string frame = page.presenter.Frame(page.console);
+    bytes += frame.size();
+    ++frames;
+    benchmark::DoNotOptimize(frame.data());
+  }
+  Report(state, bytes, frames);
+}
+BENCHMARK(BM_FullRepaint);
+
+}  // namespace
+
+BENCHMARK_MAIN();
