@@ -115,6 +115,12 @@ void OnStop(int) {
 void OnNews(int signal) {
   int savedErrno = errno;
   if (signal == SIGINT) session.keyboardBreak = 1;
+  // Continued after a stop that did not pass through our SIGTSTP handler:
+  // whatever ran meanwhile may have changed the modes and the screen.
+  if (signal == SIGCONT && session.holding) {
+    tcsetattr(session.inputFd, TCSADRAIN, &session.raw);
+    session.repaint = 1;
+  }
   if (signal == SIGCONT) TakeAgain();
   if (signal == SIGWINCH) session.repaint = 1;
   Wake();

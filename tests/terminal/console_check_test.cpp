@@ -118,6 +118,21 @@ TEST(ConsoleCheck, DecodesEachKeyAsTheTerminalSendsIt) {
   EXPECT_EQ(check.WaitForExit(), 0);
 }
 
+// Waiting for a key blocks: a program that polled in a loop would use
+// processor time all the while it sits idle.
+TEST(ConsoleCheck, WaitingForAKeyUsesNoProcessorTime) {
+  PtyProgram check = StartCheck();
+  ASSERT_TRUE(check.WaitForText(kReady));
+  check.WaitQuiet();
+  long before = check.ProcessorTicks();
+  check.WaitQuiet(1000);  // a second with nothing typed and nothing shown
+  long after = check.ProcessorTicks();
+  ASSERT_GE(before, 0);
+  EXPECT_LE(after - before, 2);
+  check.Type("q");
+  EXPECT_EQ(check.WaitForExit(), 0);
+}
+
 TEST(ConsoleCheck, KeyboardBreakEndsWith255AndGivesTheTerminalBack) {
   PtyProgram check = StartCheck();
   ASSERT_TRUE(check.WaitForText(kReady));

@@ -99,6 +99,28 @@ std::vector<std::string> ChildEnvironment(const PtyOptions& options) {
   _exit(WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw));
 }
 
+// The fields of /proc/<pid>/stat after the command name: the state first.
+std::vector<std::string> ProcessFields(pid_t pid) {
+  std::vector<std::string> fields;
+  std::FILE* stat = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+  if (!stat) return fields;
+  char line[1024] = {};
+  bool read = std::fgets(line, sizeof line, stat) != nullptr;
+  std::fclose(stat);
+  const char* rest = read ? std::strrchr(line, ')') : nullptr;
+  if (!rest) return fields;
+  std::string field;
+  for (const char* c = rest + 1; *c; ++c) {
+    if (*c == ' ' || *c == '\n') {
+      if (!field.empty()) fields.push_back(field);
+      field.clear();
+    } else {
+      field += *c;
+    }
+  }
+  return fields;
+}
+
 }  // namespace
 
 PtyProgram::PtyProgram(std::vector<std::string> arguments, PtyOptions options)
@@ -229,21 +251,18 @@ bool PtyProgram::WaitForStop(int timeoutMs) {
   Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
     Pump(0);
-    std::FILE* stat = std::fopen(("/proc/" + std::to_string(program_) + "/stat").c_str(), "r");
-    char state = 0;
-    if (stat) {
-      // The state follows the command name in parentheses.
-      char line[512] = {};
-      if (std::fgets(line, sizeof line, stat)) {
-        const char* close = std::strrchr(line, ')');
-        if (close && close[1] == ' ') state = close[2];
-      }
-      std::fclose(stat);
-    }
-    if (state == 'T') return true;
+    std::vector<std::string> fields = ProcessFields(program_);
+    if (!fields.empty() && fields[0] == "T") return true;
     if (MillisecondsLeft(deadline) == 0) return false;
     Pump(std::min(MillisecondsLeft(deadline), 20));
   }
+}
+
+long PtyProgram::ProcessorTicks() const {
+  std::vector<std::string> fields = ProcessFields(program_);
+  // utime and stime are the 14th and 15th fields, counted from the pid.
+  if (fields.size() < 13) return -1;
+  return std::stol(fields[11]) + std::stol(fields[12]);
 }
 
 std::string PtyProgram::PipedOutput() {

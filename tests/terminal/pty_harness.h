@@ -70,6 +70,8 @@ class PtyProgram {
   bool Running();
   // True once the program is stopped (after Ctrl-Z or SIGTSTP).
   bool WaitForStop(int timeoutMs = kGenerousTimeoutMs);
+  // Processor time the program has used so far, in clock ticks.
+  long ProcessorTicks() const;
 
   const VtermScreen& screen() const { return screen_; }
   // Everything the program has written to the terminal so far.
