@@ -151,7 +151,11 @@ TerminalCapabilities LoadTerminalCapabilities(const char* term, int fd,
   if (c.colours < 0) c.colours = 0;
   c.autoMargins = tigetflag(const_cast<char*>("am")) > 0;
   c.newlineGlitch = tigetflag(const_cast<char*>("xenl")) > 0;
+  // Nothing can be shown without placing the cursor and clearing: an entry
+  // without them (dumb, or a wrong TERM) gets the forms nearly every
+  // terminal emulator understands.
   if (c.cursorAddress.empty()) c.cursorAddress = XtermCapabilities().cursorAddress;
+  if (c.clearScreen.empty()) c.clearScreen = XtermCapabilities().clearScreen;
   keys = TerminfoKeys();
   return c;
 }

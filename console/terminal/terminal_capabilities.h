@@ -36,7 +36,8 @@ TerminalCapabilities XtermCapabilities();
 
 // The capabilities of terminal type `term` (null: $TERM) on file `fd`, and
 // the key sequences its entry names. Without an entry for it, the xterm forms
-// and 8 colours; an entry without cursor addressing gets the xterm form.
+// and 8 colours; an entry without cursor addressing or clearing gets the
+// xterm forms of those.
 TerminalCapabilities LoadTerminalCapabilities(const char* term, int fd,
                                               std::vector<KeySequence>& keys);
 
