@@ -22,6 +22,15 @@ function(reader_folder_library name)
   endif()
 endfunction()
 
+# The test main shared by every test program: it sets READER_SOURCE_DIR and
+# READER_BINARY_DIR for the tests (unless the environment already has them).
+function(reader_test_main target)
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/main/test_main.cpp)
+  target_compile_definitions(${target} PRIVATE TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                               TEST_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  target_link_libraries(${target} PRIVATE GTest::gtest)
+endfunction()
+
 # A test program made of every source file in the calling folder, registered
 # with CTest through GoogleTest's discovery.
 function(reader_folder_tests name)
@@ -32,7 +41,7 @@ function(reader_folder_tests name)
   endif()
   add_executable(${name} ${sources})
   reader_target_options(${name})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-                       PROPERTIES ENVIRONMENT "READER_SOURCE_DIR=${PROJECT_SOURCE_DIR};READER_BINARY_DIR=${PROJECT_BINARY_DIR}")
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  reader_test_main(${name})
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60)
 endfunction()
