@@ -13,6 +13,8 @@
 namespace {
 
 constexpr char kReady[] = "CONSOLE CHECK";
+// The bottom row is drawn last: once it shows, the whole first frame has.
+constexpr char kDrawn[] = "BOTTOM ROW";
 // The terminal's colour number for each PC colour 0 to 7 (PC 1 is blue).
 constexpr int kTerminalOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
@@ -32,8 +34,7 @@ TEST(ConsoleCheck, ShowsGlyphsAndColoursAtEachHeight) {
   for (int rows : {25, 24, 50}) {
     SCOPED_TRACE(std::to_string(rows) + " rows");
     PtyProgram check = StartCheck({.rows = rows});
-    ASSERT_TRUE(check.WaitForText(kReady));
-    check.WaitQuiet();
+    ASSERT_TRUE(check.WaitForText(kDrawn));
     EXPECT_TRUE(check.screen().alternateScreen());
     ExpectGlyphChart(check.screen());
     for (int c = 0; c < 16; ++c) {
@@ -148,8 +149,7 @@ TEST(ConsoleCheck, EndingSignalsRestoreTheTerminalAndExitWith128PlusTheSignal) {
   for (int signal : {SIGTERM, SIGHUP, SIGQUIT}) {
     SCOPED_TRACE(signal);
     PtyProgram check = StartCheck();
-    ASSERT_TRUE(check.WaitForText(kReady));
-    check.WaitQuiet();
+    ASSERT_TRUE(check.WaitForText(kDrawn));
     check.Signal(signal);
     EXPECT_EQ(check.WaitForExit(), 128 + signal);
     EXPECT_EQ(check.TerminalModes(), check.TerminalModesAtStart());
@@ -159,8 +159,7 @@ TEST(ConsoleCheck, EndingSignalsRestoreTheTerminalAndExitWith128PlusTheSignal) {
 
 TEST(ConsoleCheck, CtrlZSuspendsWithTheTerminalGivenBackAndResumesRepainted) {
   PtyProgram check = StartCheck();
-  ASSERT_TRUE(check.WaitForText(kReady));
-  check.WaitQuiet();
+  ASSERT_TRUE(check.WaitForText(kDrawn));
   check.Type(xterm::kCtrlZ);
   ASSERT_TRUE(check.WaitForStop());
   check.WaitQuiet();
@@ -168,8 +167,7 @@ TEST(ConsoleCheck, CtrlZSuspendsWithTheTerminalGivenBackAndResumesRepainted) {
   EXPECT_FALSE(check.screen().alternateScreen());
   check.Signal(SIGCONT);
   ASSERT_TRUE(check.WaitUntil([](const VtermScreen& s) { return s.alternateScreen(); }));
-  ASSERT_TRUE(check.WaitForText(kReady));
-  check.WaitQuiet();
+  ASSERT_TRUE(check.WaitForText(kDrawn));
   ExpectGlyphChart(check.screen());
   EXPECT_NE(check.TerminalModes(), check.TerminalModesAtStart());  // raw again
   check.Type("x");
@@ -192,7 +190,6 @@ TEST(ConsoleCheck, NoColourAndColourlessTerminalsRunAsMonochrome) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     PtyProgram check = StartCheck({.term = c.term, .environment = c.environment});
-    ASSERT_TRUE(check.WaitForText(kReady));
     ASSERT_TRUE(check.WaitForText(c.display));
     if (std::string(c.display) == "MONOCHROME") {
       // Row 7: attributes 07h, 0Fh, 70h, 01h, 09h, 87h, 00h.
@@ -211,8 +208,7 @@ TEST(ConsoleCheck, NoColourAndColourlessTerminalsRunAsMonochrome) {
 
 TEST(ConsoleCheck, EightColourTerminalShowsBrightForegroundsBold) {
   PtyProgram check = StartCheck({.term = "xterm"});
-  ASSERT_TRUE(check.WaitForText(kReady));
-  check.WaitQuiet();
+  ASSERT_TRUE(check.WaitForText(kDrawn));
   ScreenCell yellow = check.screen().Cell(6, 15);  // PC colour 14
   EXPECT_EQ(yellow.foreground, 3);
   EXPECT_TRUE(yellow.bold);
@@ -224,8 +220,7 @@ TEST(ConsoleCheck, EightColourTerminalShowsBrightForegroundsBold) {
 
 TEST(ConsoleCheck, LocaleWithoutUtf8GetsAsciiAndLineDrawingOnly) {
   PtyProgram check = StartCheck({.environment = {"LANG=C", "LC_ALL=C"}});
-  ASSERT_TRUE(check.WaitForText(kReady));
-  check.WaitQuiet();
+  ASSERT_TRUE(check.WaitForText(kDrawn));
   for (char c : check.output()) ASSERT_LT(static_cast<uint8_t>(c), 0x80);
   // The single frame is drawn with the terminal's line-drawing characters.
   EXPECT_EQ(check.screen().Cell(8, 1).character, U'┌');
@@ -258,8 +253,7 @@ TEST(ConsoleCheck, RefusesWhatIsNoTerminalOrTooSmall) {
 
 TEST(ConsoleCheck, WiderTerminalUsesItsLeftEightyColumns) {
   PtyProgram check = StartCheck({.rows = 30, .columns = 132});
-  ASSERT_TRUE(check.WaitForText(kReady));
-  check.WaitQuiet();
+  ASSERT_TRUE(check.WaitForText(kDrawn));
   ExpectGlyphChart(check.screen());
   EXPECT_NE(check.screen().RowText(30).find("BOTTOM ROW 30"), std::string::npos);
   EXPECT_EQ(check.screen().Cell(30, 81).character, U' ');
