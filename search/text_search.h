@@ -17,4 +17,10 @@ extern SearchState Search;
 
 // Back to the start-up values (global scope, empty text).
 void ResetSearchState();
+// Find (Search.repeating false): asks for the text and the scope, sets
+// OutputRange and scans it. Repeat (Search.repeating true): scans from the
+// line after the last hit, or from OutputRange.first before any hit, up to
+// OutputRange.last. A hit moves the view and marks the found text; a miss
+// shows its message for 1.5 seconds; Esc at any question or during the scan
+// ends the command quietly.
 void FindText();
