@@ -11,24 +11,20 @@
 
 namespace {
 
-CountedString CountedBytes(const std::string& bytes) {
-  return Counted(bytes);
-}
-
 void WriteSettings(const BoundSource& source, ManuscriptHeader header) {
   header.setReservedByte(1);
   header.setLeftMargin(source.leftMargin);
   header.setSchemeNumber(source.schemeNumber);
-  header.setTitle(CountedBytes(source.title));
+  header.setTitle(Counted(source.title));
   header.setHeadingCount(static_cast<uint8_t>(source.headings.size()));
   for (unsigned k = 1; k <= source.headings.size(); ++k) {
-    header.setHeadingLine(k, CountedBytes(source.headings[k - 1]));
+    header.setHeadingLine(k, Counted(source.headings[k - 1]));
   }
   header.setMenuStyle(source.menuStyle);
   header.setCompressed(source.compressed ? 1 : 0);
   header.setInfoCount(static_cast<uint8_t>(source.infoLines.size()));
   for (unsigned k = 1; k <= source.infoLines.size(); ++k) {
-    header.setInfoLine(k, CountedBytes(source.infoLines[k - 1]));
+    header.setInfoLine(k, Counted(source.infoLines[k - 1]));
   }
   header.setOutputPermissions(source.outputPermissions);
 }
@@ -41,7 +37,7 @@ void WriteSections(const BoundSource& source, ManuscriptHeader header) {
   for (unsigned k = 1; k <= count; ++k) {
     const SourceSection& section = source.sections[k - 1];
     header.setSectionFirstLine(k, static_cast<uint16_t>(section.firstLine + 1));
-    header.setMenuTitle(k, CountedBytes(section.menuTitle));
+    header.setMenuTitle(k, Counted(section.menuTitle));
   }
 }
 
