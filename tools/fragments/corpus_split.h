@@ -1,0 +1,30 @@
+// The corpus divided into the parts a table is trained on and the parts kept
+// out of training to measure it on: whole files held out by name, and of one
+// file a contiguous tail held out while its head is trained on.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/fragments/corpus_text.h"
+
+struct CorpusPart {
+  std::string name;  // the file's name, with the share of it when split
+  std::vector<PreparedLine> lines;
+  bool heldOut = false;
+};
+
+struct CorpusSplit {
+  std::vector<std::string> heldOutFiles;  // whole files kept out of training
+  std::string splitFile;                  // the file whose tail is kept out
+  unsigned heldOutTailPercent = 20;       // how much of its tail, by lines
+};
+
+// The split the built-in table is trained with.
+CorpusSplit DefaultCorpusSplit();
+
+// Every *.txt file of `directory`, in name order, divided as `split` says.
+// Fills `error` and returns nothing when the directory or a file cannot be
+// read.
+std::vector<CorpusPart> LoadCorpus(const std::string& directory, const CorpusSplit& split,
+                                   std::string& error);
