@@ -127,9 +127,14 @@ void Presenter::DrawChangedCells(const Console& console) {
   bool lastCellScrolls = caps.autoMargins && !caps.newlineGlitch && caps.autoWrapOff.empty() &&
                          rows_ == settings_.terminalRows;
   for (unsigned row = 0; row < rows_; ++row) {
+    unsigned blanksStart = TrailingBlanksStart(console, row);
     for (unsigned column = 0; column < kScreenColumns; ++column) {
       ShadowCell wanted = WantedCell(console, row, column);
       if (Shadow(row, column) == wanted) continue;
+      if (column >= blanksStart && kScreenColumns - column > caps.clearToLineEnd.size()) {
+        ClearRestOfRow(row, column, wanted);
+        break;
+      }
       if (lastCellScrolls && row + 1 == rows_ && column + 1 == kScreenColumns) {
         Shadow(row, column) = wanted;
         continue;
@@ -137,6 +142,34 @@ void Presenter::DrawChangedCells(const Console& console) {
       DrawCell(row, column, wanted);
     }
   }
+}
+
+// The column from which the row holds only blanks in one pen that erasing
+// to the line end reproduces (kScreenColumns when there is none).
+unsigned Presenter::TrailingBlanksStart(const Console& console, unsigned row) const {
+  const TerminalCapabilities& caps = settings_.capabilities;
+  if (caps.clearToLineEnd.empty()) return kScreenColumns;
+  ShadowCell last = WantedCell(console, row, kScreenColumns - 1);
+  bool blank = last.character == ' ' || last.character == 0;
+  // Erased cells show the background only: no underline, no reverse video,
+  // and without bce not even the background.
+  bool erasable = !(last.pen.flags & (kPenUnderline | kPenReverse)) &&
+                  (caps.backgroundErase || last.pen.background == kDefaultColour);
+  if (!blank || !erasable) return kScreenColumns;
+  unsigned start = kScreenColumns - 1;
+  while (start > 0) {
+    ShadowCell before = WantedCell(console, row, start - 1);
+    if ((before.character != ' ' && before.character != 0) || before.pen != last.pen) break;
+    --start;
+  }
+  return start;
+}
+
+void Presenter::ClearRestOfRow(unsigned row, unsigned column, const ShadowCell& blank) {
+  MoveTo(row, column);
+  UsePen(blank.pen);
+  out_ += settings_.capabilities.clearToLineEnd;
+  for (unsigned c = column; c < kScreenColumns; ++c) Shadow(row, c) = blank;
 }
 
 void Presenter::DrawCell(unsigned row, unsigned column, const ShadowCell& wanted) {

@@ -49,6 +49,8 @@ class Presenter {
   void ShiftShadow(const ScrollHint& hint, unsigned count);
   void DrawChangedCells(const Console& console);
   void DrawCell(unsigned row, unsigned column, const ShadowCell& wanted);
+  unsigned TrailingBlanksStart(const Console& console, unsigned row) const;
+  void ClearRestOfRow(unsigned row, unsigned column, const ShadowCell& blank);
   void MoveTo(unsigned row, unsigned column);
   bool CanRedrawUpTo(unsigned row, unsigned column) const;
   void UsePen(const Pen& pen);

@@ -40,6 +40,7 @@ constexpr StringField kStringFields[] = {
     {"setab", &TerminalCapabilities::setBackground},
     {"Ss", &TerminalCapabilities::cursorStyle},
     {"clear", &TerminalCapabilities::clearScreen},
+    {"el", &TerminalCapabilities::clearToLineEnd},
     {"ind", &TerminalCapabilities::scrollUp},
     {"ri", &TerminalCapabilities::scrollDown},
     {"sgr0", &TerminalCapabilities::resetAttributes},
@@ -118,6 +119,7 @@ TerminalCapabilities XtermCapabilities() {
   c.setForeground = "\x1b[%?%p1%{8}%<%t3%p1%d%e9%p1%{8}%-%d%;m";
   c.setBackground = "\x1b[%?%p1%{8}%<%t4%p1%d%e10%p1%{8}%-%d%;m";
   c.clearScreen = "\x1b[H\x1b[2J";
+  c.clearToLineEnd = "\x1b[K";
   c.scrollUp = "\n";
   c.scrollDown = "\x1bM";
   c.resetAttributes = "\x1b[m";
@@ -151,6 +153,7 @@ TerminalCapabilities LoadTerminalCapabilities(const char* term, int fd,
   if (c.colours < 0) c.colours = 0;
   c.autoMargins = tigetflag(const_cast<char*>("am")) > 0;
   c.newlineGlitch = tigetflag(const_cast<char*>("xenl")) > 0;
+  c.backgroundErase = tigetflag(const_cast<char*>("bce")) > 0;
   // Nothing can be shown without placing the cursor and clearing: an entry
   // without them (dumb, or a wrong TERM) gets the forms nearly every
   // terminal emulator understands.

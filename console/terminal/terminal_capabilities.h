@@ -20,6 +20,7 @@ struct TerminalCapabilities {
   std::string cursorStyle;    // Ss: DECSCUSR style number
   // Plain.
   std::string clearScreen, scrollUp /* ind */, scrollDown /* ri */;
+  std::string clearToLineEnd;  // el
   std::string resetAttributes, bold, blink, underline, reverse;
   std::string hideCursor, showCursor, resetCursorStyle;
   std::string enterAlternateScreen, exitAlternateScreen;
@@ -28,7 +29,8 @@ struct TerminalCapabilities {
   std::string ringBell;
   int colours = 0;  // 0 when the terminal shows none
   bool autoMargins = true;
-  bool newlineGlitch = true;  // xenl: no wrap until the next character
+  bool newlineGlitch = true;    // xenl: no wrap until the next character
+  bool backgroundErase = true;  // bce: erased cells take the background in force
 };
 
 // The common xterm forms, 16 colours.

@@ -286,6 +286,29 @@ TEST(Presenter, CursorShowsWhereAndAsTheConsoleSays) {
   EXPECT_FALSE(rig.screen.cursorVisible());
 }
 
+TEST(Presenter, BlanksToTheRowEndAreErasedInTheirColour) {
+  Rig rig(25);
+  Put(rig.console, 1, 4, 0x07, std::string(80, 'x'));
+  rig.Present();
+  Put(rig.console, 1, 4, 0x1E, "abc" + std::string(77, ' '));
+  std::string frame = rig.Present();
+  ExpectColourScreen(rig);
+  EXPECT_LT(frame.size(), 40u);
+}
+
+TEST(Presenter, UnderlinedBlanksAreNotErased) {
+  Rig rig(25);
+  rig.console.colourDisplay = false;
+  Put(rig.console, 1, 4, 0x07, std::string(80, 'x'));
+  rig.Present();
+  Put(rig.console, 1, 4, 0x01, std::string(80, ' '));
+  rig.Present();
+  for (int column = 1; column <= 80; ++column) {
+    EXPECT_TRUE(rig.screen.Cell(4, column).underline) << column;
+    EXPECT_EQ(rig.screen.Cell(4, column).character, U' ') << column;
+  }
+}
+
 TEST(Presenter, InvalidateRepaintsEverything) {
   Rig rig(25);
   PaintTextRows(rig.console, 1, 25);
