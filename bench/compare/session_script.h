@@ -1,0 +1,40 @@
+// The keys typed into each program and what is measured of each: the same
+// moves for the reader and for less, on the same text, each waited for until
+// the screen shows its result and then goes quiet.
+#pragma once
+
+#include <string>
+
+enum class Viewer { kReader, kLess };
+
+struct ComparedText {
+  std::string readerPath;          // the reader with the text bound in
+  std::string lessPath;            // the less program
+  std::string textPath;            // the same text as a plain file, for less
+  bool readerOpensOnMenu = false;  // Esc first takes the reader to the page
+  std::string hitWord;             // first found near the end of the text
+  std::string missWord;            // found nowhere in it
+};
+
+struct ScriptSettings {
+  int quietMs = 100;    // silence that counts as a quiet screen
+  int limitMs = 15000;  // any one step, against a hang
+  int idleMs = 1000;    // how long the idle processor use is watched
+  std::string home;     // HOME for both programs, so no user settings apply
+};
+
+struct Measurement {
+  double milliseconds = 0;
+  double bytes = 0;
+};
+
+struct RunFigures {
+  Measurement start, down, pageDown, end, home, right, searchHit, searchMiss;
+  double idleCpuPercent = 0;
+  double peakKiB = 0;
+  double leastDown = 0, leastPageDown = 0;  // from the screens this run showed
+};
+
+// Starts the program on an 80 x 25 terminal, types the script and quits.
+// Throws std::runtime_error naming the step whose result never showed.
+RunFigures RunScript(Viewer viewer, const ComparedText& text, const ScriptSettings& settings);
