@@ -13,10 +13,6 @@ namespace {
 
 constexpr uint32_t kUnreached = std::numeric_limits<uint32_t>::max();
 
-bool MatchesAt(const MatcherEntry& entry, uint64_t window, size_t remaining) {
-  return entry.length <= remaining && (window & entry.mask) == entry.text;
-}
-
 // The matcher of the table used last on this thread: the binder and the trainer
 // encode many lines in a row with one table, so it is built once per table.
 const FragmentMatcher& MatcherFor(const FragmentTable& table) {
@@ -54,10 +50,8 @@ size_t EncodedLength(std::span<const uint8_t> plain, const FragmentMatcher& matc
     uint32_t& literal = cost[(i + 1) % kRing];
     if (next < literal) literal = next;
     const size_t remaining = plain.size() - i;
-    const uint8_t first = begin[i];
-    for (unsigned k = matcher.groupStart[first]; k < matcher.groupStart[first + 1]; ++k) {
-      const MatcherEntry& entry = matcher.entries[k];
-      if (!MatchesAt(entry, window, remaining)) continue;
+    for (const MatcherEntry& entry : CandidateEntries(matcher, window)) {
+      if (!MatchesWindow(entry, window, remaining)) continue;
       uint32_t& target = cost[(i + entry.length) % kRing];
       if (next < target) target = next;
     }
@@ -84,10 +78,8 @@ std::vector<uint8_t> EncodeLine(std::span<const uint8_t> plain, const FragmentMa
   for (size_t i = n; i-- > 0;) {
     best[i] = best[i + 1] + 1;
     const uint64_t window = PackWindow(begin + i, end);
-    const uint8_t first = begin[i];
-    for (unsigned k = matcher.groupStart[first]; k < matcher.groupStart[first + 1]; ++k) {
-      const MatcherEntry& entry = matcher.entries[k];
-      if (!MatchesAt(entry, window, n - i)) continue;
+    for (const MatcherEntry& entry : CandidateEntries(matcher, window)) {
+      if (!MatchesWindow(entry, window, n - i)) continue;
       if (best[i + entry.length] + 1 < best[i]) {
         best[i] = best[i + entry.length] + 1;
         choice[i] = entry.code;

@@ -1,17 +1,15 @@
-// Building the grouped lookup form of a fragment table.
+// Building the bucketed lookup form of a fragment table.
 #include "manuscript/fragment_matcher.h"
 
 #include <algorithm>
 #include <cassert>
 
+static_assert(kMatcherBuckets == 1024, "MatcherBucket keeps 10 bits");
+
 namespace {
 
 bool IsUsableLength(size_t length) {
-  return length >= 1 && length <= kMaxFragmentLength;
-}
-
-uint8_t FirstCharacter(const MatcherEntry& entry) {
-  return static_cast<uint8_t>(entry.text);
+  return length >= 2 && length <= kMaxFragmentLength;
 }
 
 }  // namespace
@@ -45,9 +43,10 @@ FragmentMatcher BuildFragmentMatcher(std::span<const MatcherEntry> entries) {
   }
   assert(usable.size() <= kMatcherCapacity);
   usable.resize(std::min<size_t>(usable.size(), kMatcherCapacity));
-  // By first character, then longest first, then by code for a fixed order.
+  // By bucket, then longest first, then by code for a fixed order.
   std::sort(usable.begin(), usable.end(), [](const MatcherEntry& a, const MatcherEntry& b) {
-    if (FirstCharacter(a) != FirstCharacter(b)) return FirstCharacter(a) < FirstCharacter(b);
+    const unsigned bucketA = MatcherBucket(a.text), bucketB = MatcherBucket(b.text);
+    if (bucketA != bucketB) return bucketA < bucketB;
     if (a.length != b.length) return a.length > b.length;
     return a.code < b.code;
   });
@@ -55,10 +54,10 @@ FragmentMatcher BuildFragmentMatcher(std::span<const MatcherEntry> entries) {
   FragmentMatcher matcher;
   std::copy(usable.begin(), usable.end(), matcher.entries.begin());
   unsigned next = 0;
-  for (unsigned byte = 0; byte < 256; ++byte) {
-    matcher.groupStart[byte] = static_cast<uint16_t>(next);
-    while (next < usable.size() && FirstCharacter(usable[next]) == byte) ++next;
+  for (unsigned bucket = 0; bucket < kMatcherBuckets; ++bucket) {
+    matcher.bucketStart[bucket] = static_cast<uint16_t>(next);
+    while (next < usable.size() && MatcherBucket(usable[next].text) == bucket) ++next;
   }
-  matcher.groupStart[256] = static_cast<uint16_t>(next);
+  matcher.bucketStart[kMatcherBuckets] = static_cast<uint16_t>(next);
   return matcher;
 }

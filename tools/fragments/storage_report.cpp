@@ -42,10 +42,9 @@ size_t GreedyEncodedLength(std::span<const uint8_t> plain, const FragmentMatcher
   for (const uint8_t* at = plain.data(); at < end; ++stored) {
     const uint64_t window = PackWindow(at, end);
     size_t step = 1;
-    // Groups hold the longest entries first, so the first match is the longest.
-    for (unsigned k = matcher.groupStart[*at]; k < matcher.groupStart[*at + 1]; ++k) {
-      const MatcherEntry& entry = matcher.entries[k];
-      if (entry.length <= static_cast<size_t>(end - at) && (window & entry.mask) == entry.text) {
+    // Candidates come longest first, so the first match is the longest.
+    for (const MatcherEntry& entry : CandidateEntries(matcher, window)) {
+      if (MatchesWindow(entry, window, static_cast<size_t>(end - at))) {
         step = entry.length;
         break;
       }
