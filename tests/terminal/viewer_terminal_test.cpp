@@ -27,7 +27,10 @@ struct ScratchFolder {
 };
 
 // A reader with 100 lines "Line N abcdefghij" in three sections, bound by
-// the binder into the test's own folder once for all tests.
+// the binder into the test's own folder once for all tests. Stored without
+// fragments, so that what a sideways shift hides does not depend on which
+// runs of letters the fragment table holds (a fragment straddling the left
+// edge is hidden whole).
 std::string TestReader() {
   static ScratchFolder folder;
   static const std::string path = [] {
@@ -35,7 +38,7 @@ std::string TestReader() {
     fs::create_directories(dir);
     fs::path source = dir / "book.txt";
     std::ofstream out(source);
-    out << "@title Terminal check\n@info The information box\n@info Second line\n";
+    out << "@title Terminal check\n@compressed no\n@info The information box\n@info Second line\n";
     for (int n = 1; n <= 100; ++n) {
       if (n == 1) out << "@section First part\n";
       if (n == 40) out << "@section Second part\n";
