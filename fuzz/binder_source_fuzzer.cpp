@@ -1,0 +1,79 @@
+// Fuzz target: any bytes as an author's source file. The binder either lays
+// out an image that the reader's start-up check accepts, or reports errors,
+// each at a line and column that lie inside the source (the column just past
+// a line's end included). Anything else stops the run.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "binder/bind_statistics.h"
+#include "binder/diagnostics.h"
+#include "binder/image_writer.h"
+#include "binder/source_parser.h"
+#include "manuscript/image_validation.h"
+
+namespace {
+
+[[noreturn]] void Fail(const char* what, const std::string& detail) {
+  std::fprintf(stderr, "binder source fuzzer: %s: %s\n", what, detail.c_str());
+  std::abort();
+}
+
+// The length in bytes of every line of the source, split the way the binder
+// splits it (at LF; a CR before the LF and a leading byte-order mark are not
+// counted). A column counts characters, never more than the bytes.
+std::vector<size_t> SourceLineLengths(std::string_view text) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  std::vector<size_t> lengths;
+  while (!text.empty()) {
+    size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lengths.push_back(line.size());
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+  }
+  return lengths;
+}
+
+void CheckPlace(const Diagnostic& d, const std::vector<size_t>& lengths) {
+  const std::string where = FormatDiagnostic("source", d);
+  // An empty source has its one complaint at line 1, column 1.
+  if (lengths.empty()) {
+    if (d.place.line != 1 || d.place.column != 1) Fail("place in an empty source", where);
+    return;
+  }
+  if (d.place.line < 1 || d.place.line > lengths.size()) Fail("line outside the source", where);
+  if (d.place.column < 1 || d.place.column > lengths[d.place.line - 1] + 1) {
+    Fail("column outside its line", where);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  Diagnostics diagnostics;
+  BoundSource source = ParseSource(text, diagnostics);
+  auto image = std::make_unique<ManuscriptImage>();
+  BindStatistics statistics;
+  const bool written = WriteImage(source, *image, statistics, diagnostics);
+
+  const std::vector<size_t> lengths = SourceLineLengths(text);
+  for (const Diagnostic& d : diagnostics.items) CheckPlace(d, lengths);
+  // Formatting every message must not trip over any of them either.
+  (void)FormatDiagnostics("source", diagnostics);
+
+  if (!written && !diagnostics.HasErrors()) {
+    Fail("image refused", "the writer gave up without saying where");
+  }
+  if (written && !diagnostics.HasErrors()) {
+    const std::string problem = ValidateImage(*image);
+    if (!problem.empty()) Fail("the reader would refuse the image", problem);
+  }
+  return 0;
+}

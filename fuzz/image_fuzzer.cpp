@@ -1,0 +1,146 @@
+// Fuzz target: any bytes as a bound manuscript image (shorter inputs are
+// padded with zeros, longer ones cut to 101,458 bytes). The start-up check
+// either refuses the image, or every line of it expands and lays out within
+// bounds at every horizontal shift the reader can reach.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "manuscript/image_validation.h"
+#include "manuscript/line_expansion.h"
+#include "manuscript/line_index.h"
+#include "manuscript/manuscript_image.h"
+
+namespace {
+
+constexpr unsigned kWidestShift = 193;  // Tab's limit in the main loop
+
+// Checking a line costs about its stored length for each of its two
+// expansions and 194 layouts. The start-up check lets lines overlap (several
+// may start inside one long run of bytes), so the work is bounded by what
+// lines laid one after another can hold: every line of an image whose stored
+// lines fit the block once is checked, and of the others as many as that.
+constexpr size_t kChecksPerLine = 2 + kWidestShift + 1;
+constexpr size_t kCheckBudget = kChecksPerLine * layout::kTextBlockSize;
+
+[[noreturn]] void Fail(uint16_t line, const char* what, unsigned shift = 0) {
+  std::fprintf(stderr, "image fuzzer: line %u, shift %u: %s\n", line, shift, what);
+  std::abort();
+}
+
+bool NeverShown(uint8_t b) {
+  return b == code::kEndOfLine || b == code::kTab || b == code::kHidden || IsAttributeCode(b);
+}
+
+bool HasByte(const CountedString& text, bool (*test)(uint8_t)) {
+  for (unsigned i = 0; i < text.length; ++i) {
+    if (test(text.chars[i])) return true;
+  }
+  return false;
+}
+
+// The characters a row shows, blanks left out, must appear in that order in
+// the line's plain text: both come from one reading of the stored bytes.
+bool ShownInOrder(const TextRow& row, const CountedString& plain) {
+  unsigned at = 0;
+  for (const TextCell& cell : row) {
+    if (cell.character == ' ') continue;
+    while (at < plain.length && plain.chars[at] != cell.character) ++at;
+    if (at == plain.length) return false;
+    ++at;
+  }
+  return true;
+}
+
+void CheckRow(uint16_t n, unsigned shift, const TextRow& row, const CountedString& plain) {
+  for (const TextCell& cell : row) {
+    if (cell.role != CellRole::kBody && cell.role != CellRole::kEmphasis) {
+      Fail(n, "a cell has no valid role", shift);
+    }
+    if (NeverShown(cell.character)) Fail(n, "a code byte is shown as a character", shift);
+  }
+  if (shift > 0 && (row[0].character != ' ' || row[0].role != CellRole::kBody)) {
+    Fail(n, "column 1 of a shifted row is not a blank body cell", shift);
+  }
+  // A plain text cut at 255 characters may end before what the row shows.
+  if (plain.length < 255 && !ShownInOrder(row, plain)) {
+    Fail(n, "the row shows characters the plain text does not have", shift);
+  }
+}
+
+void CheckLine(uint16_t n) {
+  const CountedString plain = ExpandLine(n, false);
+  const CountedString coded = ExpandLine(n, true);
+  if (HasByte(plain, IsAttributeCode)) Fail(n, "plain text keeps an attribute code");
+  if (HasByte(coded, [](uint8_t b) { return b == code::kEndOfLine; })) {
+    Fail(n, "the expansion runs past the end of the line");
+  }
+  if (coded.length < plain.length) Fail(n, "keeping the codes shortened the text");
+  for (unsigned shift = 0; shift <= kWidestShift; ++shift) {
+    CheckRow(n, shift, LayoutTextRow(n, static_cast<uint8_t>(shift)), plain);
+  }
+}
+
+// Stored bytes of a line up to its carriage return, the marker included.
+size_t StoredLength(uint16_t offset) {
+  const uint8_t* block = TextBlock();
+  size_t at = offset;
+  while (at < layout::kTextBlockSize && block[at] != code::kEndOfLine) ++at;
+  return at - offset;
+}
+
+void CheckSections(uint16_t lineCount) {
+  const ManuscriptHeader h = Header();
+  auto check = [&](unsigned line) {
+    if (line < 1 || line > lineCount) return;
+    const uint16_t first = SectionFirstLine(static_cast<uint16_t>(line));
+    const uint16_t last = SectionLastLine(static_cast<uint16_t>(line));
+    if (first < 1 || first > lineCount || last < 1 || last > lineCount || first > last) {
+      Fail(static_cast<uint16_t>(line), "the section lookup leaves the manuscript");
+    }
+  };
+  check(1);
+  check(lineCount);
+  for (unsigned k = 1; k <= h.sectionCount(); ++k) {
+    check(h.sectionFirstLine(k) - 1u);
+    check(h.sectionFirstLine(k));
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static ManuscriptImage image;
+  image.bytes.fill(0);
+  std::memcpy(image.bytes.data(), data, size < layout::kImageSize ? size : layout::kImageSize);
+  if (!ValidateImage(image).empty()) return 0;
+
+  BindImage(image);
+  const uint16_t lineCount = Header().lineCount();
+  // A line's rows depend only on where its bytes start: lines sharing an
+  // offset are checked once.
+  std::vector<bool> offsetChecked(layout::kTextBlockSize, false);
+  size_t work = 0;
+  for (unsigned n = 1; n <= lineCount; ++n) {
+    const uint16_t offset = LocateLine(static_cast<uint16_t>(n));
+    if (offsetChecked[offset]) continue;
+    offsetChecked[offset] = true;
+    work += kChecksPerLine * (StoredLength(offset) + 1);
+    if (work > kCheckBudget) break;
+    CheckLine(static_cast<uint16_t>(n));
+  }
+  // Lines beyond the manuscript are blank, whatever the index holds there.
+  const TextRow beyond = LayoutTextRow(static_cast<uint16_t>(lineCount + 1), 0);
+  for (const TextCell& cell : beyond) {
+    if (cell.character != ' ') Fail(lineCount + 1, "a line beyond the last is not blank");
+  }
+  if (ExpandLine(static_cast<uint16_t>(lineCount + 1), true).length != 0) {
+    Fail(lineCount + 1, "a line beyond the last has text");
+  }
+  CheckSections(lineCount);
+  return 0;
+}

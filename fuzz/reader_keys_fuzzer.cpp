@@ -1,0 +1,273 @@
+// Fuzz target: the whole reader, headless, driven by any key sequence. The
+// first bytes of an input choose the manuscript, the screen, the command line
+// and how the printer behaves; the rest are keys. Files the reader writes go
+// to a scratch folder and printing to a captured printer. Whenever the reader
+// waits for a key, the view and the grid must be sound; when it waits in the
+// main loop, no pop-up window may be left open and the cursor is hidden.
+//
+// Input: [manuscript] [screen] [command line] [printer] keys...
+// A key byte 0 is followed by a scan code (an extended key, as the PC
+// keyboard delivers it); 0 0 is a keyboard break and 0 255 the end of input.
+// The byte "/" is never typed, so a file name can only name a file in the
+// scratch folder.
+#include <dirent.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "binder/bind_statistics.h"
+#include "binder/diagnostics.h"
+#include "binder/image_writer.h"
+#include "binder/source_parser.h"
+#include "console/console_state.h"
+#include "console/cursor.h"
+#include "console/keyboard.h"
+#include "console/scripted_edge.h"
+#include "console/windows.h"
+#include "manuscript/manuscript_image.h"
+#include "output/captured_printer.h"
+#include "output/printer_stream.h"
+#include "viewer/display/view_state.h"
+#include "viewer/entry_sequence.h"
+#include "viewer/main_loop.h"
+
+namespace {
+
+constexpr unsigned kWidestShift = 193;
+constexpr size_t kSettingsBytes = 4;
+
+[[noreturn]] void Fail(const char* what) {
+  std::fprintf(stderr, "reader keys fuzzer: %s\n", what);
+  std::abort();
+}
+
+// ---- The manuscripts, bound from source text once ----
+
+std::string Lines(unsigned count, const char* text) {
+  std::string lines;
+  for (unsigned n = 1; n <= count; ++n) lines += std::to_string(n) + " " + text + "\n";
+  return lines;
+}
+
+std::string Sections(unsigned count, unsigned linesEach, const char* text) {
+  std::string source;
+  for (unsigned k = 1; k <= count; ++k) {
+    source += "@section Section number " + std::to_string(k) + "\n";
+    source += Lines(linesEach, text);
+  }
+  return source;
+}
+
+// Two menu titles, an information box, both output commands.
+std::string TwoTitles() {
+  return "@title Two sections\n@margin 2\n@heading A BOOK OF TWO PARTS\n"
+         "@info The information box\n@info\n@info Press any key.\n@output both\n" +
+         Sections(2, 30, "The {b}first{/b} words of the text, and the rest of it.");
+}
+
+// Seventeen titles, no info lines, no output; long lines, tabs and emphasis.
+std::string SeventeenTitles() {
+  return "@title Seventeen\n@margin 10\n@scheme 18\n@menu-style 2\n@output none\n" +
+         Sections(17, 4,
+                  "\tA {i}long{/i} line that runs on past the right edge of the screen, "
+                  "with a tab\tand {u}underlined words that never end");
+}
+
+// The most menu titles there can be, in the third menu style, not compressed.
+std::string FiftySixTitles() {
+  return "@title Fifty-six\n@menu-style 3\n@compressed no\n@output both\n" +
+         Sections(56, 2, "Part of a section; ~{~}hidden and \xC3\xA9 accented.");
+}
+
+// Fewer lines than a screen, some in front of the one section.
+std::string ShortText() {
+  return "@title Short\n@margin 79\n@output both\n@info\n" + Lines(3, "before the section") +
+         "@section The only section\n" + Lines(4, "in the section");
+}
+
+std::unique_ptr<ManuscriptImage> BindSourceText(const std::string& text) {
+  Diagnostics diagnostics;
+  BoundSource source = ParseSource(text, diagnostics);
+  auto image = std::make_unique<ManuscriptImage>();
+  BindStatistics statistics;
+  if (!WriteImage(source, *image, statistics, diagnostics) || diagnostics.HasErrors()) {
+    Fail("a fixed manuscript does not bind");
+  }
+  return image;
+}
+
+std::vector<std::unique_ptr<ManuscriptImage>>& Manuscripts() {
+  static std::vector<std::unique_ptr<ManuscriptImage>> images;
+  return images;
+}
+
+// ---- The run's settings ----
+
+constexpr std::array<uint8_t, 5> kScreenRows = {25, 26, 43, 50, 60};
+
+struct CommandLine {
+  std::vector<const char*> argv;
+};
+
+const std::array<CommandLine, 8> kCommandLines = {{
+    {{"reader"}},
+    {{"reader", "7"}},
+    {{"reader", "$A"}},
+    {{"reader", "+0"}},
+    {{"reader", "0000007"}},
+    {{"reader", "19"}},  // refused: the reader ends during start-up
+    {{"reader", "x"}},   // refused
+    {{"reader", "3", "4"}},
+}};
+
+// ---- The scratch folder for files ----
+
+std::string& ScratchFolder() {
+  static std::string folder;
+  return folder;
+}
+
+// The reader runs inside the scratch folder; the fuzzer itself keeps its own
+// working folder, where its corpus and findings are.
+int& HomeFolder() {
+  static int fd = -1;
+  return fd;
+}
+
+void EnterScratchFolder() {
+  if (chdir(ScratchFolder().c_str()) != 0) Fail("the scratch folder is gone");
+}
+
+void LeaveScratchFolder() {
+  if (fchdir(HomeFolder()) != 0) Fail("the working folder is gone");
+}
+
+void EmptyScratchFolder() {
+  DIR* dir = opendir(".");
+  if (!dir) Fail("the scratch folder cannot be read");
+  std::vector<std::string> names;
+  while (dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  closedir(dir);
+  for (const std::string& name : names) unlink(name.c_str());
+}
+
+void RemoveScratchFolder() {
+  if (chdir(ScratchFolder().c_str()) != 0) return;
+  EmptyScratchFolder();
+  LeaveScratchFolder();
+  rmdir(ScratchFolder().c_str());
+}
+
+// ---- Checks at every wait for a key ----
+
+uint8_t ExpectedRows = 25;
+
+// True when the key read at `caller` is the main loop's. Call sites are few,
+// so each is looked up once.
+bool CalledFromMainLoop(void* caller) {
+  static std::unordered_map<void*, bool> known;
+  auto found = known.find(caller);
+  if (found != known.end()) return found->second;
+  Dl_info info{};
+  bool inMainLoop =
+      dladdr(caller, &info) != 0 && info.dli_saddr == reinterpret_cast<void*>(&MainLoop);
+  known.emplace(caller, inMainLoop);
+  return inMainLoop;
+}
+
+void CheckAtKeyRead(bool inMainLoop) {
+  if (View.currentLine != View.linesAbove + 1) Fail("currentLine is not linesAbove + 1");
+  if (View.shift > kWidestShift) Fail("the shift is past 193");
+  const Console& console = TheConsole();
+  if (console.screenRows != ExpectedRows || View.screenRows != ExpectedRows) {
+    Fail("the screen rows changed");
+  }
+  if (console.cells.size() != size_t{ExpectedRows} * kRowBytes) {
+    Fail("the grid is not 80 columns by screenRows");
+  }
+  if (inMainLoop) {
+    if (!WindowStack.empty()) Fail("a window is left open in the main loop");
+    if (CursorVisible()) Fail("the cursor shows in the main loop");
+  }
+}
+
+}  // namespace
+
+// Every key read of the reader passes through here (the fuzz target is linked
+// with --wrap for ReadKeyPress), so the state is checked after every key.
+extern "C" KeyPress __real__Z12ReadKeyPressv();
+extern "C" KeyPress __wrap__Z12ReadKeyPressv() {
+  CheckAtKeyRead(CalledFromMainLoop(__builtin_return_address(0)));
+  return __real__Z12ReadKeyPressv();
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  for (const std::string& text : {TwoTitles(), SeventeenTitles(), FiftySixTitles(), ShortText()}) {
+    Manuscripts().push_back(BindSourceText(text));
+  }
+  char folder[] = "/tmp/reader-keys-fuzz-XXXXXX";
+  if (!mkdtemp(folder)) Fail("no scratch folder");
+  ScratchFolder() = folder;
+  HomeFolder() = open(".", O_RDONLY | O_DIRECTORY);
+  if (HomeFolder() < 0) Fail("the working folder cannot be opened");
+  std::atexit(RemoveScratchFolder);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < kSettingsBytes) return 0;
+  const ManuscriptImage& image = *Manuscripts()[data[0] % Manuscripts().size()];
+  ExpectedRows = kScreenRows[(data[1] & 0x7F) % kScreenRows.size()];
+  const bool colourDisplay = (data[1] & 0x80) == 0;
+  CommandLine commandLine = kCommandLines[data[2] % kCommandLines.size()];
+  commandLine.argv.push_back(nullptr);
+  CapturedPrinter printer;
+  printer.ready = (data[3] & 1) == 0;
+  if (data[3] >> 1) printer.writesBeforeFailure = data[3] >> 1;
+
+  ScriptedEdge edge;
+  for (size_t at = kSettingsBytes; at < size; ++at) {
+    const uint8_t b = data[at];
+    if (b == '/') continue;
+    if (b != 0) {
+      edge.Key(b);
+    } else if (++at < size) {
+      if (data[at] == 0) {
+        edge.Break();
+      } else if (data[at] == 0xFF) {
+        edge.EndOfInput();
+      } else {
+        edge.Key(data[at], true);
+      }
+    }
+  }
+  edge.EndOfInput();  // the terminal goes away after the last key
+
+  BindImage(image);
+  UsePrinterDevice(&printer);
+  ReaderLaunch launch;
+  launch.rows = ExpectedRows;
+  launch.colourDisplay = colourDisplay;
+  launch.argc = static_cast<int>(commandLine.argv.size() - 1);
+  launch.argv = commandLine.argv.data();
+  EnterScratchFolder();
+  const int status = RunReader(edge, launch);
+  EmptyScratchFolder();
+  LeaveScratchFolder();
+  UsePrinterDevice(nullptr);
+  if (status != 0 && status != 1 && status != 255) Fail("the reader ended with a strange status");
+  return 0;
+}
