@@ -1,12 +1,26 @@
-// The floor for a screen change. Within a row, a gap of unchanged cells is
-// drawn over when that is shorter than a new cursor address; colours are
-// costed with the shortest SGR forms of the 16 and 256 colour palettes.
+// The floor for a screen change. The cursor goes by the shortest of a full
+// address, a move right, CR or CR LF; a gap of unchanged cells is drawn over
+// when that is shorter than moving past it; blanks to the end of a row are
+// erased in one go (xterm erases in the current background); colours take
+// the shortest SGR forms of the 16 and 256 colour palettes.
 #include "bench/compare/least_bytes.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace {
+
+struct Cursor {
+  int row = 0, column = 0;
+  bool known = false;  // unknown at first, and after the last column (pending wrap)
+};
+
+struct RowPainter {
+  const ScreenSnapshot& after;
+  TerminalCell pen;
+  Cursor cursor;
+  size_t bytes = 0;
+};
 
 std::string ColourParameter(int colour, bool foreground) {
   if (colour < 0) return foreground ? "39" : "49";
@@ -15,21 +29,34 @@ std::string ColourParameter(int colour, bool foreground) {
   return std::string(foreground ? "38;5;" : "48;5;") + std::to_string(colour);
 }
 
-std::string CursorAddress(int row, int column) {
-  return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+std::string Count(int n) {
+  return n > 1 ? std::to_string(n) : "";
+}
+
+std::string ShortestMove(const Cursor& from, int row, int column) {
+  std::string best = "\x1b[" + (row > 1 || column > 1 ? Count(row) : "") +
+                     (column > 1 ? ";" + std::to_string(column) : "") + "H";
+  auto consider = [&best](std::string candidate) {
+    if (candidate.size() < best.size()) best = std::move(candidate);
+  };
+  if (!from.known) return best;
+  if (from.row == row && from.column == column) return {};
+  if (from.row == row && column > from.column)
+    consider("\x1b[" + Count(column - from.column) + "C");
+  if (column == 1 && from.row == row) consider("\r");
+  if (column == 1 && from.row + 1 == row) consider("\r\n");
+  return best;
 }
 
 std::string ScrollBytes(const RegionScroll& scroll, int rows) {
   if (scroll.top == 0 || scroll.lines == 0) return {};
-  bool whole = scroll.top == 1 && scroll.bottom == rows;
-  std::string region =
-      "\x1b[" + std::to_string(scroll.top) + ";" + std::to_string(scroll.bottom) + "r";
-  std::string up = "\x1b[" + (scroll.lines > 1 ? std::to_string(scroll.lines) : "") + "S";
-  return whole ? up : region + up + "\x1b[r";
+  std::string up = "\x1b[" + Count(scroll.lines) + "S";
+  if (scroll.top == 1 && scroll.bottom == rows) return up;
+  return "\x1b[" + Count(scroll.top) + ";" + std::to_string(scroll.bottom) + "r" + up + "\x1b[r";
 }
 
-// Bytes of cells first..last of one row of `after`, starting in pen `pen`.
-size_t RunBytes(const ScreenSnapshot& after, int row, int first, int last, TerminalCell& pen) {
+// Bytes to draw cells first..last of `row` with the pen as it stands.
+size_t DrawnBytes(const ScreenSnapshot& after, int row, int first, int last, TerminalCell pen) {
   size_t bytes = 0;
   for (int column = first; column <= last; ++column) {
     const TerminalCell& cell = after.At(row, column);
@@ -39,30 +66,64 @@ size_t RunBytes(const ScreenSnapshot& after, int row, int first, int last, Termi
   return bytes;
 }
 
-// The changed runs of one row, joined where drawing the gap costs no more
-// than addressing the next run afresh.
-size_t RowBytes(const ScreenSnapshot& now, const ScreenSnapshot& after, int row,
-                TerminalCell& pen) {
+void Draw(RowPainter& p, int row, int first, int last) {
+  p.bytes += DrawnBytes(p.after, row, first, last, p.pen);
+  if (last >= first) p.pen = p.after.At(row, last);
+  p.cursor = {row, last + 1, last < p.after.columns};
+}
+
+// The first column of the blanks in one pen that end the row.
+int TrailingBlanksStart(const ScreenSnapshot& after, int row) {
+  const TerminalCell& last = after.At(row, after.columns);
+  if (last.character != U' ') return after.columns + 1;
+  int start = after.columns;
+  while (start > 1 && after.At(row, start - 1) == last) --start;
+  return start;
+}
+
+// Cells first..last, erasing the trailing blanks instead of drawing them
+// where that is shorter.
+void PaintRun(RowPainter& p, int row, int first, int last) {
+  p.bytes += ShortestMove(p.cursor, row, first).size();
+  p.cursor = {row, first, true};
+  int blanks = std::max(first, TrailingBlanksStart(p.after, row));
+  if (last == p.after.columns && blanks <= last) {
+    const TerminalCell& blank = p.after.At(row, last);
+    size_t drawn = DrawnBytes(p.after, row, blanks, last, p.pen);
+    TerminalCell penBefore = blanks > first ? p.after.At(row, blanks - 1) : p.pen;
+    size_t erased = PenChange(penBefore, blank).size() + 3;  // CSI K
+    if (erased < drawn) {
+      Draw(p, row, first, blanks - 1);
+      p.bytes += erased;
+      p.pen = blank;
+      p.cursor = {row, blanks, true};
+      return;
+    }
+  }
+  Draw(p, row, first, last);
+}
+
+// The changed runs of one row, joined where drawing the gap between two of
+// them costs no more than moving over it.
+void PaintRow(RowPainter& p, const ScreenSnapshot& now, int row) {
   std::vector<int> changed;
-  for (int column = 1; column <= after.columns; ++column)
-    if (!(now.At(row, column) == after.At(row, column))) changed.push_back(column);
-  if (changed.empty()) return 0;
-  size_t bytes = 0;
+  for (int column = 1; column <= p.after.columns; ++column)
+    if (!(now.At(row, column) == p.after.At(row, column))) changed.push_back(column);
   size_t i = 0;
   while (i < changed.size()) {
     int first = changed[i], last = first;
-    while (i + 1 < changed.size()) {
+    for (; i + 1 < changed.size(); ++i) {
       int next = changed[i + 1];
-      TerminalCell probe = pen;
-      size_t gap = RunBytes(after, row, last + 1, next - 1, probe);
-      if (gap > CursorAddress(row, next).size()) break;
+      TerminalCell penAtGap = p.after.At(row, last);
+      Cursor atGap{row, last + 1, true};
+      if (DrawnBytes(p.after, row, last + 1, next - 1, penAtGap) >
+          ShortestMove(atGap, row, next).size())
+        break;
       last = next;
-      ++i;
     }
-    bytes += CursorAddress(row, first).size() + RunBytes(after, row, first, last, pen);
+    PaintRun(p, row, first, last);
     ++i;
   }
-  return bytes;
 }
 
 }  // namespace
@@ -107,9 +168,9 @@ ScreenSnapshot Scrolled(const ScreenSnapshot& screen, const RegionScroll& scroll
 size_t LeastBytes(const ScreenSnapshot& before, const ScreenSnapshot& after,
                   const RegionScroll& scroll) {
   ScreenSnapshot now = Scrolled(before, scroll);
-  size_t bytes = ScrollBytes(scroll, before.rows).size();
   // The pen is unknown at the start: the first run pays for setting it whole.
-  TerminalCell pen{U' ', -2, -2, 0};
-  for (int row = 1; row <= after.rows; ++row) bytes += RowBytes(now, after, row, pen);
-  return bytes;
+  RowPainter painter{after, TerminalCell{U' ', -2, -2, 0}, Cursor{}, 0};
+  painter.bytes = ScrollBytes(scroll, before.rows).size();
+  for (int row = 1; row <= after.rows; ++row) PaintRow(painter, now, row);
+  return painter.bytes;
 }
