@@ -1,0 +1,113 @@
+// Readers bound for the bad-input tests and the steps shared by them.
+#include "tests/reliability/reliability_fixture.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+
+#include "binder/reader_slot.h"
+
+ScratchFolder::ScratchFolder() {
+  char name[] = "/tmp/rel_XXXXXX";
+  if (mkdtemp(name) == nullptr) throw std::runtime_error("no scratch folder");
+  path = name;
+  chmod(name, 0755);
+}
+
+ScratchFolder::~ScratchFolder() {
+  std::error_code ignored;
+  // A folder the test made read-only still has to go.
+  for (const auto& entry : fs::recursive_directory_iterator(path, ignored)) {
+    if (entry.is_directory(ignored))
+      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+  }
+  fs::remove_all(path, ignored);
+}
+
+std::string BindReader(const fs::path& folder, const std::string& name, const std::string& source,
+                       const std::vector<std::string>& options) {
+  const fs::path sourcePath = folder / (name + ".txt");
+  std::ofstream(sourcePath) << source;
+  const fs::path reader = folder / name;
+  std::string command = BuiltProgram("bin/binder") + " " + sourcePath.string() + " -o " +
+                        reader.string() + " --reader " + BuiltProgram("bin/reader");
+  for (const std::string& option : options) command += " " + option;
+  command += " >/dev/null";
+  if (std::system(command.c_str()) != 0) return "";
+  return reader.string();
+}
+
+std::string NumberedSource(unsigned lineCount, const std::string& settings) {
+  std::string source = "@title Bad input\n@output both\n" + settings;
+  for (unsigned n = 1; n <= lineCount; ++n) {
+    source += "Line " + std::to_string(n) + " of the book\n";
+  }
+  return source;
+}
+
+namespace {
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  std::vector<uint8_t> bytes(in ? static_cast<size_t>(in.tellg()) : 0);
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
+}
+
+bool WriteProgram(const std::string& path, const std::vector<uint8_t>& bytes) {
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    if (!out) return false;
+  }
+  return chmod(path.c_str(), 0755) == 0;
+}
+
+}  // namespace
+
+bool DamageBoundImage(const std::string& reader, const std::string& damaged,
+                      const std::function<void(ManuscriptImage&)>& damage) {
+  std::vector<uint8_t> bytes = ReadBytes(reader);
+  std::string problem;
+  const size_t slot = LocateSlot(bytes, problem);
+  if (!problem.empty()) return false;
+  auto image = std::make_unique<ManuscriptImage>();
+  ReadSlotImage(bytes, slot, *image);
+  const std::string printer = ReadSlotPrinterPath(bytes, slot);
+  damage(*image);
+  WriteSlot(bytes, slot, *image, printer);
+  return WriteProgram(damaged, bytes);
+}
+
+bool DamageSlotBytes(const std::string& reader, const std::string& damaged, size_t offset,
+                     const std::string& replacement) {
+  std::vector<uint8_t> bytes = ReadBytes(reader);
+  std::string problem;
+  const size_t slot = LocateSlot(bytes, problem);
+  if (!problem.empty()) return false;
+  std::copy(replacement.begin(), replacement.end(), bytes.begin() + slot + offset);
+  return WriteProgram(damaged, bytes);
+}
+
+bool WaitForPage(PtyProgram& reader) {
+  return reader.WaitUntil(
+      [](const VtermScreen& s) { return s.RowText(s.rows()).find("<Q>uit") != std::string::npos; });
+}
+
+std::string BottomRow(const PtyProgram& reader) {
+  return reader.screen().RowText(reader.screen().rows());
+}
+
+void QuitAndExpectTerminalBack(PtyProgram& reader) {
+  reader.Type("q");
+  EXPECT_EQ(reader.WaitForExit(), 0);
+  EXPECT_EQ(reader.TerminalModes(), reader.TerminalModesAtStart());
+  EXPECT_FALSE(reader.screen().alternateScreen());
+  EXPECT_TRUE(reader.screen().cursorVisible());
+}

@@ -1,0 +1,51 @@
+// Bound readers made for the bad-input tests: a scratch folder of their own,
+// readers bound there by the built binder from a source written in the test,
+// copies whose bound image is damaged on purpose, and the steps that bring a
+// reader on the emulated terminal to its page and back out of it.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "manuscript/manuscript_image.h"
+#include "tests/terminal/pty_harness.h"
+
+namespace fs = std::filesystem;
+
+// A folder under /tmp, open to every user (the tests may run a reader as
+// another user), removed with everything in it at the end of the test.
+struct ScratchFolder {
+  ScratchFolder();
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  fs::path path;
+};
+
+// Binds `source` into a copy of the built reader at `folder`/`name`; the
+// further binder options (e.g. --printer PATH) come after. Empty on failure.
+std::string BindReader(const fs::path& folder, const std::string& name, const std::string& source,
+                       const std::vector<std::string>& options = {});
+
+// `lineCount` lines "Line N of the book" with no sections, both output
+// commands offered: the reader opens straight on its page.
+std::string NumberedSource(unsigned lineCount, const std::string& settings = "");
+
+// Writes a copy of the bound reader `reader` to `damaged`, with `damage`
+// applied to its bound image. False when the reader's slot cannot be read.
+bool DamageBoundImage(const std::string& reader, const std::string& damaged,
+                      const std::function<void(ManuscriptImage&)>& damage);
+
+// Writes a copy of `reader` to `damaged` with the bytes of its slot from
+// `offset` on (offsets as in reader/bound_slot.h) replaced by `bytes`.
+bool DamageSlotBytes(const std::string& reader, const std::string& damaged, size_t offset,
+                     const std::string& bytes);
+
+// The page is up once the bottom status line, drawn last, shows.
+bool WaitForPage(PtyProgram& reader);
+// The text of the screen's last row.
+std::string BottomRow(const PtyProgram& reader);
+// Q, then the reader must end with status 0 and the terminal be as it was.
+void QuitAndExpectTerminalBack(PtyProgram& reader);
