@@ -5,14 +5,11 @@
 // skipping whole bytes while the column total is at most the shift).
 #include "manuscript/hit_columns.h"
 
-#include "manuscript/fragment_table.h"
-#include "manuscript/line_expansion.h"
-#include "manuscript/line_index.h"
 #include "manuscript/manuscript_image.h"
+#include "manuscript/stored_line.h"
 
 namespace {
 
-constexpr unsigned kTabWidth = 8;
 constexpr unsigned kMaxPlainLength = 255;
 
 // What one stored byte adds: characters to the plain text and columns to the
@@ -23,38 +20,9 @@ struct ByteExtent {
 };
 
 ByteExtent ExtentOf(uint8_t b, bool fragmentsOn) {
-  if (b == code::kTab) return {kTabWidth, kTabWidth};
-  if (fragmentsOn && IsFragmentCode(b)) {
-    const unsigned length = FragmentText(kFragmentTable, b).size();
-    return {length, length};
-  }
-  if (IsAttributeCode(b)) return {0, 0};
   if (b == code::kHidden) return {1, 0};
-  return {1, 1};
-}
-
-// Cursor over a stored line, the same bounds as line expansion: it stops at
-// the carriage return or at the end of the text block.
-struct LineBytes {
-  const uint8_t* next;
-  const uint8_t* end;
-  bool fragmentsOn;
-
-  bool AtEnd() const { return next == end || *next == code::kEndOfLine; }
-};
-
-LineBytes OpenLine(uint16_t n) {
-  const uint8_t* block = TextBlock();
-  const uint8_t* end = block + layout::kTextBlockSize;
-  const uint16_t offset = LocateLine(n);
-  LineBytes line{offset < layout::kTextBlockSize ? block + offset : end, end, false};
-  const bool compressed = Header().compressed() != 0;
-  if (compressed && !line.AtEnd() && *line.next == code::kPlainLineMarker) {
-    ++line.next;
-  } else {
-    line.fragmentsOn = compressed;
-  }
-  return line;
+  const unsigned width = ScreenWidth(b, fragmentsOn);
+  return {width, width};
 }
 
 // Gives plain positions from `position` on the columns from `column` on, for
@@ -70,7 +38,7 @@ void MapRun(PlainTextColumns& columns, unsigned position, unsigned column, unsig
 PlainTextColumns ScreenColumnsOfPlainText(uint16_t n, uint8_t shift) {
   PlainTextColumns columns{};
   if (n < 1 || n > Header().lineCount()) return columns;
-  LineBytes line = OpenLine(n);
+  StoredLine line = ReadStoredLine(n);
   unsigned position = 1;                    // plain-text position of the next character
   unsigned column = Header().leftMargin();  // screen columns used so far, unshifted
   // The bytes hidden by the shift keep their plain positions but get no column.

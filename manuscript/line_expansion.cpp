@@ -1,55 +1,17 @@
-// Line expansion: both forms read a stored line the same way (plain-line
-// marker, fragments on or off for the whole line) and differ only in what tabs,
-// attribute codes and "~" become. Every read stops at the line's carriage
-// return or at the end of the text block, whichever comes first, so even an
-// image that was never validated cannot make these operations read outside it.
+// Line expansion: both forms read a stored line the same way (stored_line.h:
+// plain-line marker, fragments on or off for the whole line, reads bounded by
+// the carriage return and the text block) and differ only in what tabs,
+// attribute codes and "~" become.
 #include "manuscript/line_expansion.h"
 
 #include "manuscript/fragment_table.h"
-#include "manuscript/line_index.h"
 #include "manuscript/manuscript_image.h"
+#include "manuscript/stored_line.h"
 
 namespace {
 
-constexpr unsigned kTabWidth = 8;
-
-// The stored bytes of one line, read front to back.
-struct StoredLine {
-  const uint8_t* next;
-  const uint8_t* end;  // end of the text block
-  bool fragmentsOn;
-
-  bool AtEnd() const { return next == end || *next == code::kEndOfLine; }
-};
-
 bool HasLine(uint16_t n) {
   return n >= 1 && n <= Header().lineCount();
-}
-
-StoredLine ReadStoredLine(uint16_t n) {
-  const uint8_t* block = TextBlock();
-  const uint8_t* end = block + layout::kTextBlockSize;
-  const uint16_t offset = LocateLine(n);
-  StoredLine line{offset < layout::kTextBlockSize ? block + offset : end, end, false};
-  const bool compressed = Header().compressed() != 0;
-  if (compressed && !line.AtEnd() && *line.next == code::kPlainLineMarker) {
-    ++line.next;
-  } else {
-    line.fragmentsOn = compressed;
-  }
-  return line;
-}
-
-bool IsExpandedFragment(uint8_t b, bool fragmentsOn) {
-  return fragmentsOn && IsFragmentCode(b);
-}
-
-// Columns a stored byte takes on the screen.
-unsigned ScreenWidth(uint8_t b, bool fragmentsOn) {
-  if (b == code::kTab) return kTabWidth;
-  if (IsExpandedFragment(b, fragmentsOn)) return FragmentText(kFragmentTable, b).size();
-  if (IsAttributeCode(b) || b == code::kHidden) return 0;
-  return 1;
 }
 
 // Fills cells from column x on, never past column 80.

@@ -1,0 +1,35 @@
+// A stored line of the bound image, read front to back the one way every
+// reader of lines shares: the plain-line marker skipped, fragments on or off
+// for the whole line, and every read stopping at the line's carriage return
+// or at the end of the text block, so that no image can make it read outside.
+#pragma once
+
+#include <cstdint>
+
+#include "manuscript/fragment_table.h"
+#include "manuscript/line_expansion.h"
+
+inline constexpr unsigned kTabWidth = 8;
+
+struct StoredLine {
+  const uint8_t* next;
+  const uint8_t* end;  // end of the text block
+  bool fragmentsOn;
+
+  bool AtEnd() const { return next == end || *next == code::kEndOfLine; }
+};
+
+// The bytes of line n (1 <= n <= lineCount).
+StoredLine ReadStoredLine(uint16_t n);
+
+inline bool IsExpandedFragment(uint8_t b, bool fragmentsOn) {
+  return fragmentsOn && IsFragmentCode(b);
+}
+
+// Columns a stored byte takes on the screen.
+inline unsigned ScreenWidth(uint8_t b, bool fragmentsOn) {
+  if (b == code::kTab) return kTabWidth;
+  if (IsExpandedFragment(b, fragmentsOn)) return FragmentText(kFragmentTable, b).size();
+  if (IsAttributeCode(b) || b == code::kHidden) return 0;
+  return 1;
+}
