@@ -11,18 +11,33 @@
 
 namespace {
 
-// The reader the binder copies by default: the one in the binder's own folder.
-std::string ReaderBesideBinder(const char* argv0) {
+// Where the installed reader stub lies, seen from the installed binder's folder.
+#ifndef BINDER_STUB_FROM_BINDIR
+#define BINDER_STUB_FROM_BINDIR "../libexec/bound-reader"
+#endif
+
+std::string BinderFolder(const char* argv0) {
   char self[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   std::string path = n > 0 ? std::string(self, static_cast<size_t>(n)) : std::string(argv0);
   size_t slash = path.rfind('/');
-  return (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/reader";
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+// The reader the binder copies by default: the stub installed with it under
+// the same prefix or, in the build tree, the reader in the binder's own folder.
+// The installed stub comes first, because the installed bin/reader beside the
+// binder is the guide, not a bare reader.
+std::string DefaultReader(const char* argv0) {
+  std::string folder = BinderFolder(argv0);
+  std::string installed = folder + "/" BINDER_STUB_FROM_BINDIR "/reader";
+  if (access(installed.c_str(), F_OK) == 0) return installed;
+  return folder + "/reader";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  return RunBinder(args, ReaderBesideBinder(argv[0]), std::cout, std::cerr);
+  return RunBinder(args, DefaultReader(argv[0]), std::cout, std::cerr);
 }

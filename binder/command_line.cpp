@@ -116,9 +116,9 @@ bool ParseCommandLine(std::span<const std::string> args, BinderOptions& options,
 std::string UsageText() {
   return "Usage:\n"
          "  binder SOURCE -o OUTPUT [--reader PATH] [--printer PATH]\n"
-         "      write a reader with SOURCE bound in (the reader copied is the one\n"
-         "      beside the binder unless --reader names another; the printer\n"
-         "      device is /dev/lp0 unless --printer names another)\n"
+         "      write a reader with SOURCE bound in (the reader copied is the\n"
+         "      binder's own reader stub unless --reader names another; the\n"
+         "      printer device is /dev/lp0 unless --printer names another)\n"
          "  binder SOURCE --image FILE\n"
          "      write the raw manuscript image (101,458 bytes)\n"
          "  binder --extract FILE [-o SOURCE]\n"

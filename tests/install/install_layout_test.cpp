@@ -1,0 +1,109 @@
+// What `cmake --install` yields: every file in its place with the right
+// mode, the installed reader being the guide, and the installed binder
+// binding with the stub installed beside it under the same prefix.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tests/install/command_run.h"
+#include "tests/install/installed_tree.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kStub[] = "libexec/bound-reader/reader";
+
+constexpr char kSmallBook[] =
+    "@title Install Check\n"
+    "@section First\n"
+    "The first line of the small book.\n"
+    "@section Second\n"
+    "Its {b}second{/b} section.\n";
+
+bool Executable(const fs::path& path) {
+  return (fs::status(path).permissions() & fs::perms::owner_exec) != fs::perms::none;
+}
+
+class InstallLayout : public InstalledTree {
+ protected:
+  void SetUp() override { ASSERT_FALSE(Prefix().empty()) << InstallLog(); }
+};
+
+TEST_F(InstallLayout, PutsEveryFileInItsPlace) {
+  struct Expected {
+    const char* path;
+    bool executable;
+  };
+  const Expected files[] = {
+      {"bin/reader", true},
+      {"bin/binder", true},
+      {kStub, true},
+      {"share/man/man1/reader.1", false},
+      {"share/man/man1/binder.1", false},
+  };
+  for (const Expected& file : files) {
+    SCOPED_TRACE(file.path);
+    fs::path path = Prefix() / file.path;
+    ASSERT_TRUE(fs::is_regular_file(path));
+    EXPECT_EQ(Executable(path), file.executable);
+  }
+  EXPECT_EQ(FileText(Prefix() / "share/man/man1/reader.1"),
+            FileText(SourceDir() / "docs/reader.1"));
+  EXPECT_EQ(FileText(Prefix() / "share/man/man1/binder.1"),
+            FileText(SourceDir() / "docs/binder.1"));
+}
+
+// With its output on a pipe a reader writes its whole book there: the
+// installed command carries the guide, the stub carries no book at all.
+TEST_F(InstallLayout, ReaderIsTheGuideAndTheStubIsBare) {
+  CommandResult guide = RunCommand({(Prefix() / "bin/reader").string()});
+  EXPECT_EQ(guide.status, 0) << guide.err;
+  EXPECT_NE(guide.out.find("WELCOME"), std::string::npos);
+  EXPECT_NE(guide.out.find("BINDING A MANUSCRIPT"), std::string::npos);
+
+  CommandResult stub = RunCommand({(Prefix() / kStub).string()});
+  EXPECT_EQ(stub.status, 1);
+  EXPECT_TRUE(stub.out.empty());
+  EXPECT_FALSE(stub.err.empty());
+}
+
+// The installed guide sits beside the installed binder; the binder must copy
+// the bare stub all the same, and must still find it with the guide gone.
+TEST_F(InstallLayout, BinderBindsWithTheStubUnderItsPrefix) {
+  fs::path prefix = CopyWithout("bin/reader");
+  fs::path source = prefix / "book.txt", book = prefix / "book";
+  { std::ofstream(source) << kSmallBook; }
+  CommandResult bind =
+      RunCommand({(prefix / "bin/binder").string(), source.string(), "-o", book.string()});
+  ASSERT_EQ(bind.status, 0) << bind.err;
+  EXPECT_EQ(fs::file_size(book), fs::file_size(Prefix() / kStub));
+
+  CommandResult read = RunCommand({book.string()});
+  EXPECT_EQ(read.status, 0) << read.err;
+  EXPECT_NE(read.out.find("The first line of the small book."), std::string::npos);
+  EXPECT_NE(read.out.find("Its <second> section."), std::string::npos);
+  EXPECT_EQ(read.out.find("WELCOME"), std::string::npos);
+
+  CommandResult extracted =
+      RunCommand({(prefix / "bin/binder").string(), "--extract", book.string()});
+  EXPECT_EQ(extracted.status, 0) << extracted.err;
+  EXPECT_NE(extracted.out.find("@section Second"), std::string::npos);
+  fs::remove_all(prefix.parent_path());
+}
+
+TEST_F(InstallLayout, BinderWithoutAnyStubFailsAndWritesNothing) {
+  fs::path prefix = CopyWithout(kStub);
+  fs::remove(prefix / "bin/reader");
+  fs::path source = prefix / "book.txt", book = prefix / "book";
+  { std::ofstream(source) << kSmallBook; }
+  CommandResult bind =
+      RunCommand({(prefix / "bin/binder").string(), source.string(), "-o", book.string()});
+  EXPECT_EQ(bind.status, 1);
+  EXPECT_NE(bind.err.find("reader"), std::string::npos) << bind.err;
+  EXPECT_FALSE(fs::exists(book));
+  fs::remove_all(prefix.parent_path());
+}
+
+}  // namespace
