@@ -3,6 +3,7 @@
 // pipe instead, the whole manuscript written there as plain text.
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -55,6 +56,12 @@ int ReadOnTerminal(const std::string& printerPath, int argc, const char* const* 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A printer or a file that is a pipe whose other end has gone, or a file
+  // that reaches the user's file size limit, must fail its writes (reported
+  // like any failed write), not end the reader with the terminal still in
+  // the reader's modes.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   std::string printerPath;
   if (!BindTheBoundImage(printerPath)) return 1;
   if (!isatty(STDOUT_FILENO)) return SendManuscriptToStream(STDOUT_FILENO, STDERR_FILENO);
