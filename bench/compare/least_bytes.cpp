@@ -81,19 +81,19 @@ int TrailingBlanksStart(const ScreenSnapshot& after, int row) {
   return start;
 }
 
-// Cells first..last, erasing the trailing blanks instead of drawing them
-// where that is shorter.
+// Cells first..last, erasing instead of drawing them where they lie in the
+// blanks that end the row (erasing to the end of the row does no harm to the
+// blanks beyond `last`) and that is shorter.
 void PaintRun(RowPainter& p, int row, int first, int last) {
   p.bytes += ShortestMove(p.cursor, row, first).size();
   p.cursor = {row, first, true};
   int blanks = std::max(first, TrailingBlanksStart(p.after, row));
-  if (last == p.after.columns && blanks <= last) {
-    const TerminalCell& blank = p.after.At(row, last);
-    size_t drawn = DrawnBytes(p.after, row, blanks, last, p.pen);
-    TerminalCell penBefore = blanks > first ? p.after.At(row, blanks - 1) : p.pen;
-    size_t erased = PenChange(penBefore, blank).size() + 3;  // CSI K
-    if (erased < drawn) {
-      Draw(p, row, first, blanks - 1);
+  if (blanks <= last) {
+    const TerminalCell& blank = p.after.At(row, p.after.columns);
+    TerminalCell penAtBlanks = blanks > first ? p.after.At(row, blanks - 1) : p.pen;
+    size_t erased = DrawnBytes(p.after, row, first, blanks - 1, p.pen) +
+                    PenChange(penAtBlanks, blank).size() + 3;  // CSI K
+    if (erased < DrawnBytes(p.after, row, first, last, p.pen)) {
       p.bytes += erased;
       p.pen = blank;
       p.cursor = {row, blanks, true};

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The reader beside less: builds what it needs in build/ (or $BUILD_DIR),
+# makes two texts, the guide and as much of a long public-domain book as one
+# reader holds, and prints for each the side-by-side table of
+# bench/compare/reader_compare (medians over RUNS runs, 11 unless set).
+#
+#   scripts/bench-compare.sh            # both texts
+#   RUNS=21 scripts/bench-compare.sh    # more runs
+#   BOOK=/path/to/book.txt scripts/bench-compare.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+build=${BUILD_DIR:-build}
+runs=${RUNS:-11}
+book=${BOOK:-$root/../shared/corpus/kjv_Genesis.txt}
+
+scripts/ensure-packages.sh
+if ! command -v less >/dev/null; then
+  if [ "$(id -u)" -eq 0 ]; then
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq less
+  else
+    echo "less is missing: sudo apt-get install -y less" >&2
+    exit 1
+  fi
+fi
+
+generator=()
+command -v ninja >/dev/null && generator=(-G Ninja)
+[ -f "$build/CMakeCache.txt" ] ||
+  cmake -S . -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j "$(nproc)" --target reader binder bound_guide reader_compare >/dev/null
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+binder="$build/bin/binder"
+
+# The plain text less is given: what the reader writes to a pipe (two empty
+# lines, then every line in the text-file form), in UTF-8 with LF line ends.
+plain_text() {
+  "$1" | tail -n +3 | iconv -f CP437 -t UTF-8 | tr -d '\r' >"$2"
+}
+
+# A book's source: one section, its lines kept as they are, and cut at the
+# first line that the text block no longer holds.
+book_source() {
+  {
+    printf '@title %s\n@section %s\n' "$2" "$2"
+    sed -e 's/^@/@@/' -e 's/{/{{/g' "$1"
+  } >"$3"
+  local first_over
+  first_over=$( ("$binder" --check "$3" 2>&1 || true) |
+    sed -n 's/^.*:\([0-9]*\):[0-9]*: text too long.*/\1/p')
+  if [ -n "$first_over" ]; then
+    head -n $((first_over - 1)) "$3" >"$3.cut"
+    mv "$3.cut" "$3"
+  fi
+}
+
+plain_text "$build/guide" "$work/guide.txt"
+name=$(basename "$book" .txt)
+book_source "$book" "$name" "$work/book.src"
+"$binder" "$work/book.src" -o "$work/book"
+plain_text "$work/book" "$work/book.txt"
+
+compare="$build/bench/compare/reader_compare"
+echo "reader_compare, $runs runs of each program, 80 x 25, TERM=xterm-256color, $(date -u +%F)"
+echo
+"$compare" --reader "$build/guide" --text "$work/guide.txt" --menu --runs "$runs" \
+  --label "The guide ($(wc -l <"$work/guide.txt") lines)"
+"$compare" --reader "$work/book" --text "$work/book.txt" --runs "$runs" \
+  --label "$name, as much as one reader holds ($(wc -l <"$work/book.txt") lines)"
