@@ -93,6 +93,25 @@ int Check(const BinderOptions& options, std::ostream& out, std::ostream& err) {
   return 0;
 }
 
+// The start-up check lets lines share bytes of the text block. Written out
+// line by line, such an image's source could be thousands of times larger
+// than the block, and binding it again could never store the same bytes, so
+// it is refused: every line's bytes must fit the block once.
+std::string CheckLinesFitTheBlockOnce(const ManuscriptImage& image) {
+  ManuscriptHeader header{const_cast<uint8_t*>(image.bytes.data())};
+  const uint8_t* block = TextBlockOf(image);
+  size_t total = 0;
+  for (unsigned n = 1; n <= header.lineCount(); ++n) {
+    size_t end = header.lineOffset(n);
+    while (block[end] != 13) ++end;  // the start-up check found a line end
+    total += end - header.lineOffset(n) + 1;
+    if (total > layout::kTextBlockSize) {
+      return "its lines overlap in the text block, so its source could not be bound again";
+    }
+  }
+  return "";
+}
+
 // The image in a bound reader, or a raw image file as it is.
 void ImageFromFile(const std::string& path, ManuscriptImage& image) {
   std::vector<uint8_t> bytes = ReadOrFail(path);
@@ -114,6 +133,7 @@ int Extract(const BinderOptions& options, std::ostream& out) {
   auto image = std::make_unique<ManuscriptImage>();
   ImageFromFile(options.input, *image);
   std::string problem = ValidateImage(*image);
+  if (problem.empty()) problem = CheckLinesFitTheBlockOnce(*image);
   if (!problem.empty()) throw Failed{options.input + ": " + problem};
   std::string source = ExtractSource(*image);
   if (options.output.empty()) {
