@@ -113,7 +113,8 @@ std::vector<std::unique_ptr<ManuscriptImage>>& Manuscripts() {
 
 // ---- The run's settings ----
 
-constexpr std::array<uint8_t, 5> kScreenRows = {25, 26, 43, 50, 60};
+// From the smallest screen the terminal edge accepts to the largest.
+constexpr std::array<uint8_t, 9> kScreenRows = {25, 10, 11, 24, 26, 43, 50, 60, 255};
 
 struct CommandLine {
   std::vector<const char*> argv;
