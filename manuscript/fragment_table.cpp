@@ -23,133 +23,133 @@ constexpr FragmentEntry Fragment(std::string_view text) {
 // Strongest first; the comment gives the code and the bytes saved in training.
 // clang-format off
 const FragmentTable kFragmentTable = {
-    Fragment("   "),  // 127, 12799
-    Fragment("on"),  // 128, 9932
-    Fragment("in"),  // 129, 9786
-    Fragment("er"),  // 130, 8889
-    Fragment("e "),  // 131, 7920
-    Fragment("ar"),  // 132, 7798
-    Fragment("an"),  // 133, 7381
-    Fragment(" of "),  // 134, 6267
-    Fragment("en"),  // 135, 6234
-    Fragment(", "),  // 136, 6160
-    Fragment("or"),  // 137, 6121
-    Fragment("it"),  // 138, 5848
-    Fragment(". "),  // 139, 5846
-    Fragment("re"),  // 140, 5243
-    Fragment("at"),  // 141, 5079
-    Fragment("Psa"),  // 142, 4922
-    Fragment(" And "),  // 143, 4856
-    Fragment("es"),  // 144, 4746
-    Fragment("ic"),  // 145, 4626
-    Fragment("al"),  // 146, 4567
-    Fragment("s "),  // 147, 4389
-    Fragment(" and "),  // 148, 4186
-    Fragment(" s"),  // 149, 4082
-    Fragment(" m"),  // 150, 3927
-    Fragment(" to "),  // 151, 3924
-    Fragment(" the"),  // 152, 3831
-    Fragment("is"),  // 153, 3665
-    Fragment(" is "),  // 154, 3591
-    Fragment("il"),  // 155, 3575
-    Fragment("ac"),  // 156, 3520
-    Fragment("y "),  // 157, 3423
-    Fragment("as"),  // 158, 3399
-    Fragment("am"),  // 159, 3318
-    Fragment(" w"),  // 160, 3269
-    Fragment("ed"),  // 161, 3255
-    Fragment("us"),  // 162, 3186
-    Fragment(" in "),  // 163, 3168
-    Fragment("t "),  // 164, 3161
-    Fragment(" c"),  // 165, 3115
-    Fragment("le"),  // 166, 3109
-    Fragment("ing"),  // 167, 3096
-    Fragment(" that"),  // 168, 3087
-    Fragment("st"),  // 169, 3058
-    Fragment("with "),  // 170, 3036
-    Fragment("om"),  // 171, 2994
-    Fragment("ter"),  // 172, 2975
-    Fragment("el"),  // 173, 2955
-    Fragment("all"),  // 174, 2944
-    Fragment("ed "),  // 175, 2941
-    Fragment("no"),  // 176, 2931
-    Fragment("im"),  // 177, 2929
-    Fragment("the "),  // 178, 2916
-    Fragment(" h"),  // 179, 2820
-    Fragment(" LORD"),  // 180, 2764
-    Fragment("th"),  // 181, 2761
-    Fragment(" The"),  // 182, 2735
-    Fragment(" d"),  // 183, 2634
-    Fragment("and"),  // 184, 2593
-    Fragment("ou"),  // 185, 2586
-    Fragment("ad"),  // 186, 2581
-    Fragment("which"),  // 187, 2581
-    Fragment("id"),  // 188, 2579
-    Fragment("ro"),  // 189, 2557
-    Fragment("un"),  // 190, 2525
-    Fragment("from "),  // 191, 2507
-    Fragment("tion"),  // 192, 2499
-    Fragment(" have"),  // 193, 2462
-    Fragment("et"),  // 194, 2430
-    Fragment("od"),  // 195, 2429
-    Fragment("ent"),  // 196, 2397
-    Fragment(" for "),  // 197, 2389
-    Fragment("to"),  // 198, 2384
-    Fragment("em"),  // 199, 2363
-    Fragment("of"),  // 200, 2337
-    Fragment(": n."),  // 201, 2312
-    Fragment(" a"),  // 202, 2304
-    Fragment("ch"),  // 203, 2280
-    Fragment("ver"),  // 204, 2270
-    Fragment("se"),  // 205, 2260
-    Fragment(" p"),  // 206, 2227
-    Fragment("ir"),  // 207, 2193
-    Fragment("lo"),  // 208, 2171
-    Fragment("ive"),  // 209, 2169
-    Fragment(" b"),  // 210, 2161
-    Fragment("ec"),  // 211, 2133
-    Fragment("comp"),  // 212, 2107
-    Fragment(" be"),  // 213, 2104
-    Fragment("ing "),  // 214, 2051
-    Fragment(" the "),  // 215, 2042
-    Fragment("his "),  // 216, 2032
-    Fragment("ight"),  // 217, 2017
-    Fragment(", and"),  // 218, 1971
-    Fragment("ol"),  // 219, 1945
-    Fragment("also "),  // 220, 1909
-    Fragment("tr"),  // 221, 1899
-    Fragment("ag"),  // 222, 1895
-    Fragment("ur"),  // 223, 1887
-    Fragment("ay"),  // 224, 1873
-    Fragment("ther"),  // 225, 1847
-    Fragment("  "),  // 226, 1834
-    Fragment("a "),  // 227, 1794
-    Fragment(" f"),  // 228, 1789
-    Fragment("ation"),  // 229, 1781
-    Fragment(" th"),  // 230, 1762
-    Fragment("he"),  // 231, 1761
-    Fragment("up"),  // 232, 1732
-    Fragment("ab"),  // 233, 1714
-    Fragment("ex"),  // 234, 1710
-    Fragment("ly "),  // 235, 1695
-    Fragment(" pro"),  // 236, 1686
-    Fragment("ul"),  // 237, 1659
-    Fragment("op"),  // 238, 1649
-    Fragment("gram"),  // 239, 1639
-    Fragment("ess"),  // 240, 1620
-    Fragment("hack"),  // 241, 1610
-    Fragment(" was "),  // 242, 1594
-    Fragment("ig"),  // 243, 1582
-    Fragment("ut"),  // 244, 1582
-    Fragment("comm"),  // 245, 1572
-    Fragment("Ge"),  // 246, 1571
-    Fragment("for"),  // 247, 1561
-    Fragment(" unto"),  // 248, 1556
-    Fragment("   :"),  // 249, 1543
-    Fragment(":1"),  // 250, 1529
-    Fragment("are "),  // 251, 1506
-    Fragment(" or "),  // 252, 1495
-    Fragment("ugh"),  // 253, 1485
-    Fragment(" sh"),  // 254, 1482
+    Fragment("   "),  // 127, 69678
+    Fragment("ar"),  // 128, 43295
+    Fragment("re"),  // 129, 38878
+    Fragment("or"),  // 130, 36474
+    Fragment("an"),  // 131, 35432
+    Fragment("e "),  // 132, 35356
+    Fragment(". "),  // 133, 34492
+    Fragment("er"),  // 134, 33746
+    Fragment(", "),  // 135, 32829
+    Fragment("it"),  // 136, 32405
+    Fragment("in"),  // 137, 29519
+    Fragment(" the "),  // 138, 27990
+    Fragment("al"),  // 139, 27920
+    Fragment("at"),  // 140, 27812
+    Fragment("on"),  // 141, 27359
+    Fragment(" s"),  // 142, 26753
+    Fragment("en"),  // 143, 26437
+    Fragment("es"),  // 144, 24740
+    Fragment(" m"),  // 145, 24296
+    Fragment(" the"),  // 146, 24185
+    Fragment(" w"),  // 147, 23384
+    Fragment(" And "),  // 148, 23342
+    Fragment("ack"),  // 149, 21747
+    Fragment(" and "),  // 150, 21200
+    Fragment("le"),  // 151, 21169
+    Fragment("st"),  // 152, 20899
+    Fragment(" with"),  // 153, 20612
+    Fragment("ic"),  // 154, 20534
+    Fragment(" to "),  // 155, 20514
+    Fragment("ing"),  // 156, 20435
+    Fragment("as"),  // 157, 20401
+    Fragment("y "),  // 158, 20400
+    Fragment("ch"),  // 159, 19549
+    Fragment("il"),  // 160, 19454
+    Fragment("s "),  // 161, 19148
+    Fragment(" h"),  // 162, 19027
+    Fragment(" in"),  // 163, 18725
+    Fragment("ed"),  // 164, 18486
+    Fragment(" of"),  // 165, 18171
+    Fragment(" that"),  // 166, 17933
+    Fragment("is"),  // 167, 17879
+    Fragment("am"),  // 168, 17737
+    Fragment("us"),  // 169, 17397
+    Fragment(" d"),  // 170, 16659
+    Fragment(" is "),  // 171, 16656
+    Fragment("all"),  // 172, 16609
+    Fragment(" not"),  // 173, 16492
+    Fragment(" c"),  // 174, 16295
+    Fragment("ent"),  // 175, 16282
+    Fragment(" be"),  // 176, 16082
+    Fragment("se"),  // 177, 15405
+    Fragment(" The"),  // 178, 15358
+    Fragment("ct"),  // 179, 15357
+    Fragment(" a"),  // 180, 15317
+    Fragment("im"),  // 181, 15254
+    Fragment("  "),  // 182, 14994
+    Fragment("ou"),  // 183, 14952
+    Fragment(" of "),  // 184, 14884
+    Fragment("and"),  // 185, 14827
+    Fragment("ght"),  // 186, 14773
+    Fragment("om"),  // 187, 14602
+    Fragment(" LORD"),  // 188, 14565
+    Fragment("th"),  // 189, 14474
+    Fragment(" have"),  // 190, 14337
+    Fragment("which"),  // 191, 13963
+    Fragment("un"),  // 192, 13960
+    Fragment(": n."),  // 193, 13902
+    Fragment("id"),  // 194, 13801
+    Fragment("ion"),  // 195, 13799
+    Fragment("ad"),  // 196, 13658
+    Fragment("ro"),  // 197, 13648
+    Fragment("od"),  // 198, 13535
+    Fragment(" b"),  // 199, 13462
+    Fragment("ter"),  // 200, 13437
+    Fragment(" from"),  // 201, 13298
+    Fragment("ed "),  // 202, 13223
+    Fragment(" p"),  // 203, 13206
+    Fragment("ce"),  // 204, 13079
+    Fragment("ut"),  // 205, 12856
+    Fragment("ne"),  // 206, 12780
+    Fragment("to"),  // 207, 12687
+    Fragment("el"),  // 208, 12682
+    Fragment("em"),  // 209, 12567
+    Fragment("comp"),  // 210, 12466
+    Fragment("ri"),  // 211, 12251
+    Fragment("he"),  // 212, 12111
+    Fragment(" for "),  // 213, 11906
+    Fragment("ur"),  // 214, 11809
+    Fragment("ive"),  // 215, 11784
+    Fragment("t "),  // 216, 11524
+    Fragment("ir"),  // 217, 11498
+    Fragment("ver"),  // 218, 11477
+    Fragment("so"),  // 219, 11364
+    Fragment("age"),  // 220, 11358
+    Fragment("his "),  // 221, 11214
+    Fragment(" a "),  // 222, 11209
+    Fragment("ow"),  // 223, 11208
+    Fragment(", and"),  // 224, 11195
+    Fragment(" f"),  // 225, 11175
+    Fragment("ly"),  // 226, 11054
+    Fragment(" pro"),  // 227, 10687
+    Fragment(" o"),  // 228, 10686
+    Fragment("li"),  // 229, 10632
+    Fragment("ation"),  // 230, 10406
+    Fragment("pe"),  // 231, 10380
+    Fragment(" t"),  // 232, 10379
+    Fragment("ra"),  // 233, 10346
+    Fragment("lo"),  // 234, 10332
+    Fragment("ay"),  // 235, 10320
+    Fragment("ul"),  // 236, 10286
+    Fragment("ing "),  // 237, 10119
+    Fragment("gram"),  // 238, 9960
+    Fragment("ex"),  // 239, 9868
+    Fragment("ss"),  // 240, 9744
+    Fragment(" th"),  // 241, 9710
+    Fragment("ther"),  // 242, 9666
+    Fragment("up"),  // 243, 9618
+    Fragment("ab"),  // 244, 9575
+    Fragment("ers"),  // 245, 9500
+    Fragment("et"),  // 246, 9434
+    Fragment("for"),  // 247, 9268
+    Fragment("   :"),  // 248, 9264
+    Fragment("ol"),  // 249, 9171
+    Fragment("n "),  // 250, 9059
+    Fragment("comm"),  // 251, 9006
+    Fragment("ke"),  // 252, 8854
+    Fragment(" unto"),  // 253, 8339
+    Fragment(" con"),  // 254, 8319
 };
 // clang-format on

@@ -21,12 +21,20 @@ std::vector<std::string> TextFilesIn(const std::string& directory, std::string& 
   return names;
 }
 
+unsigned TrainingWeightOf(const CorpusSplit& split, const std::string& name) {
+  for (const auto& [file, weight] : split.trainingWeights) {
+    if (file == name) return weight;
+  }
+  return split.defaultTrainingWeight;
+}
+
 void AddSplitFile(std::vector<CorpusPart>& parts, const std::string& name,
-                  std::vector<PreparedLine> lines, unsigned tailPercent) {
+                  std::vector<PreparedLine> lines, unsigned tailPercent, unsigned weight) {
   const size_t tail = lines.size() * std::min(tailPercent, 100u) / 100;
   const size_t head = lines.size() - tail;
-  CorpusPart trained{name + " (first " + std::to_string(100 - tailPercent) + "%)", {}, false};
-  CorpusPart kept{name + " (last " + std::to_string(tailPercent) + "%)", {}, true};
+  CorpusPart trained{
+      name + " (first " + std::to_string(100 - tailPercent) + "%)", {}, false, weight};
+  CorpusPart kept{name + " (last " + std::to_string(tailPercent) + "%)", {}, true, weight};
   trained.lines.assign(lines.begin(), lines.begin() + head);
   kept.lines.assign(lines.begin() + head, lines.end());
   parts.push_back(std::move(trained));
@@ -36,7 +44,9 @@ void AddSplitFile(std::vector<CorpusPart>& parts, const std::string& name,
 }  // namespace
 
 CorpusSplit DefaultCorpusSplit() {
-  return CorpusSplit{{"kjv_Exodus.txt", "kjv_Ruth.txt"}, "jargon.txt", 20};
+  // The reference book's prose counts a fifth more than the verse, whose
+  // books repeat a narrow vocabulary, so that the table leans toward prose.
+  return CorpusSplit{{"kjv_Exodus.txt", "kjv_Ruth.txt"}, "jargon.txt", 20, {{"jargon.txt", 6}}, 5};
 }
 
 std::vector<CorpusPart> LoadCorpus(const std::string& directory, const CorpusSplit& split,
@@ -50,13 +60,14 @@ std::vector<CorpusPart> LoadCorpus(const std::string& directory, const CorpusSpl
       return {};
     }
     std::vector<PreparedLine> lines = PrepareText(text);
+    const unsigned weight = TrainingWeightOf(split, name);
     if (name == split.splitFile) {
-      AddSplitFile(parts, name, std::move(lines), split.heldOutTailPercent);
+      AddSplitFile(parts, name, std::move(lines), split.heldOutTailPercent, weight);
       continue;
     }
     const bool heldOut = std::find(split.heldOutFiles.begin(), split.heldOutFiles.end(), name) !=
                          split.heldOutFiles.end();
-    parts.push_back(CorpusPart{name, std::move(lines), heldOut});
+    parts.push_back(CorpusPart{name, std::move(lines), heldOut, weight});
   }
   if (!error.empty()) return {};
   return parts;

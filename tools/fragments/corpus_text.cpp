@@ -108,3 +108,17 @@ std::string ReadWholeFile(const std::string& path, bool& ok) {
   ok = !in.bad();
   return text;
 }
+
+std::string WithVerseBookMasked(const std::string& line) {
+  const auto isLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  size_t at = 0;
+  while (at < line.size() && isLetter(line[at])) ++at;
+  const size_t nameLength = at;
+  const size_t chapterStart = at;
+  while (at < line.size() && isDigit(line[at])) ++at;
+  const bool hasChapter = at > chapterStart;
+  const bool hasVerse = at + 1 < line.size() && line[at] == ':' && isDigit(line[at + 1]);
+  if (nameLength == 0 || !hasChapter || !hasVerse) return line;
+  return std::string(nameLength, '~') + line.substr(nameLength);
+}

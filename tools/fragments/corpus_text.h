@@ -23,3 +23,9 @@ std::vector<PreparedLine> PrepareText(std::string_view utf8);
 
 // The whole file, or an empty string with ok false when it cannot be read.
 std::string ReadWholeFile(const std::string& path, bool& ok);
+
+// A verse line opens with its book's short name, chapter and verse
+// ("Psa23:1 ..."). The name differs from book to book, so a table trained on
+// a few books would spend entries on their names alone; training sees each
+// letter of the name as "~", which no fragment holds. Other lines are kept.
+std::string WithVerseBookMasked(const std::string& line);

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <numeric>
 #include <queue>
+#include <random>
 #include <span>
 #include <thread>
 #include <unordered_map>
@@ -38,6 +40,7 @@ struct TrainingState {
   std::vector<uint32_t> table;     // candidate ids of the current entries
   std::vector<bool> inTable;       // by candidate id
   std::vector<uint32_t> lineCost;  // stored length of each line under the table
+  std::chrono::steady_clock::time_point started;
 };
 
 std::span<const uint8_t> BytesOf(const std::string& text) {
@@ -48,10 +51,12 @@ bool IsFragmentCharacter(uint8_t byte) {
   return byte >= kFirstFragmentCharacter && byte <= kLastFragmentCharacter;
 }
 
-TrainingSet CollectTrainingSet(const std::vector<PreparedLine>& lines) {
+TrainingSet CollectTrainingSet(const std::vector<TrainingText>& texts) {
   std::map<std::string, uint32_t> counts;  // ordered, so that line ids are fixed
-  for (const PreparedLine& line : lines) {
-    if (!line.storedPlain && !line.bytes.empty()) ++counts[line.bytes];
+  for (const TrainingText& text : texts) {
+    for (const PreparedLine& line : *text.lines) {
+      if (!line.storedPlain && !line.bytes.empty()) counts[line.bytes] += text.weight;
+    }
   }
   TrainingSet set;
   for (const auto& [text, count] : counts) {
@@ -181,8 +186,9 @@ int64_t TotalCost(const TrainingState& state) {
 
 void Report(const TrainingState& state, const std::string& what) {
   if (state.options.progress == nullptr) return;
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - state.started;
   *state.options.progress << what << ": " << state.table.size() << " entries, " << TotalCost(state)
-                          << " stored bytes\n";
+                          << " stored bytes (" << static_cast<int>(elapsed.count()) << " s)\n";
 }
 
 void AddEntry(TrainingState& state, uint32_t id) {
@@ -196,11 +202,12 @@ void AddEntry(TrainingState& state, uint32_t id) {
 // table does not depend on the number of threads.
 constexpr size_t kRemeasureBatch = 8;
 
-// Greedy start: repeatedly add the candidate that saves the most given the
-// entries already chosen. Savings are re-measured lazily: a candidate's
+// Greedy filling: repeatedly add the candidate that saves the most given the
+// entries already chosen, until the table is full; candidates marked in
+// `barred` are passed over. Savings are re-measured lazily: a candidate's
 // saving is taken as current only when it was measured against the table as
 // it is now and still beats every other candidate's last measure.
-void ChooseGreedily(TrainingState& state) {
+void FillGreedily(TrainingState& state, const std::vector<bool>& barred) {
   struct Measured {
     int64_t saving;
     uint32_t id;
@@ -209,11 +216,14 @@ void ChooseGreedily(TrainingState& state) {
       return saving != other.saving ? saving < other.saving : id > other.id;
     }
   };
-  std::vector<Measured> first(state.candidates.size());
+  std::vector<Measured> first;
+  for (uint32_t id = 0; id < state.candidates.size(); ++id) {
+    if (!state.inTable[id] && !barred[id]) first.push_back({0, id, 0});
+  }
   ParallelFor(first.size(), state.options.threads, [&](size_t k) {
-    const uint32_t id = static_cast<uint32_t>(k);
+    const uint32_t id = first[k].id;
     first[k] = {-CostChange(state, state.candidates[id].lines, MatcherForChange(state, kNone, id)),
-                id, 0};
+                id, state.table.size()};
   });
   std::priority_queue<Measured> queue(first.begin(), first.end());
   while (state.table.size() < kFragmentCount && !queue.empty()) {
@@ -238,7 +248,6 @@ void ChooseGreedily(TrainingState& state) {
     });
     for (const Measured& measured : stale) queue.push(measured);
   }
-  Report(state, "greedy start");
 }
 
 // What each entry saves: the growth of the stored total without it.
@@ -262,49 +271,93 @@ std::vector<int64_t> CandidateGains(const TrainingState& state) {
   return gains;
 }
 
+// What the stored total would grow by without each entry, kept line by line
+// too, so that an exchange is re-measured only on the lines that hold both the
+// candidate put in and the entry taken out.
+struct RemovalCosts {
+  std::vector<std::vector<uint32_t>> lineCosts;  // [k][j]: cost of the entry's j-th line without it
+  std::vector<int64_t> losses;                   // [k]: growth of the total without entry k
+};
+
+RemovalCosts MeasureRemovals(const TrainingState& state) {
+  RemovalCosts removals{std::vector<std::vector<uint32_t>>(state.table.size()),
+                        std::vector<int64_t>(state.table.size(), 0)};
+  ParallelFor(state.table.size(), state.options.threads, [&](size_t k) {
+    const uint32_t id = state.table[k];
+    const std::vector<uint32_t>& lines = state.candidates[id].lines;
+    const FragmentMatcher matcher = MatcherForChange(state, id, kNone);
+    std::vector<uint32_t>& costs = removals.lineCosts[k];
+    costs.resize(lines.size());
+    int64_t loss = 0;
+    for (size_t j = 0; j < lines.size(); ++j) {
+      costs[j] = static_cast<uint32_t>(EncodedLength(BytesOf(state.set.lines[lines[j]]), matcher));
+      loss += (int64_t{costs[j]} - state.lineCost[lines[j]]) * state.set.weights[lines[j]];
+    }
+    removals.losses[k] = loss;
+  });
+  return removals;
+}
+
+// Every line's cost with one candidate added as an extra entry, and which
+// lines hold it; reused from candidate to candidate.
+struct AddedCosts {
+  std::vector<uint32_t> cost;
+  std::vector<uint8_t> holds;
+};
+
 struct Exchange {
   int64_t change = 0;  // growth of the stored total; negative is better
   uint32_t removed = kNone;
 };
 
 // Adds candidate `added` to the table as an extra entry, then finds the entry
-// whose removal from that larger table costs least. `withAdded` receives every
-// line's cost with the extra entry in.
-Exchange BestExchange(const TrainingState& state, uint32_t added,
-                      std::vector<uint32_t>& withAdded) {
+// whose removal from that larger table costs least. An entry's removal costs
+// what it did without the candidate, corrected on the lines holding both.
+Exchange BestExchange(const TrainingState& state, const RemovalCosts& removals, uint32_t added,
+                      AddedCosts& scratch) {
   const std::vector<uint32_t>& addedLines = state.candidates[added].lines;
-  withAdded = state.lineCost;
-  ApplyCostsTo(state, addedLines, MatcherForChange(state, kNone, added), withAdded);
+  const FragmentMatcher withAdded = MatcherForChange(state, kNone, added);
   int64_t gain = 0;
   for (uint32_t id : addedLines) {
-    gain += (int64_t{state.lineCost[id]} - withAdded[id]) * state.set.weights[id];
+    scratch.cost[id] =
+        static_cast<uint32_t>(EncodedLength(BytesOf(state.set.lines[id]), withAdded));
+    scratch.holds[id] = 1;
+    gain += (int64_t{state.lineCost[id]} - scratch.cost[id]) * state.set.weights[id];
   }
-  if (gain <= 0) return {};
-
-  std::vector<int64_t> losses(state.table.size());
-  ParallelFor(state.table.size(), state.options.threads, [&](size_t k) {
-    const uint32_t removed = state.table[k];
-    losses[k] = CostChangeFrom(state, state.candidates[removed].lines,
-                               MatcherForChange(state, removed, added), withAdded);
-  });
   Exchange best;
-  for (size_t k = 0; k < losses.size(); ++k) {
-    if (losses[k] - gain < best.change) best = {losses[k] - gain, state.table[k]};
+  if (gain > 0) {
+    std::vector<int64_t> losses(state.table.size());
+    ParallelFor(state.table.size(), state.options.threads, [&](size_t k) {
+      const uint32_t removed = state.table[k];
+      const std::vector<uint32_t>& lines = state.candidates[removed].lines;
+      const FragmentMatcher matcher = MatcherForChange(state, removed, added);
+      int64_t loss = removals.losses[k];
+      for (size_t j = 0; j < lines.size(); ++j) {
+        const uint32_t id = lines[j];
+        if (!scratch.holds[id]) continue;
+        const int64_t both =
+            static_cast<int64_t>(EncodedLength(BytesOf(state.set.lines[id]), matcher));
+        loss += (both - scratch.cost[id] - removals.lineCosts[k][j] + state.lineCost[id]) *
+                state.set.weights[id];
+      }
+      losses[k] = loss;
+    });
+    for (size_t k = 0; k < losses.size(); ++k) {
+      if (losses[k] - gain < best.change) best = {losses[k] - gain, state.table[k]};
+    }
   }
+  for (uint32_t id : addedLines) scratch.holds[id] = 0;
   return best;
 }
 
-void MakeExchange(TrainingState& state, uint32_t removed, uint32_t added,
-                  std::vector<uint32_t>& withAdded) {
-  ApplyCostsTo(state, state.candidates[removed].lines, MatcherForChange(state, removed, added),
-               withAdded);
-  state.lineCost.swap(withAdded);
+void MakeExchange(TrainingState& state, uint32_t removed, uint32_t added) {
   std::replace(state.table.begin(), state.table.end(), removed, added);
   state.inTable[removed] = false;
   state.inTable[added] = true;
+  const FragmentMatcher matcher = MatcherForChange(state, kNone, kNone);
+  ApplyCostsTo(state, state.candidates[removed].lines, matcher, state.lineCost);
+  ApplyCostsTo(state, state.candidates[added].lines, matcher, state.lineCost);
 }
-
-constexpr unsigned kCandidatesPerRound = 48;  // strongest outside candidates tried per round
 
 // One round: measure what every outside candidate would save as an extra
 // entry, then try the strongest in turn: add it, and take out whichever entry
@@ -319,38 +372,88 @@ unsigned ExchangeRound(TrainingState& state) {
   std::sort(strongest.begin(), strongest.end(), [&](uint32_t a, uint32_t b) {
     return gains[a] != gains[b] ? gains[a] > gains[b] : a < b;
   });
-  strongest.resize(std::min<size_t>(strongest.size(), kCandidatesPerRound));
+  strongest.resize(std::min<size_t>(strongest.size(), state.options.candidatesPerRound));
 
   unsigned made = 0;
-  std::vector<uint32_t> withAdded;
+  RemovalCosts removals = MeasureRemovals(state);
+  AddedCosts scratch{std::vector<uint32_t>(state.set.lines.size(), 0),
+                     std::vector<uint8_t>(state.set.lines.size(), 0)};
   for (uint32_t added : strongest) {
-    const Exchange best = BestExchange(state, added, withAdded);
+    if (state.inTable[added]) continue;
+    const Exchange best = BestExchange(state, removals, added, scratch);
     if (best.removed == kNone) continue;
-    MakeExchange(state, best.removed, added, withAdded);
+    MakeExchange(state, best.removed, added);
+    removals = MeasureRemovals(state);
     ++made;
   }
   return made;
 }
 
+void TakeTable(TrainingState& to, const TrainingState& from) {
+  to.table = from.table;
+  to.inTable = from.inTable;
+  to.lineCost = from.lineCost;
+}
+
+// Exchange rounds until one makes no exchange.
+void SearchLocally(TrainingState& state, const std::string& label) {
+  for (unsigned round = 1; round <= state.options.maxRounds; ++round) {
+    const unsigned made = ExchangeRound(state);
+    Report(state,
+           label + "round " + std::to_string(round) + " (" + std::to_string(made) + " exchanges)");
+    if (made == 0) break;
+  }
+}
+
+// Kicks the table out of its local optimum: takes a few entries out at random
+// and fills their places greedily from the other candidates, so that the
+// exchange rounds that follow start from elsewhere.
+void Perturb(TrainingState& state, std::mt19937_64& random) {
+  std::vector<bool> barred(state.candidates.size(), false);
+  std::vector<uint32_t> dropped;
+  for (unsigned k = 0; k < state.options.perturbation && !state.table.empty(); ++k) {
+    const size_t at = random() % state.table.size();
+    dropped.push_back(state.table[at]);
+    barred[state.table[at]] = true;
+    state.inTable[state.table[at]] = false;
+    state.table.erase(state.table.begin() + static_cast<std::ptrdiff_t>(at));
+  }
+  const FragmentMatcher matcher = MatcherForChange(state, kNone, kNone);
+  for (uint32_t id : dropped)
+    ApplyCostsTo(state, state.candidates[id].lines, matcher, state.lineCost);
+  FillGreedily(state, barred);
+}
+
 }  // namespace
 
-std::vector<TrainedFragment> TrainFragmentTable(const std::vector<PreparedLine>& lines,
+std::vector<TrainedFragment> TrainFragmentTable(const std::vector<TrainingText>& texts,
                                                 const TrainingOptions& options) {
-  const TrainingSet set = CollectTrainingSet(lines);
+  const TrainingSet set = CollectTrainingSet(texts);
   const std::vector<Candidate> candidates = PickCandidates(set, options.candidateCount);
-  TrainingState state{set, candidates, options, {}, std::vector<bool>(candidates.size(), false),
-                      {}};
+  TrainingState state{set,
+                      candidates,
+                      options,
+                      {},
+                      std::vector<bool>(candidates.size(), false),
+                      {},
+                      std::chrono::steady_clock::now()};
   for (const std::string& line : set.lines) {
     state.lineCost.push_back(static_cast<uint32_t>(line.size()));
   }
   Report(state, "no fragments");
-
-  ChooseGreedily(state);
-  for (unsigned round = 1; round <= options.maxRounds; ++round) {
-    const unsigned made = ExchangeRound(state);
-    Report(state, "round " + std::to_string(round) + " (" + std::to_string(made) + " exchanges)");
-    if (made == 0) break;
+  FillGreedily(state, std::vector<bool>(candidates.size(), false));
+  Report(state, "greedy start");
+  SearchLocally(state, "");
+  TrainingState best = state;
+  std::mt19937_64 random(options.seed);
+  for (unsigned restart = 1; restart <= options.restarts; ++restart) {
+    TrainingState trial = best;
+    Perturb(trial, random);
+    SearchLocally(trial, "restart " + std::to_string(restart) + ", ");
+    if (TotalCost(trial) < TotalCost(best)) TakeTable(best, trial);
   }
+  TakeTable(state, best);
+  Report(state, "best");
 
   const std::vector<int64_t> savings = EntrySavings(state);
   std::vector<TrainedFragment> fragments;

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "manuscript/fragment_matcher.h"
@@ -27,6 +28,12 @@ constexpr const char* kUsage =
     "  --out FILE     train a table and write it as C++ source to FILE\n"
     "  --evaluate     measure the built-in table instead of training\n"
     "  --threads N    worker threads for training (default 4)\n"
+    "  --weight FILE=N  count each line of FILE N times in training (replaces the\n"
+    "                 built-in weight of that file)\n"
+    "  --candidates N   character runs considered (default 4000)\n"
+    "  --per-round N    outside candidates tried per exchange round (default 300)\n"
+    "  --restarts N     perturbed searches after the first (default 8)\n"
+    "  --perturbation N entries replaced at random before each (default 12)\n"
     "  --fit-all      train on the held-out parts too (to see how far a table fitted\n"
     "                 to them would go); never used for the built-in table\n";
 
@@ -36,7 +43,21 @@ struct Arguments {
   bool evaluate = false;
   bool fitAll = false;
   unsigned threads = 4;
+  std::vector<std::pair<std::string, unsigned>> weights;
+  TrainingOptions training;
 };
+
+unsigned CountArgument(const char* text) {
+  return static_cast<unsigned>(std::strtoul(text, nullptr, 10));
+}
+
+// FILE=N, with N at least 1.
+bool ParseWeight(const std::string& text, std::pair<std::string, unsigned>& weight) {
+  const size_t equals = text.rfind('=');
+  if (equals == std::string::npos || equals == 0) return false;
+  weight = {text.substr(0, equals), CountArgument(text.c_str() + equals + 1)};
+  return weight.second >= 1;
+}
 
 bool ParseArguments(int argc, char** argv, Arguments& arguments) {
   for (int k = 1; k < argc; ++k) {
@@ -47,7 +68,19 @@ bool ParseArguments(int argc, char** argv, Arguments& arguments) {
     } else if (flag == "--out" && hasValue) {
       arguments.out = argv[++k];
     } else if (flag == "--threads" && hasValue) {
-      arguments.threads = static_cast<unsigned>(std::strtoul(argv[++k], nullptr, 10));
+      arguments.threads = CountArgument(argv[++k]);
+    } else if (flag == "--weight" && hasValue) {
+      std::pair<std::string, unsigned> weight;
+      if (!ParseWeight(argv[++k], weight)) return false;
+      arguments.weights.push_back(weight);
+    } else if (flag == "--candidates" && hasValue) {
+      arguments.training.candidateCount = CountArgument(argv[++k]);
+    } else if (flag == "--restarts" && hasValue) {
+      arguments.training.restarts = CountArgument(argv[++k]);
+    } else if (flag == "--perturbation" && hasValue) {
+      arguments.training.perturbation = CountArgument(argv[++k]);
+    } else if (flag == "--per-round" && hasValue) {
+      arguments.training.candidatesPerRound = CountArgument(argv[++k]);
     } else if (flag == "--evaluate") {
       arguments.evaluate = true;
     } else if (flag == "--fit-all") {
@@ -60,12 +93,20 @@ bool ParseArguments(int argc, char** argv, Arguments& arguments) {
   return !arguments.corpus.empty() && oneMode && arguments.threads >= 1;
 }
 
-std::vector<PreparedLine> TrainingLines(const std::vector<CorpusPart>& parts, bool fitAll) {
-  std::vector<PreparedLine> lines;
+// The parts trained on, as training sees them: verse lines with their book's
+// name masked. `storage` keeps the lines the texts point into.
+std::vector<TrainingText> TrainingTexts(const std::vector<CorpusPart>& parts, bool fitAll,
+                                        std::vector<std::vector<PreparedLine>>& storage) {
+  storage.clear();
+  storage.reserve(parts.size());
+  std::vector<TrainingText> texts;
   for (const CorpusPart& part : parts) {
-    if (fitAll || !part.heldOut) lines.insert(lines.end(), part.lines.begin(), part.lines.end());
+    if (!fitAll && part.heldOut) continue;
+    std::vector<PreparedLine>& lines = storage.emplace_back(part.lines);
+    for (PreparedLine& line : lines) line.bytes = WithVerseBookMasked(line.bytes);
+    texts.push_back({&lines, part.trainingWeight});
   }
-  return lines;
+  return texts;
 }
 
 FragmentTable TableOf(const std::vector<TrainedFragment>& fragments) {
@@ -78,12 +119,13 @@ FragmentTable TableOf(const std::vector<TrainedFragment>& fragments) {
 }
 
 int Train(const Arguments& arguments, const std::vector<CorpusPart>& parts) {
-  TrainingOptions options;
+  TrainingOptions options = arguments.training;
   options.threads = arguments.threads;
   options.progress = &std::cerr;
   const auto start = std::chrono::steady_clock::now();
+  std::vector<std::vector<PreparedLine>> storage;
   const std::vector<TrainedFragment> fragments =
-      TrainFragmentTable(TrainingLines(parts, arguments.fitAll), options);
+      TrainFragmentTable(TrainingTexts(parts, arguments.fitAll, storage), options);
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
   std::cerr << "training took " << took.count() << " s\n";
   if (fragments.size() != kFragmentCount) {
@@ -116,7 +158,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string error;
-  const std::vector<CorpusPart> parts = LoadCorpus(arguments.corpus, DefaultCorpusSplit(), error);
+  CorpusSplit split = DefaultCorpusSplit();
+  for (const auto& [file, weight] : arguments.weights) {
+    std::erase_if(split.trainingWeights, [&](const auto& known) { return known.first == file; });
+    split.trainingWeights.emplace_back(file, weight);
+  }
+  const std::vector<CorpusPart> parts = LoadCorpus(arguments.corpus, split, error);
   if (!error.empty()) {
     std::cerr << "train_fragments: " << error << "\n";
     return 1;
