@@ -30,8 +30,10 @@ struct Options {
 
 const char kUsage[] =
     "usage: reader_compare --reader BOUND_READER --text PLAIN_TEXT [--label NAME]\n"
-    "         [--runs N] [--menu] [--less PATH] [--hit WORD] [--miss WORD] [--quiet-ms N]\n"
-    "  --menu   the reader opens on its section menu; Esc takes it to the page\n";
+    "         [--runs N] [--menu] [--start-only] [--less PATH] [--hit WORD] [--miss WORD]\n"
+    "         [--quiet-ms N]\n"
+    "  --menu         the reader opens on its section menu; Esc takes it to the page\n"
+    "  --start-only   only start each program and quit (the other rows stay 0)\n";
 
 bool ParseOptions(int argc, char** argv, Options& options) {
   options.text.lessPath = "/usr/bin/less";
@@ -59,6 +61,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       options.settings.quietMs = std::stoi(value());
     else if (arg == "--menu")
       options.text.readerOpensOnMenu = true;
+    else if (arg == "--start-only")
+      options.settings.startOnly = true;
     else
       throw std::invalid_argument("unknown option " + arg);
   }
@@ -114,7 +118,7 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(options.settings.home);
     std::cout << "Searches: \"" << options.text.hitWord << "\" (first found near the end), \""
               << options.text.missWord << "\" (found nowhere).\n\n";
-    PrintComparison(std::cout, options.label, reader, less);
+    PrintComparison(std::cout, options.label, reader, less, options.settings.startOnly);
   } catch (const std::exception& failure) {
     std::cerr << "\nreader_compare: " << failure.what() << "\n";
     if (!options.settings.home.empty()) std::filesystem::remove_all(options.settings.home);

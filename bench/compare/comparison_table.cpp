@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <string_view>
 
 namespace {
 
@@ -58,10 +59,11 @@ std::vector<Row> Rows() {
 }
 
 void PrintSideBySide(std::ostream& out, const std::vector<RunFigures>& reader,
-                     const std::vector<RunFigures>& less) {
+                     const std::vector<RunFigures>& less, bool startOnly) {
   out << "| figure (median of " << reader.size() << " runs each) | reader | less | reader/less |\n"
       << "|---|---:|---:|---:|\n";
   for (const Row& row : Rows()) {
+    if (startOnly && std::string_view(row.name).rfind("start-up", 0) != 0) continue;
     double a = MedianOf(reader, row.pick), b = MedianOf(less, row.pick);
     out << "| " << row.name << " | " << Number(a, row.decimals) << " | " << Number(b, row.decimals)
         << " | " << Ratio(a, b) << " |\n";
@@ -119,10 +121,13 @@ double Median(std::vector<double> values) {
 }
 
 void PrintComparison(std::ostream& out, const std::string& label,
-                     const std::vector<RunFigures>& reader, const std::vector<RunFigures>& less) {
+                     const std::vector<RunFigures>& reader, const std::vector<RunFigures>& less,
+                     bool startOnly) {
   out << "### " << label << "\n\n";
-  PrintSideBySide(out, reader, less);
-  PrintAgainstLeast(out, reader);
-  PrintGoals(out, reader, less);
+  PrintSideBySide(out, reader, less, startOnly);
+  if (!startOnly) {
+    PrintAgainstLeast(out, reader);
+    PrintGoals(out, reader, less);
+  }
   out << "\n";
 }

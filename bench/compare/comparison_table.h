@@ -11,6 +11,8 @@
 
 double Median(std::vector<double> values);
 
-// Writes the tables as Markdown, headed by `label`.
+// Writes the tables as Markdown, headed by `label`; with `startOnly`, the
+// start-up rows alone.
 void PrintComparison(std::ostream& out, const std::string& label,
-                     const std::vector<RunFigures>& reader, const std::vector<RunFigures>& less);
+                     const std::vector<RunFigures>& reader, const std::vector<RunFigures>& less,
+                     bool startOnly = false);

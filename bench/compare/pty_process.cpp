@@ -117,8 +117,13 @@ Burst PtyProcess::Settle(SteadyClock::time_point since,
                          int limitMs) {
   SteadyClock::time_point deadline = SteadyClock::now() + std::chrono::milliseconds(limitMs);
   Burst burst;
+  burst.settled = ready(terminal_.Snapshot());
   while (!burst.settled && MillisecondsUntil(deadline) > 0) {
-    ReadOnce(std::min(20, MillisecondsUntil(deadline)));
+    if (!ReadOnce(std::min(20, MillisecondsUntil(deadline)))) continue;
+    // The screen is looked at only in a pause of the output, so that reading
+    // it never delays taking in (and timing) what comes next.
+    while (ReadOnce(1)) {
+    }
     burst.settled = ready(terminal_.Snapshot());
   }
   SteadyClock::time_point lastRead = reads_.empty() ? since : reads_.back().first;

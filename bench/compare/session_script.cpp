@@ -81,6 +81,11 @@ class Script {
     figures.start = Wait("start-up", process_.started(), [](const ScreenSnapshot& s) {
       return !s.RowBlank(1) && !s.RowBlank(s.rows);
     });
+    if (settings_.startOnly) {
+      process_.Type(process_.terminal().TextBytes("q"));
+      figures.peakKiB = static_cast<double>(process_.WaitForExit(settings_.limitMs).peakKiB);
+      return figures;
+    }
     if (viewer_ == Viewer::kReader && text_.readerOpensOnMenu)
       Key("leaving the menu", TypedKey::kEscape);
     figures.idleCpuPercent = IdleProcessorPercent();

@@ -17,10 +17,11 @@ struct ComparedText {
 };
 
 struct ScriptSettings {
-  int quietMs = 100;    // silence that counts as a quiet screen
-  int limitMs = 15000;  // any one step, against a hang
-  int idleMs = 1000;    // how long the idle processor use is watched
-  std::string home;     // HOME for both programs, so no user settings apply
+  int quietMs = 100;       // silence that counts as a quiet screen
+  int limitMs = 15000;     // any one step, against a hang
+  int idleMs = 1000;       // how long the idle processor use is watched
+  std::string home;        // HOME for both programs, so no user settings apply
+  bool startOnly = false;  // only start and quit: for looking into start-up
 };
 
 struct Measurement {
