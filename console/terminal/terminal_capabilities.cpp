@@ -108,32 +108,34 @@ std::vector<KeySequence> TerminfoKeys() {
 }  // namespace
 
 TerminalCapabilities XtermCapabilities() {
+  // Each value is built as a string first and moved in: assigning the
+  // literals directly trips a false overlap warning in g++ 12 at -O2.
   TerminalCapabilities c;
-  c.cursorAddress = "\x1b[%i%p1%d;%p2%dH";
-  c.scrollRegion = "\x1b[%i%p1%d;%p2%dr";
-  c.scrollUpBy = "\x1b[%p1%dS";
-  c.scrollDownBy = "\x1b[%p1%dT";
-  c.cursorRightBy = "\x1b[%p1%dC";
-  c.cursorStyle = "\x1b[%p1%d q";
-  c.resetCursorStyle = "\x1b[0 q";
-  c.setForeground = "\x1b[%?%p1%{8}%<%t3%p1%d%e9%p1%{8}%-%d%;m";
-  c.setBackground = "\x1b[%?%p1%{8}%<%t4%p1%d%e10%p1%{8}%-%d%;m";
-  c.clearScreen = "\x1b[H\x1b[2J";
-  c.clearToLineEnd = "\x1b[K";
-  c.scrollUp = "\n";
-  c.scrollDown = "\x1bM";
-  c.resetAttributes = "\x1b[m";
-  c.bold = "\x1b[1m";
-  c.blink = "\x1b[5m";
-  c.underline = "\x1b[4m";
-  c.reverse = "\x1b[7m";
-  c.hideCursor = "\x1b[?25l";
-  c.showCursor = "\x1b[?25h";
-  c.enterAlternateScreen = "\x1b[?1049h";
-  c.exitAlternateScreen = "\x1b[?1049l";
-  c.autoWrapOff = "\x1b[?7l";
-  c.autoWrapOn = "\x1b[?7h";
-  c.ringBell = "\a";
+  c.cursorAddress = std::string("\x1b[%i%p1%d;%p2%dH");
+  c.scrollRegion = std::string("\x1b[%i%p1%d;%p2%dr");
+  c.scrollUpBy = std::string("\x1b[%p1%dS");
+  c.scrollDownBy = std::string("\x1b[%p1%dT");
+  c.cursorRightBy = std::string("\x1b[%p1%dC");
+  c.cursorStyle = std::string("\x1b[%p1%d q");
+  c.resetCursorStyle = std::string("\x1b[0 q");
+  c.setForeground = std::string("\x1b[%?%p1%{8}%<%t3%p1%d%e9%p1%{8}%-%d%;m");
+  c.setBackground = std::string("\x1b[%?%p1%{8}%<%t4%p1%d%e10%p1%{8}%-%d%;m");
+  c.clearScreen = std::string("\x1b[H\x1b[2J");
+  c.clearToLineEnd = std::string("\x1b[K");
+  c.scrollUp = std::string("\n");
+  c.scrollDown = std::string("\x1bM");
+  c.resetAttributes = std::string("\x1b[m");
+  c.bold = std::string("\x1b[1m");
+  c.blink = std::string("\x1b[5m");
+  c.underline = std::string("\x1b[4m");
+  c.reverse = std::string("\x1b[7m");
+  c.hideCursor = std::string("\x1b[?25l");
+  c.showCursor = std::string("\x1b[?25h");
+  c.enterAlternateScreen = std::string("\x1b[?1049h");
+  c.exitAlternateScreen = std::string("\x1b[?1049l");
+  c.autoWrapOff = std::string("\x1b[?7l");
+  c.autoWrapOn = std::string("\x1b[?7h");
+  c.ringBell = std::string("\a");
   c.colours = 16;
   return c;
 }
