@@ -31,6 +31,7 @@ std::string Presenter::Frame(Console& console) {
     ApplyScrollHints(console);
   }
   console.pendingScrolls.clear();
+  PrepareLooks(console);
   DrawChangedCells(console);
   PlaceCursor(console);
   return std::move(out_);
@@ -111,12 +112,21 @@ void Presenter::ShiftShadow(const ScrollHint& hint, unsigned count) {
   }
 }
 
+void Presenter::PrepareLooks(const Console& console) {
+  PenMode mode{console.colourDisplay ? settings_.depth : ColourDepth::kMonochrome,
+               console.blinkEnabled};
+  if (looksKnown_ && mode.depth == looksMode_.depth && mode.blinkEnabled == looksMode_.blinkEnabled)
+    return;
+  for (unsigned attribute = 0; attribute < looks_.size(); ++attribute)
+    looks_[attribute] = LookOf(static_cast<TextAttribute>(attribute), mode);
+  looksMode_ = mode;
+  looksKnown_ = true;
+}
+
 Presenter::ShadowCell Presenter::WantedCell(const Console& console, unsigned row,
                                             unsigned column) const {
   size_t at = row * kRowBytes + column * 2;
-  PenMode mode{console.colourDisplay ? settings_.depth : ColourDepth::kMonochrome,
-               console.blinkEnabled};
-  CellLook look = LookOf(console.cells[at + 1], mode);
+  const CellLook& look = looks_[console.cells[at + 1]];
   return {look.visible ? console.cells[at] : uint8_t{' '}, look.pen, true};
 }
 
@@ -127,10 +137,15 @@ void Presenter::DrawChangedCells(const Console& console) {
   bool lastCellScrolls = caps.autoMargins && !caps.newlineGlitch && caps.autoWrapOff.empty() &&
                          rows_ == settings_.terminalRows;
   for (unsigned row = 0; row < rows_; ++row) {
-    unsigned blanksStart = TrailingBlanksStart(console, row);
+    unsigned blanksStart = 0;
+    bool blanksKnown = false;  // looked for only in rows that changed
     for (unsigned column = 0; column < kScreenColumns; ++column) {
       ShadowCell wanted = WantedCell(console, row, column);
       if (Shadow(row, column) == wanted) continue;
+      if (!blanksKnown) {
+        blanksStart = TrailingBlanksStart(console, row);
+        blanksKnown = true;
+      }
       if (column >= blanksStart && kScreenColumns - column > caps.clearToLineEnd.size()) {
         ClearRestOfRow(row, column, wanted);
         break;

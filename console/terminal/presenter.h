@@ -5,6 +5,7 @@
 // only the cells that differ, then the cursor.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -56,6 +57,7 @@ class Presenter {
   void UsePen(const Pen& pen);
   void UseLineDrawing(bool on);
   void PlaceCursor(const Console& console);
+  void PrepareLooks(const Console& console);
   ShadowCell WantedCell(const Console& console, unsigned row, unsigned column) const;
   ShadowCell& Shadow(unsigned row, unsigned column) {
     return shadow_[row * kScreenColumns + column];
@@ -67,6 +69,11 @@ class Presenter {
   PresenterSettings settings_;
   GlyphTable glyphs_;
   std::vector<ShadowCell> shadow_;
+  // The look of every attribute in the frame's colour mode, worked out once
+  // per mode rather than once per cell.
+  std::array<CellLook, 256> looks_{};
+  PenMode looksMode_;
+  bool looksKnown_ = false;
   unsigned rows_ = 0;
   bool known_ = false;
   // The terminal's state as far as this frame has brought it.
