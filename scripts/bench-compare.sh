@@ -7,6 +7,7 @@
 #   scripts/bench-compare.sh            # both texts
 #   RUNS=21 scripts/bench-compare.sh    # more runs
 #   BOOK=/path/to/book.txt scripts/bench-compare.sh
+#   BUILD_DIR=build-x JOBS=4 scripts/bench-compare.sh   # another build folder, fewer jobs
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -28,7 +29,7 @@ generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
 [ -f "$build/CMakeCache.txt" ] ||
   cmake -S . -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc)" --target reader binder bound_guide reader_compare >/dev/null
+cmake --build "$build" -j "${JOBS:-$(nproc)}" --target reader binder bound_guide reader_compare >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
