@@ -70,27 +70,34 @@ TEST_F(InstallLayout, ReaderIsTheGuideAndTheStubIsBare) {
 }
 
 // The installed guide sits beside the installed binder; the binder must copy
-// the bare stub all the same, and must still find it with the guide gone.
+// the bare stub under its prefix whatever stands there: the guide, nothing,
+// or a file that is no reader at all (which it would refuse to copy).
 TEST_F(InstallLayout, BinderBindsWithTheStubUnderItsPrefix) {
-  fs::path prefix = CopyWithout("bin/reader");
-  fs::path source = prefix / "book.txt", book = prefix / "book";
-  { std::ofstream(source) << kSmallBook; }
-  CommandResult bind =
-      RunCommand({(prefix / "bin/binder").string(), source.string(), "-o", book.string()});
-  ASSERT_EQ(bind.status, 0) << bind.err;
-  EXPECT_EQ(fs::file_size(book), fs::file_size(Prefix() / kStub));
+  enum class BesideBinder { kTheGuide, kNothing, kNoReader };
+  for (BesideBinder beside :
+       {BesideBinder::kTheGuide, BesideBinder::kNothing, BesideBinder::kNoReader}) {
+    SCOPED_TRACE(static_cast<int>(beside));
+    fs::path prefix = CopyWithout(beside == BesideBinder::kTheGuide ? "" : "bin/reader");
+    if (beside == BesideBinder::kNoReader) std::ofstream(prefix / "bin/reader") << "not a reader\n";
+    fs::path source = prefix / "book.txt", book = prefix / "book";
+    { std::ofstream(source) << kSmallBook; }
+    CommandResult bind =
+        RunCommand({(prefix / "bin/binder").string(), source.string(), "-o", book.string()});
+    ASSERT_EQ(bind.status, 0) << bind.err;
+    EXPECT_EQ(fs::file_size(book), fs::file_size(Prefix() / kStub));
 
-  CommandResult read = RunCommand({book.string()});
-  EXPECT_EQ(read.status, 0) << read.err;
-  EXPECT_NE(read.out.find("The first line of the small book."), std::string::npos);
-  EXPECT_NE(read.out.find("Its <second> section."), std::string::npos);
-  EXPECT_EQ(read.out.find("WELCOME"), std::string::npos);
+    CommandResult read = RunCommand({book.string()});
+    EXPECT_EQ(read.status, 0) << read.err;
+    EXPECT_NE(read.out.find("The first line of the small book."), std::string::npos);
+    EXPECT_NE(read.out.find("Its <second> section."), std::string::npos);
+    EXPECT_EQ(read.out.find("WELCOME"), std::string::npos);
 
-  CommandResult extracted =
-      RunCommand({(prefix / "bin/binder").string(), "--extract", book.string()});
-  EXPECT_EQ(extracted.status, 0) << extracted.err;
-  EXPECT_NE(extracted.out.find("@section Second"), std::string::npos);
-  fs::remove_all(prefix.parent_path());
+    CommandResult extracted =
+        RunCommand({(prefix / "bin/binder").string(), "--extract", book.string()});
+    EXPECT_EQ(extracted.status, 0) << extracted.err;
+    EXPECT_NE(extracted.out.find("@section Second"), std::string::npos);
+    fs::remove_all(prefix.parent_path());
+  }
 }
 
 TEST_F(InstallLayout, BinderWithoutAnyStubFailsAndWritesNothing) {

@@ -52,6 +52,6 @@ void InstalledTree::TearDownTestSuite() {
 fs::path InstalledTree::CopyWithout(const fs::path& relative) {
   fs::path copy = NewScratchFolder() / "prefix";
   fs::copy(prefix_, copy, fs::copy_options::recursive);
-  fs::remove(copy / relative);
+  if (!relative.empty()) fs::remove(copy / relative);
   return copy;
 }

@@ -22,7 +22,8 @@ class InstalledTree : public ::testing::Test {
   static const std::filesystem::path& Prefix() { return prefix_; }
   static const std::string& InstallLog() { return log_; }
 
-  // A copy of the installed tree without the given file, in a new folder.
+  // A copy of the installed tree without the given file (empty: all of it),
+  // in a new folder.
   static std::filesystem::path CopyWithout(const std::filesystem::path& relative);
 
  private:
