@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/utf8.h"
+
 enum class CharacterForm {
   kByte,        // the character is one byte of the code page
   kPlainForm,   // a typographic character replaced by its plain form
@@ -39,8 +41,6 @@ struct DecodedCharacter {
 // The character that starts at `at` in UTF-8 text. An invalid or truncated
 // sequence, an overlong form or a surrogate gives valid false and length 1.
 DecodedCharacter DecodeUtf8(std::string_view text, size_t at);
-
-std::string EncodeUtf8(char32_t character);
 
 // U+XXXX, the usual way of naming a character in a message.
 std::string CharacterName(char32_t character);

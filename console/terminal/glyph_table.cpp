@@ -2,22 +2,14 @@
 #include "console/terminal/glyph_table.h"
 
 #include "common/cp437.h"
+#include "common/utf8.h"
 
 namespace {
 
 Glyph Utf8Glyph(char32_t c) {
   Glyph g;
-  auto put = [&g](unsigned value) { g.bytes[g.length++] = static_cast<char>(value); };
-  if (c < 0x80) {
-    put(c);
-  } else if (c < 0x800) {
-    put(0xC0 | (c >> 6));
-    put(0x80 | (c & 0x3F));
-  } else {
-    put(0xE0 | (c >> 12));
-    put(0x80 | ((c >> 6) & 0x3F));
-    put(0x80 | (c & 0x3F));
-  }
+  const std::string bytes = EncodeUtf8(c);
+  for (char b : bytes) g.bytes[g.length++] = b;
   return g;
 }
 

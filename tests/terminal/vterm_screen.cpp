@@ -5,6 +5,8 @@
 
 #include <utility>
 
+#include "common/utf8.h"
+
 namespace {
 
 int ColourNumber(const VTermColor& colour, bool foreground) {
@@ -97,22 +99,5 @@ int VtermScreen::cursorColumn() const {
 }
 
 std::string ToUtf8(char32_t c) {
-  std::string s;
-  auto put = [&s](unsigned value) { s += static_cast<char>(value); };
-  if (c < 0x80) {
-    put(c);
-  } else if (c < 0x800) {
-    put(0xC0 | (c >> 6));
-    put(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    put(0xE0 | (c >> 12));
-    put(0x80 | ((c >> 6) & 0x3F));
-    put(0x80 | (c & 0x3F));
-  } else {
-    put(0xF0 | (c >> 18));
-    put(0x80 | ((c >> 12) & 0x3F));
-    put(0x80 | ((c >> 6) & 0x3F));
-    put(0x80 | (c & 0x3F));
-  }
-  return s;
+  return EncodeUtf8(c);
 }
