@@ -1,78 +1,59 @@
-// Two piece tables, one for lines read with fragments on and one for lines
-// read with them off (an uncompressed manuscript, or a line behind the
-// plain-line marker), built once from the fragment table and the fold.
+// One line at a time: the plain-line marker chooses the piece table, and each
+// piece is written eight bytes wide; its length says how far the line moves
+// on, so a zero-length piece is overwritten by whatever comes next.
 #include "search/folded_line.h"
 
+#include <algorithm>
 #include <cstring>
 
-#include "manuscript/fragment_table.h"
 #include "manuscript/line_expansion.h"
 #include "manuscript/line_index.h"
 #include "manuscript/manuscript_image.h"
-#include "search/substring_search.h"
+#include "search/fold_pieces.h"
 
 namespace {
 
-constexpr unsigned kMaxPlainLength = 255;
-
-struct Piece {
-  std::array<uint8_t, kMaxPieceLength> chars{};
-  uint8_t length = 0;
-};
-
-using PieceTable = std::array<Piece, 256>;
-
-Piece PieceOf(uint8_t b, bool fragmentsOn) {
-  const ByteFold& fold = UpperCaseFold();
-  Piece piece;
-  if (b == code::kTab) {
-    piece.chars.fill(' ');
-    piece.length = kMaxPieceLength;
-  } else if (fragmentsOn && IsFragmentCode(b)) {
-    for (char c : FragmentText(kFragmentTable, b)) {
-      piece.chars[piece.length++] = fold[static_cast<uint8_t>(c)];
+// Copies the pieces of the stored bytes from `next` up to the line's carriage
+// return or `end`, stopping once 255 characters are reached, and returns the
+// length written (up to 255 + 7). The bytes are taken in runs short enough that
+// no run can pass 255, so only the line end is tested inside a run.
+unsigned WritePieces(const PieceTable& pieces, const uint8_t* next, const uint8_t* end,
+                     uint8_t* out) {
+  unsigned length = 0;
+  while (length < kMaxFoldedLength && next != end) {
+    const size_t safe = std::max<size_t>(1, (kMaxFoldedLength - length) / kMaxPieceLength);
+    const uint8_t* stop = next + std::min<size_t>(safe, static_cast<size_t>(end - next));
+    for (; next != stop; ++next) {
+      const uint8_t b = *next;
+      if (b == code::kEndOfLine) return length;
+      const uint64_t piece = pieces[b];
+      std::memcpy(out + length, &piece, kMaxPieceLength);
+      length += PieceLength(piece);
     }
-  } else if (!IsAttributeCode(b)) {
-    piece.chars[0] = fold[b];
-    piece.length = 1;
   }
-  return piece;
-}
-
-PieceTable MakePieceTable(bool fragmentsOn) {
-  PieceTable table;
-  for (unsigned b = 0; b < 256; ++b) table[b] = PieceOf(static_cast<uint8_t>(b), fragmentsOn);
-  return table;
-}
-
-const PieceTable& Pieces(bool fragmentsOn) {
-  static const PieceTable on = MakePieceTable(true);
-  static const PieceTable off = MakePieceTable(false);
-  return fragmentsOn ? on : off;
+  return length;
 }
 
 }  // namespace
 
-void ExpandFoldedLine(uint16_t n, FoldedLine& line) {
-  line.length = 0;
-  if (n < 1 || n > Header().lineCount()) return;
+unsigned WriteFoldedLine(uint16_t n, uint8_t* out) {
+  const ManuscriptHeader header = Header();
+  if (n < 1 || n > header.lineCount()) return 0;
   // The same bounds as line expansion: the line's carriage return, or the
   // end of the text block, whichever comes first.
   const uint8_t* block = TextBlock();
   const uint8_t* end = block + layout::kTextBlockSize;
   const uint16_t offset = LocateLine(n);
   const uint8_t* next = offset < layout::kTextBlockSize ? block + offset : end;
-  bool fragmentsOn = Header().compressed() != 0;
+  bool fragmentsOn = header.compressed() != 0;
   if (fragmentsOn && next != end && *next == code::kPlainLineMarker) {
     ++next;
     fragmentsOn = false;
   }
-  const PieceTable& pieces = Pieces(fragmentsOn);
-  unsigned length = 0;
-  for (; next != end && *next != code::kEndOfLine && length < kMaxPlainLength; ++next) {
-    const Piece& piece = pieces[*next];
-    std::memcpy(line.chars.data() + length, piece.chars.data(), kMaxPieceLength);
-    length += piece.length;
-  }
-  line.length = length < kMaxPlainLength ? length : kMaxPlainLength;
+  const unsigned length = WritePieces(FoldPieces(fragmentsOn), next, end, out);
+  return std::min(length, kMaxFoldedLength);
+}
+
+void ExpandFoldedLine(uint16_t n, FoldedLine& line) {
+  line.length = WriteFoldedLine(n, line.chars.data());
 }

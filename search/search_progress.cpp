@@ -3,7 +3,6 @@
 #include "search/search_progress.h"
 
 #include <cmath>
-#include <cstdio>
 
 int ProgressPercent(unsigned n, unsigned first, unsigned last) {
   if (n < first || last < first) return 0;
@@ -12,7 +11,18 @@ int ProgressPercent(unsigned n, unsigned first, unsigned last) {
 }
 
 CountedString ProgressText(int percent) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%3d%%", percent);
-  return Counted(text);
+  // The digits from the right, then blanks up to the field width.
+  constexpr unsigned kWidth = 3;
+  char digits[12];
+  unsigned count = 0;
+  unsigned value = percent < 0 ? 0 : static_cast<unsigned>(percent);
+  do {
+    digits[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  CountedString text;
+  for (unsigned i = count; i < kWidth; ++i) AppendChar(text, ' ');
+  while (count > 0) AppendChar(text, static_cast<uint8_t>(digits[--count]));
+  AppendChar(text, '%');
+  return text;
 }

@@ -8,8 +8,15 @@
 #include "common/counted_string.h"
 
 // The progress step is taken at every 80th line of the manuscript.
+inline constexpr unsigned kProgressInterval = 80;
+
 inline bool IsProgressLine(unsigned n) {
-  return n % 80 == 0;
+  return n % kProgressInterval == 0;
+}
+
+// The first progress line after line n.
+inline unsigned NextProgressLine(unsigned n) {
+  return (n / kProgressInterval + 1) * kProgressInterval;
 }
 
 // (n - first) / (last - first + 1) * 100, rounded half away from zero. A line

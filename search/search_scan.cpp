@@ -1,13 +1,17 @@
-// The scan reads the range one line at a time into the one line buffer: the
-// line's plain text without attribute codes, upper-cased, compared with the
-// pattern. Nothing is kept between lines or between searches.
+// The scan reads the range into a line buffer: each line's plain text without
+// attribute codes, upper-cased, compared with the pattern. The lines between
+// two keyboard tests are folded into one chunk and searched in one pass, which
+// finds the same first hit as taking them one at a time. Nothing is kept
+// between searches.
 #include "search/search_scan.h"
+
+#include <algorithm>
 
 #include "console/keyboard.h"
 #include "console/screen_writer.h"
 #include "output/output_range.h"
-#include "search/folded_line.h"
 #include "search/hit_display.h"
+#include "search/line_chunk.h"
 #include "search/search_progress.h"
 #include "search/substring_search.h"
 #include "search/text_search.h"
@@ -71,16 +75,24 @@ void ShowFailure() {
   DrawStatusBars();
 }
 
+// The last line of the chunk that starts at n: the line before the next
+// keyboard test, or the range's end.
+unsigned ChunkEnd(unsigned n, unsigned last) {
+  return std::min(NextProgressLine(n) - 1, last);
+}
+
 }  // namespace
 
 void RunSearchScan() {
   PutText(1, BottomRow(), PromptAttribute, Counted(" Searching (    ) "));
   const PreparedPattern prepared = PreparePattern(Search.pattern);
+  const uint8_t separator = SeparatorFor(Search.pattern);
   const unsigned last = OutputRange.last;
   // A Repeat takes no progress step at the first line it examines.
   bool skipStep = Search.repeating;
-  FoldedLine buffer;
-  for (unsigned n = StartLine(); n <= last; ++n) {
+  LineChunk chunk;
+  for (unsigned n = StartLine(); n <= last;) {
+    // Only the first line of a chunk can be a progress line.
     if (IsProgressLine(n) && !skipStep) {
       if (EscWaiting()) {
         DrawStatusBars();
@@ -90,13 +102,14 @@ void RunSearchScan() {
       ShowProgress(n);
     }
     skipStep = false;
-    const uint16_t line = static_cast<uint16_t>(n);
-    ExpandFoldedLine(line, buffer);
-    const uint8_t position = FindPattern(prepared, buffer.chars.data(), buffer.length);
-    if (position != 0) {
-      ShowHit(line, position);
+    const unsigned end = ChunkEnd(n, last);
+    FillLineChunk(n, end - n + 1, separator, chunk);
+    const ChunkHit hit = FindInChunk(prepared, chunk);
+    if (hit.position != 0) {
+      ShowHit(static_cast<uint16_t>(hit.line), hit.position);
       return;
     }
+    n = end + 1;
   }
   ShowFailure();
 }
