@@ -15,6 +15,7 @@
 #include "manuscript/line_expansion.h"
 #include "manuscript/manuscript_image.h"
 #include "search/substring_search.h"
+#include "tests/search/random_lines.h"
 #include "tests/support/test_image.h"
 
 namespace {
@@ -66,28 +67,6 @@ TEST(FoldedLineOutsideTheManuscript, IsEmpty) {
   EXPECT_EQ(Folded(0), "");
   EXPECT_EQ(Folded(3), "");
   EXPECT_EQ(Folded(2), "LINE 2");
-}
-
-std::string RandomStoredLine(std::mt19937& random) {
-  static const std::string pieces[] = {"a", "z", "Q",    "`",    "{",    " ",    "\t",   "~",
-                                       "#", "#", "\x03", "\x06", "\x11", "\x80", "\xfe", "the "};
-  // Up to 250 pieces: with tabs and fragments, often more than 255 characters.
-  const unsigned count = std::uniform_int_distribution<unsigned>(0, 250)(random);
-  std::uniform_int_distribution<size_t> pick(0, std::size(pieces) - 1);
-  std::string line;
-  for (unsigned i = 0; i < count; ++i) line += pieces[pick(random)];
-  if (count % 7 == 0) line.insert(0, 1, '\x01');
-  return line;
-}
-
-// Every "#" of the text block becomes a fragment code: read as one on lines
-// with fragments on, as an ordinary byte behind the plain-line marker.
-void PatchFragmentCodes(ManuscriptImage& image, std::mt19937& random) {
-  uint8_t* block = image.bytes.data() + layout::kHeaderSize;
-  std::uniform_int_distribution<unsigned> code(kFirstFragmentCode, kLastFragmentCode);
-  for (size_t i = 0; i < layout::kTextBlockSize; ++i) {
-    if (block[i] == '#') block[i] = static_cast<uint8_t>(code(random));
-  }
 }
 
 TEST(FoldedLineAgainstLineExpansion, AgreesOnRandomLines) {
