@@ -393,6 +393,39 @@ TEST_F(SearchTest, EscDuringTheScanCancelsQuietly) {
   ExpectPageFrom(50, 623);
 }
 
+// The keyboard test at line 240 comes before line 240 is searched and after
+// line 239 is: an Esc waiting there cancels a hit in line 240 itself, but
+// not one in line 239, which also leaves the Esc unread.
+struct EscEdgeCase {
+  unsigned needleLine;
+  unsigned polls;
+  size_t keysLeft;
+  uint16_t repeatStart;  // 0: cancelled, nothing found
+};
+
+std::ostream& operator<<(std::ostream& out, const EscEdgeCase& c) {
+  return out << "needle in line " << c.needleLine;
+}
+
+class EscAtAKeyboardTest : public SearchTest, public testing::WithParamInterface<EscEdgeCase> {};
+
+TEST_P(EscAtAKeyboardTest, CancelsBeforeThatLineIsSearched) {
+  const EscEdgeCase& c = GetParam();
+  Start(LinesWith(400, {{c.needleLine, "needle"}}));
+  Search.searchText = Counted("needle");
+  Search.pattern = Counted("NEEDLE");
+  OutputRange = {1, 400};
+  edge.Key('x').Key('y').Key(ScriptedEdge::kEsc);
+  Repeat();
+  EXPECT_EQ(edge.polls, c.polls);
+  EXPECT_EQ(edge.KeysLeft(), c.keysLeft);
+  EXPECT_EQ(Search.repeatStartLine, c.repeatStart);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, EscAtAKeyboardTest,
+                         testing::Values(EscEdgeCase{240, 3, 0, 0}, EscEdgeCase{239, 2, 1, 240},
+                                         EscEdgeCase{241, 3, 0, 0}));
+
 // ---------------------------------------------------------------- questions
 
 struct ScopeCase {
