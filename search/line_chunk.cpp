@@ -1,12 +1,13 @@
 // Filling a chunk writes the lines back to back, each followed by its
-// separator. Lines that lie one after the other in the text block, each
-// starting right behind the carriage return of the one before, are folded in
-// a single pass over their stored bytes, the carriage returns becoming the
-// separators; the pass records where each line ends and is checked afterwards
-// against what folding line by line gives (no carriage return inside a line,
-// no line longer than 255). Any other line, or a run that fails the check, is
-// folded on its own. Finding maps the index of the one skip-table pass back to
-// a line through the table of line starts.
+// separator. Lines whose index entries rise one after the other are folded in
+// a single pass over the stored bytes from the first one's start to the last
+// one's carriage return, the carriage returns becoming the separators. The
+// pass notes where each carriage return stood; afterwards the leading lines
+// that came out as folding line by line gives them are kept: each starts right
+// behind the carriage return of the one before, has no plain-line marker and
+// is at most 255 characters long. The first line that fails is folded on its
+// own, and the next pass starts behind it. Finding maps the index of the one
+// skip-table pass back to a line through the table of line starts.
 #include "search/line_chunk.h"
 
 #include <algorithm>
@@ -39,17 +40,10 @@ struct StoredText {
   bool Exists(unsigned n) const { return n >= 1 && n <= header.lineCount(); }
   // Where line n starts (its line index entry, as LocateLine gives it).
   uint16_t Offset(unsigned n) const { return header.lineOffset(n); }
-  // A line that can go into a run: it exists, starts inside the block and is
-  // read with the same piece table as the whole manuscript (no plain-line
-  // marker).
-  bool Runnable(unsigned n) const {
-    if (!Exists(n) || Offset(n) >= layout::kTextBlockSize) return false;
-    return !compressed || block[Offset(n)] != code::kPlainLineMarker;
-  }
-  // Line n follows line n - 1 directly: it starts later, right behind a
-  // carriage return.
-  bool Follows(unsigned n) const {
-    return Offset(n) > Offset(n - 1) && block[Offset(n) - 1] == code::kEndOfLine;
+  bool StartsInside(unsigned n) const { return Offset(n) < layout::kTextBlockSize; }
+  // Read with the piece table of the whole manuscript: no plain-line marker.
+  bool Unmarked(const uint8_t* start) const {
+    return !compressed || *start != code::kPlainLineMarker;
   }
 };
 
@@ -60,26 +54,33 @@ bool HasEndOfLine(uint64_t word) {
   return ((x - kOnes) & ~x & (kOnes << 7)) != 0;
 }
 
-// Where one pass over stored bytes puts its lines in the chunk.
+// The lines one pass folds: from chunk index `firstIndex` on, `lines` lines
+// whose entries rise, read from the first one's start up to the last one's
+// carriage return.
 struct Run {
-  unsigned firstIndex;  // chunk index of the run's first line
+  unsigned firstIndex;
   unsigned lines;
-  const uint8_t* from;  // the first line's first stored byte
-  const uint8_t* to;    // one past the last line's carriage return
+  const uint8_t* from;
+  const uint8_t* to;  // one past the last line's carriage return
 };
 
-// The longest run of lines from chunk index k on, at least one line long
-// when line k is runnable; 0 lines otherwise.
+// The run from chunk index k on; no lines when line k cannot start one (it
+// does not exist, starts outside the block or behind the marker, or has no
+// carriage return before the block's end).
 Run FindRun(const StoredText& stored, const LineChunk& chunk, unsigned k) {
   const unsigned first = chunk.firstLine + k;
   Run run{k, 0, nullptr, nullptr};
-  if (!stored.Runnable(first)) return run;
+  if (!stored.Exists(first) || !stored.StartsInside(first)) return run;
+  if (!stored.Unmarked(stored.block + stored.Offset(first))) return run;
   const unsigned limit = chunk.lineCount - k;
+  uint16_t lastOffset = stored.Offset(first);
   unsigned lines = 1;
-  while (lines < limit && stored.Runnable(first + lines) && stored.Follows(first + lines)) {
-    ++lines;
+  for (; lines < limit && stored.Exists(first + lines); ++lines) {
+    const uint16_t offset = stored.Offset(first + lines);
+    if (offset <= lastOffset || offset >= layout::kTextBlockSize) break;
+    lastOffset = offset;
   }
-  const uint8_t* lastStart = stored.block + stored.Offset(first + lines - 1);
+  const uint8_t* lastStart = stored.block + lastOffset;
   const void* lastReturn =
       std::memchr(lastStart, code::kEndOfLine, static_cast<size_t>(stored.end - lastStart));
   if (lastReturn == nullptr) return run;
@@ -89,60 +90,81 @@ Run FindRun(const StoredText& stored, const LineChunk& chunk, unsigned k) {
   return run;
 }
 
-// Folds the run's stored bytes in one pass into the chunk from `at` on.
-// Returns where the run ends in the chunk, or 0 when the result is not the
-// line-by-line one or would not fit, in which case the chunk beyond `at` is
-// scrap. Most words of eight stored bytes hold no carriage return and are
-// copied without looking at the bytes. Everything the pass reads besides the
-// stored bytes and the pieces is held in locals: as far as the compiler
-// knows, a store through the byte pointer could change it, and it would be
-// read again after every piece.
-unsigned FoldRun(const PieceTable& pieces, const Run& run, unsigned at, LineChunk& chunk) {
+// Where a pass left the chunk: the leading lines of its run that came out
+// right, and where the last of them ends.
+struct Folded {
+  unsigned lines;
+  unsigned end;
+};
+
+// Folds the run's stored bytes in one pass into the chunk from `at` on and
+// keeps the leading lines that check out; the chunk behind those is scrap.
+// Most words of eight stored bytes hold no carriage return and are copied
+// without a test per byte. Everything the pass reads besides the stored bytes
+// and the pieces is held in locals: as far as the compiler knows, a store
+// through the byte pointer could change it, and it would be read again after
+// every piece.
+Folded FoldRun(const StoredText& stored, const PieceTable& pieces, const Run& run, unsigned at,
+               LineChunk& chunk) {
   uint8_t* const out = chunk.text.data();
-  // Lines of at most 255 characters always fit; a longer one fails the
-  // check below anyway, so running out of room only ends the run early.
+  // Lines of at most 255 characters always fit; running out of room can only
+  // come from a longer one, which fails its check anyway.
   const size_t lastRoomyLength = chunk.text.size() - kWordRoom;
+  const uint8_t* const from = run.from;
   const uint8_t* const to = run.to;
   const size_t lines = run.lines;
-  // ends[i]: where line i of the run ends, its separator included. A word
-  // with line ends is only taken while no more than `lines` have been seen,
-  // so there is room for its eight.
+  // For the i-th carriage return of the pass: where its separator ends in
+  // the chunk and where it stood in the block. A word with carriage returns
+  // is only taken while no more than `lines` have been seen, so there is
+  // room for its eight.
   std::array<size_t, kChunkLines + kWord> ends;
+  std::array<const uint8_t*, kChunkLines + kWord> returnsAt;
   size_t length = at;
   size_t returns = 0;
-  auto put = [&](uint8_t b) {
-    const uint64_t piece = pieces[b];
+  auto put = [&](const uint8_t* b) {
+    const uint64_t piece = pieces[*b];
     std::memcpy(out + length, &piece, kMaxPieceLength);
     length += PieceLength(piece);
-    if (b == code::kEndOfLine) ends[returns++] = length;
+    if (*b == code::kEndOfLine) {
+      ends[returns] = length;
+      returnsAt[returns++] = b;
+    }
   };
-  const uint8_t* next = run.from;
-  for (; to - next >= static_cast<ptrdiff_t>(kWord); next += kWord) {
-    if (length > lastRoomyLength) return 0;
+  const uint8_t* next = from;
+  for (; to - next >= static_cast<ptrdiff_t>(kWord) && length <= lastRoomyLength; next += kWord) {
     uint64_t word;
     std::memcpy(&word, next, kWord);
     if (HasEndOfLine(word)) {
-      if (returns > lines) return 0;
+      if (returns > lines) break;
 #pragma GCC unroll 8
-      for (unsigned j = 0; j < kWord; ++j) put(next[j]);
+      for (unsigned j = 0; j < kWord; ++j) put(next + j);
       continue;
     }
 #pragma GCC unroll 8
     for (unsigned j = 0; j < kWord; ++j) {
-      const uint64_t piece = pieces[next[j]];
+      const uint64_t piece = pieces[static_cast<uint8_t>(word >> (8 * j))];
       std::memcpy(out + length, &piece, kMaxPieceLength);
       length += PieceLength(piece);
     }
   }
-  if (length > lastRoomyLength || returns > lines) return 0;
-  for (; next != to; ++next) put(*next);
-  if (returns != lines) return 0;
-  for (unsigned i = 0; i < lines; ++i) {
-    const size_t start = i == 0 ? at : ends[i - 1];
-    if (ends[i] - 1 - start > kMaxFoldedLength) return 0;
-    chunk.starts[run.firstIndex + i] = static_cast<uint16_t>(start);
+  if (to - next < static_cast<ptrdiff_t>(kWord) && length <= lastRoomyLength && returns <= lines) {
+    for (; next != to; ++next) put(next);
   }
-  return static_cast<unsigned>(length);
+  // Line i is right when it starts behind the carriage return that ended
+  // line i - 1, which makes the next carriage return its own end.
+  const size_t seen = std::min(returns, lines);
+  unsigned good = 0;
+  for (; good < seen; ++good) {
+    const size_t start = good == 0 ? at : ends[good - 1];
+    if (ends[good] - 1 - start > kMaxFoldedLength) break;
+    if (good > 0) {
+      const uint8_t* lineStart =
+          stored.block + stored.Offset(chunk.firstLine + run.firstIndex + good);
+      if (lineStart != returnsAt[good - 1] + 1 || !stored.Unmarked(lineStart)) break;
+    }
+    chunk.starts[run.firstIndex + good] = static_cast<uint16_t>(start);
+  }
+  return {good, good == 0 ? at : static_cast<unsigned>(ends[good - 1])};
 }
 
 // Folds chunk line k on its own at `at`; returns where it ends.
@@ -169,23 +191,18 @@ void FillLineChunk(unsigned first, unsigned count, uint8_t separator, LineChunk&
   chunk.firstLine = first;
   chunk.lineCount = count;
   const StoredText stored;
-  // Runs put the carriage return between their lines, so they serve only
+  // Passes put the carriage return between their lines, so they serve only
   // that separator.
-  const bool runs = separator == code::kEndOfLine;
+  const bool passes = separator == code::kEndOfLine;
   const PieceTable& pieces = FoldPieces(stored.compressed);
   unsigned at = 0;
   for (unsigned k = 0; k < count;) {
-    const Run run = runs ? FindRun(stored, chunk, k) : Run{k, 0, nullptr, nullptr};
-    const unsigned end = run.lines > 0 ? FoldRun(pieces, run, at, chunk) : 0;
-    if (end != 0) {
-      at = end;
-      k += run.lines;
-      continue;
-    }
-    // Line by line: the run's lines when it failed its check, else line k.
-    const unsigned single = std::max(run.lines, 1u);
-    for (unsigned i = 0; i < single; ++i) at = FoldSingleLine(k + i, at, separator, chunk);
-    k += single;
+    const Run run = passes ? FindRun(stored, chunk, k) : Run{k, 0, nullptr, nullptr};
+    const Folded folded = run.lines > 0 ? FoldRun(stored, pieces, run, at, chunk) : Folded{0, at};
+    at = folded.end;
+    k += folded.lines;
+    // The line the pass could not take, or one that starts no pass.
+    if (folded.lines < std::max(run.lines, 1u)) at = FoldSingleLine(k++, at, separator, chunk);
   }
   chunk.starts[count] = static_cast<uint16_t>(at);
   chunk.length = at;
