@@ -1,14 +1,16 @@
 // A whole-manuscript search that finds nothing, over a full image of real
 // text (the line index or the text block full), measured beside memmem over
-// the same text already expanded, in the same run. The scan includes
-// everything a Repeat does: expanding each line, folding, the skip table, the
-// keyboard test at every 80th line on a scripted edge, the progress figure and
-// the failure message (its pause is recorded by the edge, not slept).
+// the same text already expanded, in the same run; the goal is a scan at most
+// eight times the memmem figure. The scan includes everything a Repeat does:
+// expanding each line, folding, the skip table, the keyboard test at every
+// 80th line on a scripted edge, the progress figure and the failure message
+// (its pause is recorded by the edge, not slept).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "manuscript/manuscript_image.h"
 #include "output/output_range.h"
 #include "search/folded_line.h"
+#include "search/line_chunk.h"
 #include "search/substring_search.h"
 #include "search/text_search.h"
 #include "viewer/display/colour_schemes.h"
@@ -141,9 +144,45 @@ void BM_MemmemOverExpandedText(benchmark::State& state) {
 }
 BENCHMARK(BM_MemmemOverExpandedText)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
-// The parts of the scan on their own: filling the line buffer for every
-// line, ExpandLine for every line (for comparison), and the skip-table search
-// over lines already in the buffer's form.
+// The parts of the scan on their own: filling the chunks as the scan does
+// (the lines between two keyboard tests in one buffer), searching chunks
+// already filled, and for comparison the one-line buffer and ExpandLine for
+// every line and the skip-table search line by line.
+std::vector<std::unique_ptr<LineChunk>> FilledChunks(unsigned lineCount, uint8_t separator) {
+  std::vector<std::unique_ptr<LineChunk>> chunks;
+  for (unsigned n = 1; n <= lineCount; n += kChunkLines) {
+    chunks.push_back(std::make_unique<LineChunk>());
+    FillLineChunk(n, std::min(kChunkLines, lineCount - n + 1), separator, *chunks.back());
+  }
+  return chunks;
+}
+
+void BM_ChunkFillEveryLine(benchmark::State& state) {
+  Reader& reader = TheReader();
+  auto chunk = std::make_unique<LineChunk>();
+  for (auto _ : state) {
+    for (unsigned n = 1; n <= reader.lineCount; n += kChunkLines) {
+      FillLineChunk(n, std::min(kChunkLines, reader.lineCount - n + 1), 13, *chunk);
+      benchmark::DoNotOptimize(chunk->length);
+    }
+  }
+}
+BENCHMARK(BM_ChunkFillEveryLine)->Unit(benchmark::kMicrosecond);
+
+void BM_ChunkSearchOverFilledChunks(benchmark::State& state) {
+  Reader& reader = TheReader();
+  const CountedString pattern = Counted(kPatterns[state.range(0)]);
+  const auto chunks = FilledChunks(reader.lineCount, SeparatorFor(pattern));
+  const PreparedPattern prepared = PreparePattern(pattern);
+  for (auto _ : state) {
+    unsigned found = 0;
+    for (const auto& chunk : chunks) found += FindInChunk(prepared, *chunk).position;
+    benchmark::DoNotOptimize(found);
+  }
+  state.SetLabel(kPatterns[state.range(0)]);
+}
+BENCHMARK(BM_ChunkSearchOverFilledChunks)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
 void BM_FoldedLineBufferEveryLine(benchmark::State& state) {
   Reader& reader = TheReader();
   FoldedLine line;

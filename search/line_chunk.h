@@ -1,5 +1,5 @@
-// A run of consecutive lines folded into one buffer for a single skip-table
-// pass: each line's folded text (cut at 255) followed by a separator byte that
+// A chunk: consecutive lines folded into one buffer for a single skip-table
+// pass, each line's folded text (cut at 255) followed by a separator byte that
 // the pattern does not hold, so no occurrence can span two lines. The leftmost
 // occurrence in the buffer lies in the first line that has one and is the
 // leftmost in that line, which is the hit a line-by-line scan would give.
@@ -13,10 +13,13 @@
 #include "search/search_progress.h"
 #include "search/substring_search.h"
 
-// The scan tests the keyboard at every 80th line, so no run between two
-// tests is longer.
+// The scan tests the keyboard at every 80th line and a chunk holds the lines
+// from one test to the next, so it holds at most 80.
 inline constexpr unsigned kChunkLines = kProgressInterval;
+// Every line takes at most 255 + 1 bytes. Writers copy whole pieces, some
+// eight at a time, so there is room for that many beyond the last line.
 inline constexpr unsigned kChunkSlack = 8 * kMaxPieceLength;
+inline constexpr unsigned kChunkTextSize = kChunkLines * (kMaxFoldedLength + 1) + kChunkSlack;
 
 struct LineChunk {
   unsigned firstLine = 0;
@@ -25,9 +28,7 @@ struct LineChunk {
   // is one past the separator of the last line.
   std::array<uint16_t, kChunkLines + 1> starts{};
   unsigned length = 0;  // bytes of `text` in use, the last separator included
-  // Every line takes at most 255 + 1 bytes. Writers copy whole pieces, some
-  // eight at a time, so there is room for that many beyond the last line.
-  std::array<uint8_t, kChunkLines*(kMaxFoldedLength + 1) + kChunkSlack> text;
+  std::array<uint8_t, kChunkTextSize> text;
 };
 
 // A byte that does not occur in the pattern: 13, which the line editor never
