@@ -5,6 +5,8 @@
 // it, and 0 for the pattern's last byte, which asks for a full comparison.
 #include "search/substring_search.h"
 
+#include <algorithm>
+
 namespace {
 
 ByteFold MakeUpperCaseFold() {
@@ -102,33 +104,40 @@ size_t FindPatternInParts(const PreparedPattern& prepared, const uint8_t* text,
   std::array<size_t, kParts> last;
 #pragma GCC unroll 8
   for (unsigned j = 0; j < kParts; ++j) last[j] = bounds[j] + m - 1;
-  auto allInside = [&] {
-    bool inside = true;
-#pragma GCC unroll 8
-    for (unsigned j = 0; j < kParts; ++j) inside &= last[j] < bounds[j + 1];
-    return inside;
-  };
-  // Side by side while every part still has a window. A round moves each
-  // window by its step without a branch on the bytes; the few windows that
-  // need the full comparison stay where they are and are compared after the
-  // round. An occurrence in any part ends the loop.
-  bool found = false;
-  while (!found && allInside()) {
-    bool compare = false;
+  // Rounds in which no window can leave its part, as none moves by more
+  // than m in a round; 0 once one has left.
+  auto safeRounds = [&] {
+    size_t rounds = SIZE_MAX;
 #pragma GCC unroll 8
     for (unsigned j = 0; j < kParts; ++j) {
-      const uint8_t step = skip[text[last[j]]];
-      const size_t move = step != 0 ? step : text[last[j] - 1] != beforeLast;
-      last[j] += move;
-      compare |= move == 0;
+      const size_t room = last[j] < bounds[j + 1] ? (bounds[j + 1] - last[j] - 1) / m + 1 : 0;
+      rounds = std::min(rounds, room);
     }
-    if (!compare) continue;
-      // Unrolled loops of fixed length, so that the windows stay in registers.
+    return rounds;
+  };
+  // Side by side while every part still has a window, in batches of rounds
+  // that need no test of the bounds. A round moves each window by its step;
+  // the few windows that need the full comparison stay where they are and are
+  // compared after the round. An occurrence in any part ends the loop.
+  bool found = false;
+  for (size_t rounds = safeRounds(); !found && rounds > 0; rounds = safeRounds()) {
+    for (; !found && rounds > 0; --rounds) {
+      bool compare = false;
 #pragma GCC unroll 8
-    for (unsigned j = 0; j < kParts; ++j) {
-      if (found || last[j] >= bounds[j + 1] || !needsComparison(last[j])) continue;
-      found = WindowMatches(pattern, text, last[j]);
-      if (!found) last[j] += 1;
+      for (unsigned j = 0; j < kParts; ++j) {
+        const uint8_t step = skip[text[last[j]]];
+        const size_t move = step != 0 ? step : text[last[j] - 1] != beforeLast;
+        last[j] += move;
+        compare |= move == 0;
+      }
+      if (!compare) continue;
+        // Unrolled loops of fixed length, so that the windows stay in registers.
+#pragma GCC unroll 8
+      for (unsigned j = 0; j < kParts; ++j) {
+        if (found || last[j] >= bounds[j + 1] || !needsComparison(last[j])) continue;
+        found = WindowMatches(pattern, text, last[j]);
+        if (!found) last[j] += 1;
+      }
     }
   }
   // Each part goes on alone from where its window stands; the parts are in
