@@ -1,5 +1,5 @@
-// The substring search of Find and Repeat: a pattern looked for in one line
-// with a skip table of 256 one-byte entries. It returns the leftmost
+// The substring search of Find and Repeat: a pattern looked for in a line, or
+// in a chunk of lines, with a skip table of 256 one-byte entries. It returns the leftmost
 // occurrence, as a plain comparison at every position would; the table only
 // shortens the work. Both sides come already upper-cased: the comparison is
 // exact.
