@@ -5,72 +5,21 @@
 
 #include <chrono>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "manuscript/fragment_encoder.h"
-#include "manuscript/fragment_table.h"
+#include "bench/support/full_image.h"
 #include "manuscript/line_expansion.h"
 #include "manuscript/manuscript_image.h"
 
 namespace {
 
-std::string corpusDir = "/work/shared/corpus";
-
-bool NeedsPlainMarker(const std::string& line) {
-  if (!line.empty() && line[0] == 1) return true;
-  for (char c : line) {
-    if (IsFragmentCode(static_cast<uint8_t>(c))) return true;
-  }
-  return false;
-}
-
-std::vector<uint8_t> StoredForm(const std::string& line) {
-  if (NeedsPlainMarker(line)) {
-    std::vector<uint8_t> stored(line.size() + 1, 1);
-    std::memcpy(stored.data() + 1, line.data(), line.size());
-    return stored;
-  }
-  const auto* bytes = reinterpret_cast<const uint8_t*>(line.data());
-  return EncodeLine({bytes, line.size()}, kFragmentTable);
-}
-
-// Fills the bound image with encoded lines of the corpus until the line index
-// or the text block is full. Returns the number of lines stored.
-unsigned BindCorpusImage() {
-  ManuscriptImage image;
-  ManuscriptHeader h = HeaderOf(image);
-  uint8_t* block = image.bytes.data() + layout::kHeaderSize;
-  size_t at = 0;
-  unsigned count = 0;
-  for (const char* name : {"kjv_Genesis.txt", "kjv_Exodus.txt", "kjv_Psalms.txt", "jargon.txt"}) {
-    std::ifstream in(corpusDir + "/" + name, std::ios::binary);
-    std::string line;
-    while (count < layout::kMaxLines && std::getline(in, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      const std::vector<uint8_t> stored = StoredForm(line);
-      if (at + stored.size() + 1 > layout::kTextBlockSize) break;
-      h.setLineOffset(++count, static_cast<uint16_t>(at));
-      std::memcpy(block + at, stored.data(), stored.size());
-      at += stored.size();
-      block[at++] = 13;
-    }
-  }
-  std::memset(block + at, ' ', layout::kTextBlockSize - at);
-  h.setReservedByte(1);
-  h.setLineCount(static_cast<uint16_t>(count));
-  h.setReservedWord(1, static_cast<uint16_t>(count));
-  h.setCompressed(1);
-  h.setLeftMargin(2);
-  BindImage(image);
-  return count;
-}
+std::string corpusDir = CorpusFolder();
 
 unsigned LineCount() {
-  static const unsigned count = BindCorpusImage();
+  static const unsigned count = BindFullCorpusImage(corpusDir, 2);
   return count;
 }
 

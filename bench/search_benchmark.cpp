@@ -9,16 +9,15 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/support/full_image.h"
 #include "console/console_state.h"
 #include "console/keyboard.h"
 #include "console/scripted_edge.h"
 #include "console/windows.h"
-#include "manuscript/fragment_encoder.h"
 #include "manuscript/fragment_table.h"
 #include "manuscript/line_expansion.h"
 #include "manuscript/manuscript_image.h"
@@ -32,52 +31,6 @@
 
 namespace {
 
-const char* const kCorpus = "/work/shared/corpus/";
-
-std::vector<uint8_t> StoredForm(const std::string& line) {
-  const bool plain = (!line.empty() && line[0] == 1) ||
-                     std::any_of(line.begin(), line.end(),
-                                 [](char c) { return IsFragmentCode(static_cast<uint8_t>(c)); });
-  if (plain) {
-    std::vector<uint8_t> stored(line.size() + 1, 1);
-    std::copy(line.begin(), line.end(), stored.begin() + 1);
-    return stored;
-  }
-  return EncodeLine({reinterpret_cast<const uint8_t*>(line.data()), line.size()}, kFragmentTable);
-}
-
-// Binds an image filled with fragment-encoded corpus lines until the line
-// index or the text block is full; returns the number of lines.
-unsigned BindFullImage() {
-  ManuscriptImage image;
-  ManuscriptHeader h = HeaderOf(image);
-  uint8_t* block = image.bytes.data() + layout::kHeaderSize;
-  size_t at = 0;
-  unsigned count = 0;
-  bool full = false;
-  for (const char* name : {"kjv_Genesis.txt", "kjv_Exodus.txt", "kjv_Psalms.txt", "jargon.txt"}) {
-    std::ifstream in(std::string(kCorpus) + name, std::ios::binary);
-    std::string line;
-    while (!full && std::getline(in, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      const std::vector<uint8_t> stored = StoredForm(line);
-      full = count == layout::kMaxLines || at + stored.size() + 1 > layout::kTextBlockSize;
-      if (full) break;
-      h.setLineOffset(++count, static_cast<uint16_t>(at));
-      std::memcpy(block + at, stored.data(), stored.size());
-      at += stored.size();
-      block[at++] = 13;
-    }
-  }
-  std::memset(block + at, ' ', layout::kTextBlockSize - at);
-  h.setReservedByte(1);
-  h.setLineCount(static_cast<uint16_t>(count));
-  h.setReservedWord(1, static_cast<uint16_t>(count));
-  h.setCompressed(1);
-  BindImage(image);
-  return count;
-}
-
 // The reader set up on a scripted edge with the manuscript bound.
 struct Reader {
   ScriptedEdge edge;
@@ -85,7 +38,7 @@ struct Reader {
   std::string expanded;  // every line's plain text, one after the other
 
   Reader() {
-    lineCount = BindFullImage();
+    lineCount = BindFullCorpusImage(CorpusFolder());
     StartConsole(edge, 25, true);
     StartWindowService();
     StartKeyboardService();
