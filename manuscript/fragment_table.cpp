@@ -4,7 +4,7 @@
 // Regenerate it from the repository's top folder with
 //   cmake --build build --target train_fragments
 //   build/tools/fragments/train_fragments --out manuscript/fragment_table.cpp
-//   (the corpus is read from ../shared/corpus unless --corpus says otherwise)
+//   (the corpus is read from corpus/ unless --corpus says otherwise)
 #include "manuscript/fragment_table.h"
 
 #include <string_view>

@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 build=${BUILD_DIR:-build}
 runs=${RUNS:-11}
-book=${BOOK:-$root/../shared/corpus/kjv_Genesis.txt}
+book=${BOOK:-$root/corpus/kjv_Genesis.txt}
 
 scripts/ensure-packages.sh
 if ! command -v less >/dev/null; then

@@ -30,7 +30,7 @@ std::vector<uint8_t> StoredForm(const std::string& line) {
 
 std::string CorpusFolder(const char* given) {
   if (given != nullptr) return given;
-  return std::string(BENCH_SOURCE_DIR) + "/../shared/corpus";
+  return std::string(BENCH_SOURCE_DIR) + "/corpus";
 }
 
 unsigned BindFullCorpusImage(const std::string& corpusFolder, uint8_t leftMargin) {

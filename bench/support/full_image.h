@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-// The corpus folder: the argument when given, else shared/corpus beside the
-// project's root.
+// The corpus folder: the argument when given, else the repository's own
+// corpus/ folder.
 std::string CorpusFolder(const char* given = nullptr);
 
 // Binds the full image and returns its number of lines (0 when no corpus

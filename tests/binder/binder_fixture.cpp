@@ -38,7 +38,7 @@ fs::path BinaryDir() {
   return FromEnvironment("READER_BINARY_DIR");
 }
 fs::path CorpusDir() {
-  return SourceDir().parent_path() / "shared" / "corpus";
+  return SourceDir() / "corpus";
 }
 
 std::string ReadText(const fs::path& path) {

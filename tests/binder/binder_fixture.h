@@ -18,7 +18,7 @@
 
 std::filesystem::path SourceDir();  // READER_SOURCE_DIR
 std::filesystem::path BinaryDir();  // READER_BINARY_DIR
-std::filesystem::path CorpusDir();  // the public-domain books beside the repository
+std::filesystem::path CorpusDir();  // the public-domain books in corpus/
 
 std::string ReadText(const std::filesystem::path& path);
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& path);

@@ -1,10 +1,14 @@
 // What `cmake --install` yields: every file in its place with the right
 // mode, the installed reader being the guide, and the installed binder
 // binding with the stub installed beside it under the same prefix.
+#include <elf.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "tests/install/command_run.h"
 #include "tests/install/installed_tree.h"
@@ -21,6 +25,35 @@ constexpr char kSmallBook[] =
     "The first line of the small book.\n"
     "@section Second\n"
     "Its {b}second{/b} section.\n";
+
+// The names of an ELF file's sections that hold debugging information
+// (.debug_*), read from its section header table; a bare "?" when the file
+// is no 64-bit ELF file.
+std::vector<std::string> DebugSections(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  Elf64_Ehdr header{};
+  if (bytes.size() < sizeof header) return {"?"};
+  std::memcpy(&header, bytes.data(), sizeof header);
+  if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64 ||
+      header.e_shoff + uint64_t{header.e_shnum} * sizeof(Elf64_Shdr) > bytes.size()) {
+    return {"?"};
+  }
+  auto section = [&](unsigned index) {
+    Elf64_Shdr s{};
+    std::memcpy(&s, bytes.data() + header.e_shoff + index * sizeof s, sizeof s);
+    return s;
+  };
+  const Elf64_Shdr names = section(header.e_shstrndx);
+  std::vector<std::string> found;
+  for (unsigned i = 0; i < header.e_shnum; ++i) {
+    const uint64_t at = names.sh_offset + section(i).sh_name;
+    if (at >= bytes.size()) return {"?"};
+    const std::string name = bytes.c_str() + at;
+    if (name.rfind(".debug", 0) == 0) found.push_back(name);
+  }
+  return found;
+}
 
 bool Executable(const fs::path& path) {
   return (fs::status(path).permissions() & fs::perms::owner_exec) != fs::perms::none;
@@ -98,6 +131,19 @@ TEST_F(InstallLayout, BinderBindsWithTheStubUnderItsPrefix) {
     EXPECT_NE(extracted.out.find("@section Second"), std::string::npos);
     fs::remove_all(prefix.parent_path());
   }
+}
+
+// Every book is a copy of the stub, so the stub and the readers made from it
+// carry no debugging information, in the build tree as installed.
+TEST_F(InstallLayout, ReadersCarryNoDebuggingInformation) {
+  if (!READER_STUB_STRIPPED) GTEST_SKIP() << "this build keeps the reader's symbols";
+  const fs::path readers[] = {Prefix() / kStub, Prefix() / "bin/reader", BinaryDir() / "bin/reader",
+                              BinaryDir() / "guide"};
+  for (const fs::path& reader : readers) {
+    EXPECT_EQ(DebugSections(reader), std::vector<std::string>{}) << reader;
+  }
+  // What was taken out is kept beside the bare reader, where the check sees it.
+  EXPECT_FALSE(DebugSections(BinaryDir() / "bin/reader.debug").empty());
 }
 
 TEST_F(InstallLayout, BinderWithoutAnyStubFailsAndWritesNothing) {

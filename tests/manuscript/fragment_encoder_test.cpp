@@ -94,8 +94,7 @@ std::string RandomLine(std::mt19937& random, size_t length, const std::string& a
   return line;
 }
 
-// ASCII lines of the public-domain corpus beside the repository, when it is
-// there; a few real lines otherwise.
+// A few hand-picked lines, then the ASCII lines of two corpus books.
 std::vector<std::string> RealLines() {
   std::vector<std::string> lines = {
       "Ruth1:1 Now it came to pass in the days when the judges ruled, that",
@@ -105,10 +104,10 @@ std::vector<std::string> RealLines() {
       "     * win -> winnitude, winnage",
   };
   const char* source = std::getenv("READER_SOURCE_DIR");
-  const std::filesystem::path corpus =
-      std::filesystem::path(source ? source : ".") / ".." / "shared" / "corpus";
+  const std::filesystem::path corpus = std::filesystem::path(source ? source : ".") / "corpus";
   for (const char* name : {"kjv_Jonah.txt", "jargon.txt"}) {
     std::ifstream in(corpus / name);
+    EXPECT_TRUE(in.good()) << "cannot read " << (corpus / name);
     std::string line;
     while (std::getline(in, line) && lines.size() < 6000) {
       bool ascii = !line.empty() && line[0] != 1;

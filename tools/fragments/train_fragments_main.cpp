@@ -22,7 +22,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: train_fragments (--out FILE | --evaluate) [--corpus DIR] [--threads N]\n"
-    "  --corpus DIR   folder of UTF-8 .txt files (default ../shared/corpus);\n"
+    "  --corpus DIR   folder of UTF-8 .txt files (default corpus);\n"
     "                 kjv_Exodus.txt, kjv_Ruth.txt and the last 20% of jargon.txt\n"
     "                 are kept out of training\n"
     "  --out FILE     train a table and write it as C++ source to FILE\n"
@@ -38,7 +38,7 @@ constexpr const char* kUsage =
     "                 to them would go); never used for the built-in table\n";
 
 struct Arguments {
-  std::string corpus = "../shared/corpus";
+  std::string corpus = "corpus";
   std::string out;
   bool evaluate = false;
   bool fitAll = false;
@@ -138,7 +138,7 @@ int Train(const Arguments& arguments, const std::vector<CorpusPart>& parts) {
   WriteTableSource(out, fragments,
                    {"cmake --build build --target train_fragments",
                     "build/tools/fragments/train_fragments --out manuscript/fragment_table.cpp",
-                    "(the corpus is read from ../shared/corpus unless --corpus says otherwise)"});
+                    "(the corpus is read from corpus/ unless --corpus says otherwise)"});
   out.close();
   if (!out) {
     std::cerr << "train_fragments: cannot write " << arguments.out << "\n";
