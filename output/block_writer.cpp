@@ -21,19 +21,25 @@ bool WriteFully(int fd, std::string_view bytes) {
 }
 
 bool BlockWriter::Write(std::string_view bytes) {
-  while (!failed_ && !bytes.empty()) {
+  while (Good() && !bytes.empty()) {
     const size_t taken = std::min(bytes.size(), kBlockSize - used_);
     std::copy_n(bytes.data(), taken, block_.data() + used_);
     used_ += taken;
     bytes.remove_prefix(taken);
     if (used_ == kBlockSize) Flush();
   }
-  return !failed_;
+  return Good();
 }
 
 bool BlockWriter::Flush() {
-  if (failed_) return false;
-  if (used_ > 0 && !WriteFully(fd_, {block_.data(), used_})) failed_ = true;
+  if (!Good()) return false;
+  if (used_ > 0) outcome_ = WriteBlock();
   used_ = 0;
-  return !failed_;
+  return Good();
+}
+
+WriteOutcome BlockWriter::WriteBlock() const {
+  const std::string_view block(block_.data(), used_);
+  if (watched_) return WriteWatched(fd_, block, stop_);
+  return WriteFully(fd_, block) ? WriteOutcome::kWritten : WriteOutcome::kFailed;
 }

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "output/watched_write.h"
+
 // Writes all of `bytes` to `fd`, going on after partial writes and signals.
 bool WriteFully(int fd, std::string_view bytes);
 
@@ -14,18 +16,29 @@ class BlockWriter {
  public:
   static constexpr size_t kBlockSize = 1024;
 
+  // A writer that waits for `fd` as long as it takes.
   explicit BlockWriter(int fd) : fd_(fd) {}
+  // A writer for a non-blocking `fd` whose blocks go out as watched writes,
+  // asking `stop` while the target takes nothing.
+  BlockWriter(int fd, StopCheck stop) : fd_(fd), watched_(true), stop_(stop) {}
 
   // Adds bytes to the block, writing every block that fills. False when this
-  // or an earlier write failed.
+  // or an earlier write failed or was stopped.
   bool Write(std::string_view bytes);
-  // Writes what the block holds. False when this or an earlier write failed.
+  // Writes what the block holds. False when this or an earlier write failed
+  // or was stopped.
   bool Flush();
-  bool failed() const { return failed_; }
+  bool failed() const { return outcome_ == WriteOutcome::kFailed; }
+  bool stopped() const { return outcome_ == WriteOutcome::kStopped; }
 
  private:
+  bool Good() const { return outcome_ == WriteOutcome::kWritten; }
+  WriteOutcome WriteBlock() const;
+
   int fd_;
+  bool watched_ = false;
+  StopCheck stop_ = nullptr;
   std::array<char, kBlockSize> block_{};
   size_t used_ = 0;
-  bool failed_ = false;
+  WriteOutcome outcome_ = WriteOutcome::kWritten;
 };

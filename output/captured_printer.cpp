@@ -1,12 +1,12 @@
 // The captured printer: successful writes are kept, failed ones counted.
 #include "output/captured_printer.h"
 
-bool CapturedPrinter::Write(std::string_view data) {
+WriteOutcome CapturedPrinter::Write(std::string_view data, StopCheck) {
   if (writes.size() >= writesBeforeFailure) {
     ++failedWrites;
-    return false;
+    return WriteOutcome::kFailed;
   }
   writes.emplace_back(data);
   bytes.append(data);
-  return true;
+  return WriteOutcome::kWritten;
 }

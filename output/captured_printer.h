@@ -13,7 +13,7 @@
 
 class CapturedPrinter : public PrinterDevice {
  public:
-  bool Write(std::string_view bytes) override;
+  WriteOutcome Write(std::string_view bytes, StopCheck stop) override;
   bool Ready() override { return ready; }
 
   bool ready = true;

@@ -106,9 +106,9 @@ std::string PrinterBytesFor(uint8_t character) {
   }
 }
 
-bool PrintCharacter(uint8_t character) {
+WriteOutcome PrintCharacter(uint8_t character) {
   const std::string bytes = PrinterBytesFor(character);
-  return bytes.empty() || SendToPrinter(bytes);
+  return bytes.empty() ? WriteOutcome::kWritten : SendToPrinter(bytes);
 }
 
 CountedString PageLengthCommand(int16_t lines) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/counted_string.h"
+#include "output/watched_write.h"
 
 enum class PrinterKind : uint8_t { kHpLaser, kEpsonDotMatrix };
 
@@ -37,9 +38,8 @@ void LoadPrinterCodes(PrinterKind kind);
 // The printer bytes for one character of an expanded line; 13 ends the line.
 std::string PrinterBytesFor(uint8_t character);
 
-// Sends one character of an expanded line to the PrinterStream, translated;
-// false when the write failed.
-bool PrintCharacter(uint8_t character);
+// Sends one character of an expanded line to the PrinterStream, translated.
+WriteOutcome PrintCharacter(uint8_t character);
 
 // The page-length command for `lines` with the loaded code set: HP gives the
 // number in decimal before the prefix's last byte, Epson one byte after it.

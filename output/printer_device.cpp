@@ -1,6 +1,9 @@
 // The Linux printer device. Opening does not wait (a parallel printer that is
-// off line can still be opened and asked for its status); writes then wait
-// for the device, one system write per PrinterStream write.
+// off line can still be opened and asked for its status), and the device
+// stays non-blocking: its writes are watched writes, which wait for the
+// device without holding up the reader. A terminal is never taken for the
+// printer: the manuscript's bytes, printer commands included, would go raw
+// to the screen.
 //
 // Status: the lp driver answers LPGETSTATUS with the parallel port's status
 // register; the USB printer driver answers the same request with the USB
@@ -16,7 +19,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-#include "output/block_writer.h"
+#include "output/watched_write.h"
 
 namespace {
 
@@ -57,8 +60,7 @@ uint8_t StatusFromUsbPrinter(uint8_t portStatus) {
 std::unique_ptr<LinuxPrinterDevice> LinuxPrinterDevice::Open(const std::string& path) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_APPEND | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return nullptr;
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+  if (::isatty(fd)) {
     ::close(fd);
     return nullptr;
   }
@@ -69,8 +71,8 @@ LinuxPrinterDevice::~LinuxPrinterDevice() {
   ::close(fd_);
 }
 
-bool LinuxPrinterDevice::Write(std::string_view bytes) {
-  return WriteFully(fd_, bytes);
+WriteOutcome LinuxPrinterDevice::Write(std::string_view bytes, StopCheck stop) {
+  return WriteWatched(fd_, bytes, stop);
 }
 
 bool LinuxPrinterDevice::Ready() {

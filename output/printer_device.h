@@ -1,6 +1,7 @@
 // The printer device of a Linux system: a parallel or USB printer's character
 // device, or any other writable file standing in for one (a regular file, a
-// FIFO), opened once without waiting and written without buffering.
+// FIFO) but a terminal, opened once without waiting and written without
+// buffering and without blocking.
 #pragma once
 
 #include <cstdint>
@@ -33,11 +34,12 @@ uint8_t StatusFromUsbPrinter(uint8_t portStatus);
 
 class LinuxPrinterDevice : public PrinterDevice {
  public:
-  // The device opened for writing, or null when it cannot be opened.
+  // The device opened for writing, or null when it cannot be opened or is a
+  // terminal.
   static std::unique_ptr<LinuxPrinterDevice> Open(const std::string& path);
   ~LinuxPrinterDevice() override;
 
-  bool Write(std::string_view bytes) override;
+  WriteOutcome Write(std::string_view bytes, StopCheck stop) override;
   bool Ready() override;
 
  private:

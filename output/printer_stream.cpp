@@ -1,5 +1,5 @@
 // The PrinterStream of the run: the device opened at start, or a device a
-// test put in its place.
+// test put in its place, and the stop check of the job that prints.
 #include "output/printer_stream.h"
 
 #include <memory>
@@ -10,6 +10,7 @@ namespace {
 
 std::unique_ptr<LinuxPrinterDevice> OpenedDevice;
 PrinterDevice* Stream = nullptr;
+StopCheck Watcher = nullptr;
 
 }  // namespace
 
@@ -22,10 +23,14 @@ void UsePrinterDevice(PrinterDevice* device) {
   Stream = device;
 }
 
+void WatchPrinterWrites(StopCheck stop) {
+  Watcher = stop;
+}
+
 bool PrinterReady() {
   return Stream != nullptr && Stream->Ready();
 }
 
-bool SendToPrinter(std::string_view bytes) {
-  return Stream != nullptr && Stream->Write(bytes);
+WriteOutcome SendToPrinter(std::string_view bytes) {
+  return Stream != nullptr ? Stream->Write(bytes, Watcher) : WriteOutcome::kFailed;
 }

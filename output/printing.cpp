@@ -3,7 +3,9 @@
 // then pages of PageLength lines: a six-line header with the page number,
 // at most PageLength - 12 text lines and the page end. A page is ended only
 // when another line follows it; the last one is filled out with line ends.
-// The first write the printer refuses ends the job.
+// The first write the printer refuses ends the job, and so does one it takes
+// nothing of for the stall limit; Esc while the printer takes nothing stops
+// the job as Esc between lines does.
 #include "output/printing.h"
 
 #include <cstdint>
@@ -75,80 +77,103 @@ void ShowPrintingBanner() {
   PutText(1, View.screenRows, MakeAttribute(14, 1), Counted("  PRINTING (press Esc to cancel)  "));
 }
 
-bool SendLineEnds(unsigned count) {
-  for (unsigned i = 0; i < count; ++i) {
-    if (!PrintCharacter(code::kEndOfLine)) return false;
+// True when Esc was typed since the last line; other keys are thrown away.
+// Also asked while the printer takes nothing.
+bool EscTyped() {
+  return KeyWaiting() && ReadKeyPress().code == kEsc;
+}
+
+// How a job ends after a write: it goes on (kFinished) only when the write
+// went out whole.
+JobEnd EndAfter(WriteOutcome outcome) {
+  switch (outcome) {
+    case WriteOutcome::kWritten:
+      return JobEnd::kFinished;
+    case WriteOutcome::kStopped:
+      return JobEnd::kCancelled;
+    case WriteOutcome::kFailed:
+      break;
   }
-  return true;
+  return JobEnd::kPrinterFailed;
+}
+
+WriteOutcome SendLineEnds(unsigned count) {
+  for (unsigned i = 0; i < count; ++i) {
+    const WriteOutcome sent = PrintCharacter(code::kEndOfLine);
+    if (sent != WriteOutcome::kWritten) return sent;
+  }
+  return WriteOutcome::kWritten;
 }
 
 // The page number right-aligned to column 73 and a full stop, then five empty
 // lines. No printer command goes with it, so emphasis left on stays on.
-bool PrintPageHeader() {
+WriteOutcome PrintPageHeader() {
   const std::string number = std::to_string(PageNumber);
   std::string line(number.size() < kHeaderWidth ? kHeaderWidth - number.size() : 0, ' ');
   line += number;
   line += '.';
-  return SendToPrinter(line) && SendLineEnds(kPageEndLines);
+  const WriteOutcome sent = SendToPrinter(line);
+  return sent == WriteOutcome::kWritten ? SendLineEnds(kPageEndLines) : sent;
 }
 
-bool SendPageEnd() {
+WriteOutcome SendPageEnd() {
   if (CurrentPrinterKind == PrinterKind::kHpLaser) return SendLineEnds(kPageEndLines);
   return SendToPrinter(std::string(1, static_cast<char>(kFormFeed)));
 }
 
-bool PrintLine(uint16_t n) {
+WriteOutcome PrintLine(uint16_t n) {
   for (uint8_t c : MarginedLine(MarginString, n)) {
-    if (!PrintCharacter(c)) return false;
+    const WriteOutcome sent = PrintCharacter(c);
+    if (sent != WriteOutcome::kWritten) return sent;
   }
   return PrintCharacter(code::kEndOfLine);
-}
-
-// True when Esc was typed since the last line; other keys are thrown away.
-bool EscTyped() {
-  return KeyWaiting() && ReadKeyPress().code == kEsc;
 }
 
 // Ends the full page and starts the next, asking first when the user wants
 // a pause between pages.
 JobEnd BreakPage(bool pause) {
-  if (!SendPageEnd()) return JobEnd::kPrinterFailed;
+  const JobEnd ended = EndAfter(SendPageEnd());
+  if (ended != JobEnd::kFinished) return ended;
   ++PageNumber;
   if (pause) {
     if (!AskYesNo(Counted("Continue with next page"))) return JobEnd::kDeclined;
     ShowPrintingBanner();
   }
-  return PrintPageHeader() ? JobEnd::kFinished : JobEnd::kPrinterFailed;
+  return EndAfter(PrintPageHeader());
 }
 
 JobEnd PrintPages(bool pause) {
-  if (!SendToPrinter(AsView(PageLengthCommand(PageLength)))) return JobEnd::kPrinterFailed;
+  JobEnd ended = EndAfter(SendToPrinter(AsView(PageLengthCommand(PageLength))));
+  if (ended != JobEnd::kFinished) return ended;
   PageNumber = 1;
-  if (!PrintPageHeader()) return JobEnd::kPrinterFailed;
+  ended = EndAfter(PrintPageHeader());
+  if (ended != JobEnd::kFinished) return ended;
   const unsigned textLinesPerPage = static_cast<unsigned>(PageLength) - kTopAndBottomLines;
   unsigned linesOnPage = 0;
   for (unsigned n = OutputRange.first; n <= OutputRange.last; ++n) {
     if (EscTyped()) return JobEnd::kCancelled;
     if (linesOnPage == textLinesPerPage) {
-      const JobEnd broken = BreakPage(pause);
-      if (broken != JobEnd::kFinished) return broken;
+      ended = BreakPage(pause);
+      if (ended != JobEnd::kFinished) return ended;
       linesOnPage = 0;
     }
-    if (!PrintLine(static_cast<uint16_t>(n))) return JobEnd::kPrinterFailed;
+    ended = EndAfter(PrintLine(static_cast<uint16_t>(n)));
+    if (ended != JobEnd::kFinished) return ended;
     ++linesOnPage;
   }
   const unsigned linesBeforePageEnd = static_cast<unsigned>(PageLength) - kPageEndLines;
-  if (linesOnPage < linesBeforePageEnd && !SendLineEnds(linesBeforePageEnd - linesOnPage)) {
-    return JobEnd::kPrinterFailed;
-  }
-  return JobEnd::kFinished;
+  if (linesOnPage >= linesBeforePageEnd) return JobEnd::kFinished;
+  return EndAfter(SendLineEnds(linesBeforePageEnd - linesOnPage));
 }
 
 void RunJob() {
   DrawStatusBars();
   const bool pause = AskYesNo(Counted("Pause after each page"));
   ShowPrintingBanner();
-  switch (PrintPages(pause)) {
+  WatchPrinterWrites(EscTyped);
+  const JobEnd ended = PrintPages(pause);
+  WatchPrinterWrites(nullptr);
+  switch (ended) {
     case JobEnd::kFinished:
     case JobEnd::kCancelled:
       DrawStatusBars();

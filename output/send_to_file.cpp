@@ -1,7 +1,9 @@
 // The T command: the range question, the file name (remembered for the run),
 // the overwrite question, then the lines written through a 1024-byte block
-// while the bottom row shows where they go. Esc between lines abandons the
-// file and deletes it.
+// while the bottom row shows where they go. Esc between lines, or while the
+// file takes nothing (a FIFO whose reader has stopped reading), abandons the
+// file and deletes it; a file that takes nothing for the stall limit is a
+// write error.
 #include "output/send_to_file.h"
 
 #include <string>
@@ -79,29 +81,29 @@ bool EscTyped() {
 
 enum class SendEnd { kDone, kWriteFailed, kCancelled };
 
+// How a write of the sending ended, once it did not go out whole.
+SendEnd EndOfFailedWrite(const BlockWriter& writer) {
+  return writer.stopped() ? SendEnd::kCancelled : SendEnd::kWriteFailed;
+}
+
 SendEnd SendLines(BlockWriter& writer) {
-  if (!writer.Write(kTextFileOpening)) return SendEnd::kWriteFailed;
+  if (!writer.Write(kTextFileOpening)) return EndOfFailedWrite(writer);
   const CountedString margin = MarginString;
   std::string bytes;
   for (unsigned n = OutputRange.first; n <= OutputRange.last; ++n) {
     bytes.clear();
     AppendTextFileLine(MarginedLine(margin, static_cast<uint16_t>(n)), bytes);
     writer.Write(bytes);
-    if (EscTyped()) return SendEnd::kCancelled;
+    if (writer.stopped() || EscTyped()) return SendEnd::kCancelled;
     if (writer.failed()) return SendEnd::kWriteFailed;
   }
   // The last block goes out here; losing it loses the end of the file.
-  return writer.Flush() ? SendEnd::kDone : SendEnd::kWriteFailed;
+  return writer.Flush() ? SendEnd::kDone : EndOfFailedWrite(writer);
 }
 
-void SendToPath(const std::string& path) {
-  const int fd = CreateTextFile(path);
-  if (fd < 0) {
-    ReportCannotCreate();
-    return;
-  }
+void SendToPath(int fd, const std::string& path) {
   ShowProgressLine();
-  BlockWriter writer(fd);
+  BlockWriter writer(fd, EscTyped);
   switch (SendLines(writer)) {
     case SendEnd::kWriteFailed:
       ReportWriteError(fd);
@@ -131,6 +133,22 @@ void SendToFile() {
     ReportCannotCreate();
     return;
   }
-  if (FileExists(*path) && !AllowOverwrite()) return;
-  SendToPath(*path);
+  // A FIFO is opened before the question: one that nobody reads cannot be
+  // created, and its reader must not see a writer come and go meanwhile.
+  const bool fifo = IsFifo(*path);
+  int fd = fifo ? CreateTextFile(*path) : -1;
+  if (fifo && fd < 0) {
+    ReportCannotCreate();
+    return;
+  }
+  if (FileExists(*path) && !AllowOverwrite()) {
+    if (fd >= 0) CloseTextFile(fd);
+    return;
+  }
+  if (!fifo) fd = CreateTextFile(*path);
+  if (fd < 0) {
+    ReportCannotCreate();
+    return;
+  }
+  SendToPath(fd, *path);
 }

@@ -1,6 +1,7 @@
 // File operations on the local file system. Opening never blocks (a FIFO
-// without a reader is simply not creatable) and never makes the file the
-// reader's controlling terminal.
+// without a reader is simply not creatable), never makes the file the
+// reader's controlling terminal, and leaves the file non-blocking, so that a
+// FIFO whose reader stops reading cannot hold the reader in a write.
 #include "output/text_file.h"
 
 #include <fcntl.h>
@@ -13,12 +14,6 @@ constexpr int kCommonFlags = O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t';
-}
-
-// Writes to the file may then wait for the device as plain writes do.
-void MakeBlocking(int fd) {
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
 }
 
 }  // namespace
@@ -40,10 +35,13 @@ bool FileExists(const std::string& path) {
   return isFile;
 }
 
+bool IsFifo(const std::string& path) {
+  struct stat facts {};
+  return ::stat(path.c_str(), &facts) == 0 && S_ISFIFO(facts.st_mode);
+}
+
 int CreateTextFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | kCommonFlags, 0666);
-  if (fd >= 0) MakeBlocking(fd);
-  return fd;
+  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | kCommonFlags, 0666);
 }
 
 bool CloseTextFile(int fd) {

@@ -16,8 +16,13 @@ std::optional<std::string> PathOfFileName(const CountedString& name);
 // for reading. Never waits, whatever kind of file the path names.
 bool FileExists(const std::string& path);
 
+// True when the path names a FIFO (a named pipe), through any links.
+bool IsFifo(const std::string& path);
+
 // Creates the file, or empties an existing one, for writing; the descriptor,
-// or -1 when it cannot be created (a directory, a missing folder, no right).
+// or -1 when it cannot be created (a directory, a missing folder, no right,
+// a FIFO that nobody reads). The descriptor is non-blocking, for writes that
+// go through WriteWatched.
 int CreateTextFile(const std::string& path);
 
 // Closes the descriptor; false when the system reports a failure.

@@ -88,7 +88,9 @@ TEST(PrinterCodes, EveryByteReachesTheDeviceUnchanged) {
   CapturedPrinter printer;
   UsePrinterDevice(&printer);
   LoadPrinterCodes(PrinterKind::kEpsonDotMatrix);
-  for (uint8_t c : std::string("\x03u\x04~\xC9\xCD\xBB\r")) EXPECT_TRUE(PrintCharacter(c));
+  for (uint8_t c : std::string("\x03u\x04~\xC9\xCD\xBB\r")) {
+    EXPECT_EQ(PrintCharacter(c), WriteOutcome::kWritten);
+  }
   UsePrinterDevice(nullptr);
   EXPECT_EQ(printer.bytes, "\x1b-\x01u\x1b-\x00 - \r\n"s);
 }
@@ -98,10 +100,10 @@ TEST(PrinterCodes, PrintCharacterReportsAFailedWrite) {
   printer.writesBeforeFailure = 0;
   UsePrinterDevice(&printer);
   LoadPrinterCodes(PrinterKind::kHpLaser);
-  EXPECT_FALSE(PrintCharacter('a'));
-  EXPECT_TRUE(PrintCharacter('~'));  // nothing to write, nothing lost
+  EXPECT_EQ(PrintCharacter('a'), WriteOutcome::kFailed);
+  EXPECT_EQ(PrintCharacter('~'), WriteOutcome::kWritten);  // nothing to write, nothing lost
   UsePrinterDevice(nullptr);
-  EXPECT_FALSE(PrintCharacter('a'));  // no printer at all
+  EXPECT_EQ(PrintCharacter('a'), WriteOutcome::kFailed);  // no printer at all
 }
 
 }  // namespace

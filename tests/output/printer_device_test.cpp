@@ -63,7 +63,7 @@ TEST_F(PrinterDeviceTest, RegularFileIsAppendedToAndCountsAsReady) {
   std::unique_ptr<LinuxPrinterDevice> device = LinuxPrinterDevice::Open("printer.out");
   ASSERT_NE(device, nullptr);
   EXPECT_TRUE(device->Ready());
-  EXPECT_TRUE(device->Write("\x1b-\x00"s));
+  EXPECT_EQ(device->Write("\x1b-\x00"s, nullptr), WriteOutcome::kWritten);
   // No buffering: the bytes are in the file before the device is closed.
   EXPECT_EQ(FileBytes("printer.out"), "earlier job\x1b-\x00"s);
 }
@@ -86,7 +86,7 @@ TEST_F(PrinterDeviceTest, FifoNeedsAReaderAndThenTakesTheBytes) {
   std::unique_ptr<LinuxPrinterDevice> device = LinuxPrinterDevice::Open("lp.fifo");
   ASSERT_NE(device, nullptr);
   EXPECT_TRUE(device->Ready());
-  EXPECT_TRUE(device->Write("page\f"));
+  EXPECT_EQ(device->Write("page\f", nullptr), WriteOutcome::kWritten);
   char received[16] = {};
   EXPECT_EQ(read(reader, received, sizeof received), 5);
   EXPECT_EQ(std::string(received, 5), "page\f");
@@ -97,26 +97,26 @@ TEST_F(PrinterDeviceTest, OtherCharacterDevicesCountAsReady) {
   std::unique_ptr<LinuxPrinterDevice> device = LinuxPrinterDevice::Open("/dev/null");
   ASSERT_NE(device, nullptr);
   EXPECT_TRUE(device->Ready());
-  EXPECT_TRUE(device->Write("x"));
+  EXPECT_EQ(device->Write("x", nullptr), WriteOutcome::kWritten);
 }
 
 TEST_F(PrinterDeviceTest, FailedWriteIsReported) {
   std::unique_ptr<LinuxPrinterDevice> device = LinuxPrinterDevice::Open("/dev/full");
   ASSERT_NE(device, nullptr);
-  EXPECT_FALSE(device->Write("x"));
+  EXPECT_EQ(device->Write("x", nullptr), WriteOutcome::kFailed);
 }
 
 TEST_F(PrinterDeviceTest, OpenedStreamIsThePrinterOfTheRun) {
   std::ofstream("bound.out", std::ios::binary) << "";
   OpenPrinterStream("bound.out");
   EXPECT_TRUE(PrinterReady());
-  EXPECT_TRUE(SendToPrinter("one"));
-  EXPECT_TRUE(SendToPrinter("two"));
+  EXPECT_EQ(SendToPrinter("one"), WriteOutcome::kWritten);
+  EXPECT_EQ(SendToPrinter("two"), WriteOutcome::kWritten);
   EXPECT_EQ(FileBytes("bound.out"), "onetwo");
 
   OpenPrinterStream("absent.out");
   EXPECT_FALSE(PrinterReady());
-  EXPECT_FALSE(SendToPrinter("three"));
+  EXPECT_EQ(SendToPrinter("three"), WriteOutcome::kFailed);
   OpenPrinterStream("");
   EXPECT_FALSE(PrinterReady());
 }
