@@ -15,8 +15,10 @@
 //   return status;
 //
 // Destroying the edge (or CloseTerminalEdge, or std::exit) restores the
-// terminal exactly once. SIGTERM, SIGHUP and SIGQUIT restore it as well and
-// end the program with status 128 + the signal number; Ctrl-Z and SIGTSTP
+// terminal exactly once. SIGTERM, SIGHUP, SIGQUIT and every other signal
+// whose default action ends a process restore it as well and end the program
+// with status 128 + the signal number; the crash signals (SIGSEGV, SIGABRT...)
+// restore it and then end the program as they would have. Ctrl-Z and SIGTSTP
 // suspend with the terminal given back and repaint on return.
 #pragma once
 

@@ -36,8 +36,33 @@ struct Session {
 
 Session session;
 
-constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGQUIT};
+// Signals whose default action ends the process: the terminal is given back
+// and the reader ends with status 128 + the signal. The real-time signals
+// (SIGRTMIN to SIGRTMAX) are among them too.
+constexpr int kEndingSignals[] = {
+    SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+    SIGVTALRM, SIGPROF, SIGPOLL, SIGPIPE, SIGPWR,  SIGSTKFLT,
+};
+// The signals of a crash: the terminal is given back, then the signal takes
+// the action it had before the session (its default, a core dump included,
+// or a sanitizer's report), so the process ends as it would have.
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE,  SIGILL, SIGABRT,
+                                 SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ};
 constexpr int kNewsSignals[] = {SIGINT, SIGTSTP, SIGCONT, SIGWINCH};
+
+// What each signal did before the session took it, restored when it ends.
+struct sigaction previousActions[NSIG];
+bool taken[NSIG];
+
+// Room for the crash handlers to run after the stack has overflowed.
+constexpr size_t kCrashStackBytes = 64 * 1024;
+alignas(16) char crashStack[kCrashStackBytes];
+
+template <typename F>
+void ForEachEndingSignal(F f) {
+  for (int s : kEndingSignals) f(s);
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) f(s);
+}
 
 void WriteAll(int fd, const char* bytes, size_t length) {
   while (length > 0) {
@@ -72,10 +97,12 @@ void TakeAgain() {
   Wake();
 }
 
+// The signals that may arrive at any moment (the crash signals are raised
+// by the program itself and are never held back).
 sigset_t HandledSignals() {
   sigset_t set;
   sigemptyset(&set);
-  for (int s : kEndingSignals) sigaddset(&set, s);
+  ForEachEndingSignal([&](int s) { sigaddset(&set, s); });
   for (int s : kNewsSignals) sigaddset(&set, s);
   return set;
 }
@@ -94,7 +121,35 @@ void OnEndingSignal(int signal) {
   _exit(128 + signal);
 }
 
+// A fault of the instruction itself, which comes again when the instruction
+// is retried, now to the earlier action and with its own details.
+bool IsRetriedFault(int signal, const siginfo_t* info) {
+  const bool fault = signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE || signal == SIGILL;
+  return fault && info != nullptr && info->si_code > 0;
+}
+
+// Async-signal-safe.
+void OnCrashSignal(int signal, siginfo_t* info, void*) {
+  GiveBack();
+  sigaction(signal, &previousActions[signal], nullptr);
+  if (IsRetriedFault(signal, info)) return;
+  sigset_t crash;
+  sigemptyset(&crash);
+  sigaddset(&crash, signal);
+  sigprocmask(SIG_UNBLOCK, &crash, nullptr);
+  raise(signal);
+}
+
 void InstallHandler(int signal, void (*handler)(int));
+
+// Keeps the signal's action before the session, to be put back after it.
+// False when that action is to ignore the signal, which then stays ignored
+// (a SIGHUP under nohup, the SIGPIPE the reader ignores itself).
+bool KeepPreviousAction(int signal) {
+  if (sigaction(signal, nullptr, &previousActions[signal]) != 0) return false;
+  taken[signal] = true;
+  return previousActions[signal].sa_handler != SIG_IGN;
+}
 
 // Stops with the terminal given back; the default action of SIGTSTP does the
 // stopping, and the handler is put back once the shell lets us run again.
@@ -135,14 +190,45 @@ void InstallHandler(int signal, void (*handler)(int)) {
   sigaction(signal, &action, nullptr);
 }
 
-void InstallHandlers() {
-  for (int s : kEndingSignals) InstallHandler(s, OnEndingSignal);
-  for (int s : kNewsSignals) InstallHandler(s, s == SIGTSTP ? OnStop : OnNews);
+void InstallCrashHandler(int signal) {
+  struct sigaction action {};
+  action.sa_sigaction = OnCrashSignal;
+  action.sa_mask = HandledSignals();
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  sigaction(signal, &action, nullptr);
 }
 
-void RestoreDefaultHandlers() {
-  for (int s : kEndingSignals) signal(s, SIG_DFL);
-  for (int s : kNewsSignals) signal(s, SIG_DFL);
+// An overflowed stack leaves no room for a handler; the crash handlers run
+// on a stack of their own, unless the program already has one (a sanitizer
+// sets up its own).
+void ProvideCrashStack() {
+  stack_t current{};
+  if (sigaltstack(nullptr, &current) != 0 || !(current.ss_flags & SS_DISABLE)) return;
+  stack_t own{};
+  own.ss_sp = crashStack;
+  own.ss_size = sizeof crashStack;
+  sigaltstack(&own, nullptr);
+}
+
+void InstallHandlers() {
+  ForEachEndingSignal([](int s) {
+    if (KeepPreviousAction(s)) InstallHandler(s, OnEndingSignal);
+  });
+  ProvideCrashStack();
+  for (int s : kCrashSignals) {
+    if (KeepPreviousAction(s)) InstallCrashHandler(s);
+  }
+  for (int s : kNewsSignals) {
+    KeepPreviousAction(s);
+    InstallHandler(s, s == SIGTSTP ? OnStop : OnNews);
+  }
+}
+
+void RestoreHandlers() {
+  for (int s = 1; s < NSIG; ++s) {
+    if (taken[s]) sigaction(s, &previousActions[s], nullptr);
+    taken[s] = false;
+  }
 }
 
 termios RawModes(termios modes) {
@@ -226,7 +312,7 @@ void LeaveTerminalSession() {
   Guarded([] {
     GiveBack();
     session.started = 0;
-    RestoreDefaultHandlers();
+    RestoreHandlers();
   });
   WriteAll(session.outputFd, session.farewell.data(), session.farewell.size());
   session.farewell.clear();

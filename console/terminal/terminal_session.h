@@ -1,8 +1,10 @@
 // The terminal session: the one owner of the user's terminal while the reader
 // runs. Every mode it sets (raw input, the alternate screen, no autowrap...)
-// pushes the bytes that undo it; every way out (normal end, std::exit, the
-// signals that end the program, a suspend) runs the same undo list, from a
-// pre-built buffer so that a signal handler can run it too.
+// pushes the bytes that undo it; every way out (normal end, std::exit, a
+// suspend, every signal whose default action ends the program, the crash
+// signals included) runs the same undo list, from a pre-built buffer so that
+// a signal handler can run it too. A crash signal then ends the program as
+// it would have ended without the session.
 #pragma once
 
 #include <string>

@@ -1,13 +1,15 @@
-// Terminal faults under a running reader: the ending signals, a suspension
-// with Ctrl-Z and the resumption, a standard input that reaches its end, the
-// terminal closed under the reader, and what an idle reader costs. The reader
-// is one bound for these tests from a small manuscript.
+// Terminal faults under a running reader: the ending and the crash signals
+// and those that end nothing, a suspension with Ctrl-Z and the resumption, a
+// standard input that reaches its end, the terminal closed under the reader,
+// and what an idle reader costs. The reader is one bound for these tests from
+// a small manuscript.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,7 +67,8 @@ void ExpectTerminalGivenBack(const PtyProgram& reader) {
 
 TEST(ReaderFaults, EndingSignalsEndTheReaderWithTheTerminalRestored) {
   ASSERT_FALSE(FaultReader().empty());
-  for (int signal : {SIGTERM, SIGHUP, SIGQUIT}) {
+  for (int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGIO,
+                     SIGPWR, SIGRTMIN, SIGRTMAX}) {
     SCOPED_TRACE(strsignal(signal));
     PtyProgram reader({FaultReader()});
     ASSERT_TRUE(reader.WaitUntil([](const VtermScreen& s) { return PageShows(s, 1); }));
@@ -73,6 +76,50 @@ TEST(ReaderFaults, EndingSignalsEndTheReaderWithTheTerminalRestored) {
     EXPECT_EQ(reader.WaitForExit(), 128 + signal);
     ExpectTerminalGivenBack(reader);
   }
+}
+
+// The status a process of this build ends with when `signal` reaches it with
+// the actions it starts with (the default, or a sanitizer's handler).
+int StatusWithoutTheReadersHandler(int signal) {
+  const pid_t child = fork();
+  if (child == 0) {
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    raise(signal);
+    _exit(0);
+  }
+  int raw = 0;
+  waitpid(child, &raw, 0);
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+}
+
+// A crash signal gives the terminal back too, and the reader then ends as it
+// would have without its handler (killed by the signal, with a core dump
+// where core dumps are on). No core file is written here.
+TEST(ReaderFaults, CrashSignalsGiveTheTerminalBackAndEndTheReaderAsTheyWould) {
+  ASSERT_FALSE(FaultReader().empty());
+  for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS, SIGXCPU}) {
+    SCOPED_TRACE(strsignal(signal));
+    PtyProgram reader({"/usr/bin/prlimit", "--core=0", FaultReader()});
+    ASSERT_TRUE(reader.WaitUntil([](const VtermScreen& s) { return PageShows(s, 1); }));
+    reader.Signal(signal);
+    EXPECT_EQ(reader.WaitForExit(), StatusWithoutTheReadersHandler(signal));
+    ExpectTerminalGivenBack(reader);
+  }
+}
+
+// Signals that do not end a process leave the reader reading.
+TEST(ReaderFaults, SignalsThatEndNothingLeaveTheReaderReading) {
+  ASSERT_FALSE(FaultReader().empty());
+  PtyProgram reader({FaultReader()});
+  ASSERT_TRUE(reader.WaitUntil([](const VtermScreen& s) { return PageShows(s, 1); }));
+  for (int signal : {SIGWINCH, SIGCHLD, SIGURG, SIGPIPE}) reader.Signal(signal);
+  reader.Type(xterm::kDown);
+  EXPECT_TRUE(reader.WaitUntil([](const VtermScreen& s) { return PageShows(s, 2); }));
+  EXPECT_TRUE(reader.Running());
+  reader.Type("q");
+  EXPECT_EQ(reader.WaitForExit(), 0);
+  ExpectTerminalGivenBack(reader);
 }
 
 TEST(ReaderFaults, SuspendedWithCtrlZTheTerminalIsTheUsersAndResumedThePageIsBack) {
