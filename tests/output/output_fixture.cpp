@@ -16,6 +16,7 @@
 #include "output/output_range.h"
 #include "output/printer_stream.h"
 #include "output/send_to_file.h"
+#include "output/watched_write.h"
 #include "viewer/display/bottom_row.h"
 #include "viewer/display/colour_schemes.h"
 #include "viewer/display/page_display.h"
@@ -39,9 +40,12 @@ void OutputTest::SetUp() {
   std::filesystem::current_path(folder);
   UsePrinterDevice(&printer);
   edge.printer = &printer;
+  StallLimit = kStallLimit;
 }
 
 void OutputTest::TearDown() {
+  StallLimit = kStallLimit;
+  OpenPrinterStream("");  // closes a device a test opened
   UsePrinterDevice(nullptr);
   std::filesystem::current_path(startFolder_);
   std::error_code ignored;

@@ -1,8 +1,8 @@
 // A reader set up headless for the output tests: a bound test manuscript, a
 // colour console on a scripted edge that keeps the bottom row of every frame
 // it was shown, the view on line 1, colour scheme 0, the output state at its
-// start-up values, a captured printer, and a fresh working folder of its own
-// (typed file names are relative to it).
+// start-up values, a captured printer, the stall limit as shipped, and a fresh
+// working folder of its own (typed file names are relative to it).
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Print jobs into a captured printer: the questions, the page layout of both
 // printer kinds, the page-length rules, pauses, cancelling and a failing
-// device.
+// device; and jobs on a printer device that takes nothing at all.
 #include "output/printing.h"
 
 #include <gtest/gtest.h>
@@ -8,9 +8,11 @@
 #include <string>
 
 #include "console/grid_dump.h"
+#include "console/program_end.h"
 #include "output/output_range.h"
 #include "output/printer_stream.h"
 #include "tests/output/output_fixture.h"
+#include "tests/support/stalled_fifo.h"
 #include "viewer/display/bottom_row.h"
 #include "viewer/display/view_state.h"
 
@@ -351,6 +353,64 @@ TEST_F(PrintingTest, FailingDeviceStopsTheJob) {
   EXPECT_EQ(edge.bells, 1u);
   EXPECT_TRUE(Showed("  Printer not ready.  Press Esc.  "));
   EXPECT_EQ(edge.KeysLeft(), 0u);
+}
+
+// ---- A printer device that takes nothing (a FIFO nobody reads any more) ----
+
+struct StalledPrinterCase {
+  const char* name;
+  std::chrono::milliseconds stallLimit;
+  unsigned pollsBeforeEsc;  // unanswered key tests while the job waits
+  bool notReady;            // the job ends in "Printer not ready"
+};
+
+class StalledPrinterTest : public PrintingTest,
+                           public testing::WithParamInterface<StalledPrinterCase> {};
+
+TEST_P(StalledPrinterTest, TheJobEndsWithoutHoldingTheReader) {
+  const StalledPrinterCase& c = GetParam();
+  StalledFifo fifo("lp.fifo");
+  ASSERT_TRUE(fifo.ok());
+  OpenPrinterStream("lp.fifo");
+  StallLimit = c.stallLimit;
+  Start(NumberedLines(109));
+  const std::string statusRow = RowText(25);
+  QueueJob('H', 'W', "", 'N');
+  edge.KeyAfterPolls(ScriptedEdge::kEsc, false, c.pollsBeforeEsc);
+
+  PrintRange();
+
+  EXPECT_EQ(fifo.Drain(), "");
+  EXPECT_EQ(Showed("  Printer not ready.  Press Esc.  "), c.notReady);
+  EXPECT_EQ(edge.bells, c.notReady ? 1u : 0u);
+  EXPECT_EQ(edge.KeysLeft(), 0u);
+  EXPECT_EQ(RowText(25), statusRow);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, StalledPrinterTest,
+    testing::Values(StalledPrinterCase{"EscWhileItTakesNothing", kStallLimit, 3, false},
+                    StalledPrinterCase{"NothingTakenForTheStallLimit", std::chrono::milliseconds(0),
+                                       kNeverWhilePrinting, true}),
+    [](const testing::TestParamInfo<StalledPrinterCase>& info) { return info.param.name; });
+
+TEST_F(PrintingTest, KeyboardBreakWhileThePrinterTakesNothingEndsTheProgram) {
+  StalledFifo fifo("lp.fifo");
+  ASSERT_TRUE(fifo.ok());
+  OpenPrinterStream("lp.fifo");
+  Start(NumberedLines(109));
+  QueueJob('H', 'W', "", 'N');
+  edge.Break();
+
+  int status = 0;
+  try {
+    PrintRange();
+  } catch (const ProgramEnd& end) {
+    status = end.status;
+  }
+
+  EXPECT_EQ(status, 255);
+  EXPECT_EQ(edge.farewell, "^C\n");
 }
 
 }  // namespace

@@ -1,15 +1,23 @@
 // Sending to a file: the bytes of the file, the name prompt and its memory,
-// the overwrite question, Esc while sending, and the failures.
+// the overwrite question, Esc while sending, and the failures; and FIFOs that
+// nobody reads, that take nothing, and that are read along.
 #include "output/send_to_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "console/grid_dump.h"
+#include "console/program_end.h"
 #include "output/output_range.h"
 #include "tests/output/output_fixture.h"
+#include "tests/support/stalled_fifo.h"
 #include "viewer/display/bottom_row.h"
 #include "viewer/display/view_state.h"
 
@@ -280,6 +288,124 @@ TEST_F(SendToFileTest, EscWhileSendingThroughALinkEmptiesItsTarget) {
 
   EXPECT_TRUE(fs::is_symlink("link.txt"));
   EXPECT_EQ(FileBytes("target.txt"), "");
+}
+
+// ---- FIFOs ----
+
+constexpr unsigned kNeverWhileSending = 1000000;
+
+// Lines of 255 characters: the fourth of them fills the first block, so the
+// first write to the file comes after three key tests.
+TestManuscript LongLines(unsigned count) {
+  TestManuscript manuscript;
+  for (unsigned n = 0; n < count; ++n) manuscript.lines.push_back(std::string(255, 'x'));
+  return manuscript;
+}
+
+struct FifoCase {
+  const char* name;
+  bool read;  // a reader holds the FIFO open (never reading)
+  std::chrono::milliseconds stallLimit;
+  unsigned pollsBeforeEsc;  // key tests before the Esc shows
+  std::string message;      // the message shown, or nothing
+  bool asked;               // the overwrite question came
+};
+
+class SendToAFifoTest : public SendToFileTest, public testing::WithParamInterface<FifoCase> {};
+
+TEST_P(SendToAFifoTest, NeverHoldsTheReader) {
+  const FifoCase& c = GetParam();
+  std::unique_ptr<StalledFifo> stalled;
+  if (c.read) {
+    stalled = std::make_unique<StalledFifo>("out.fifo");
+    ASSERT_TRUE(stalled->ok());
+  } else {
+    ASSERT_EQ(mkfifo("out.fifo", 0600), 0);
+  }
+  StallLimit = c.stallLimit;
+  Start(LongLines(40));
+  QueueSend('W', "out.fifo");
+  if (c.asked) edge.Key('Y');
+  edge.KeyAfterPolls(ScriptedEdge::kEsc, false, c.pollsBeforeEsc);
+
+  SendToFile();
+
+  EXPECT_EQ(Showed(" File already exists"), c.asked);
+  if (c.message.empty()) {
+    EXPECT_FALSE(Showed("  File write error"));
+  } else {
+    EXPECT_TRUE(Showed("  " + c.message + ".  Press Esc.  ")) << c.message;
+  }
+  EXPECT_EQ(edge.KeysLeft(), 0u);
+  EXPECT_TRUE(fs::is_fifo("out.fifo"));
+  if (stalled) {
+    EXPECT_EQ(stalled->Drain(), "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fifos, SendToAFifoTest,
+    testing::Values(FifoCase{"NobodyReadsIt", false, kStallLimit, 0, "Cannot create out.fifo",
+                             false},
+                    FifoCase{"EscWhileItTakesNothing", true, kStallLimit, 8, "", true},
+                    FifoCase{"NothingTakenForTheStallLimit", true, std::chrono::milliseconds(0),
+                             kNeverWhileSending, "File write error", true}),
+    [](const testing::TestParamInfo<FifoCase>& info) { return info.param.name; });
+
+TEST_F(SendToFileTest, KeyboardBreakWhileAFifoTakesNothingEndsTheProgram) {
+  StalledFifo fifo("out.fifo");
+  ASSERT_TRUE(fifo.ok());
+  Start(LongLines(40));
+  QueueSend('W', "out.fifo");
+  edge.Key('Y').Break();
+
+  int status = 0;
+  try {
+    SendToFile();
+  } catch (const ProgramEnd& end) {
+    status = end.status;
+  }
+
+  EXPECT_EQ(status, 255);
+  EXPECT_EQ(edge.farewell, "^C\n");
+}
+
+// Reads the FIFO until its writer has come and gone.
+std::string ReadUntilTheEnd(int fd) {
+  std::string all;
+  char buffer[4096];
+  for (;;) {
+    pollfd readable{fd, POLLIN, 0};
+    if (poll(&readable, 1, 1000) <= 0) continue;  // no writer yet
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n == 0) return all;
+    if (n > 0) all.append(buffer, static_cast<size_t>(n));
+  }
+}
+
+// The FIFO is opened before the overwrite question and kept open through it:
+// its reader sees one writer, and the whole file, however often it fills.
+TEST_F(SendToFileTest, AFifoThatIsReadGetsTheWholeFile) {
+  ASSERT_EQ(mkfifo("out.fifo", 0600), 0);
+  const int readEnd = open("out.fifo", O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(readEnd, 0);
+  std::string received;
+  std::thread consumer([&] { received = ReadUntilTheEnd(readEnd); });
+  TestManuscript manuscript = NumberedLines(2000);
+  manuscript.leftMargin = 80;  // about 180 KB, more than the FIFO holds
+  Start(manuscript);
+  QueueSend('W', "out.fifo");
+  edge.Key('Y');
+
+  SendToFile();
+  consumer.join();
+  close(readEnd);
+
+  std::string expected = "\r\n\r\n";
+  for (unsigned n = 1; n <= 2000; ++n)
+    expected += std::string(80, ' ') + "Line " + std::to_string(n) + "\r\n";
+  EXPECT_TRUE(received == expected) << received.size() << " bytes of " << expected.size();
+  EXPECT_FALSE(Showed("  File write error"));
 }
 
 }  // namespace

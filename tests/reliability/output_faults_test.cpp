@@ -1,7 +1,9 @@
 // Output that cannot be done, as the user meets it on the terminal: a file on
 // a full disk, in a folder without write permission, under a name that is a
-// folder; a printer device that cannot be opened, and one that fails in the
-// middle of a job. Each time the reader says so on the bottom row, goes on
+// folder, a FIFO nobody reads and one that takes nothing; a printer device
+// that cannot be opened, one that fails in the middle of a job, one that
+// takes nothing and one that is a terminal. Each time the reader says so on
+// the bottom row (or lets Esc and the keyboard break through), goes on
 // reading, and ends with the terminal as it found it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "tests/reliability/reliability_fixture.h"
+#include "tests/support/stalled_fifo.h"
 
 namespace {
 
@@ -45,6 +48,42 @@ void ExpectMessageThenReading(PtyProgram& reader, const std::string& message) {
   reader.Type(xterm::kDown);
   EXPECT_TRUE(
       reader.WaitUntil([](const VtermScreen& s) { return s.RowText(2).rfind("Line 2 ", 0) == 0; }));
+}
+
+// A key typed while the reader waits for output that does not go: Esc stops
+// the output and the reader goes on; Ctrl-C ends it with status 255.
+struct KeyWhileWaiting {
+  const char* what;
+  std::string_view key;
+  bool ends;
+};
+
+constexpr KeyWhileWaiting kKeysWhileWaiting[] = {
+    {"Esc", xterm::kEsc, false},
+    {"Ctrl-C", xterm::kCtrlC, true},
+};
+
+// Types the key while `waiting` stands on the bottom row. Then the status
+// line is back in its place and the reader takes keys, or the reader has
+// ended after the keyboard break with the terminal given back.
+void ExpectTheKeyAnswered(PtyProgram& reader, const KeyWhileWaiting& key,
+                          const std::string& waiting) {
+  ASSERT_TRUE(reader.WaitForText(waiting));
+  reader.Type(key.key);
+  if (key.ends) {
+    EXPECT_EQ(reader.WaitForExit(), 255);
+    EXPECT_EQ(reader.TerminalModes(), reader.TerminalModesAtStart());
+    EXPECT_FALSE(reader.screen().alternateScreen());
+    return;
+  }
+  EXPECT_TRUE(reader.WaitUntil([&](const VtermScreen& s) {
+    const std::string bottom = s.RowText(s.rows());
+    return bottom.find(waiting) == std::string::npos && bottom.find("<Q>uit") != std::string::npos;
+  })) << BottomRow(reader);
+  reader.Type(xterm::kDown);
+  EXPECT_TRUE(
+      reader.WaitUntil([](const VtermScreen& s) { return s.RowText(2).rfind("Line 2 ", 0) == 0; }));
+  QuitAndExpectTerminalBack(reader);
 }
 
 std::string FileText(const fs::path& path) {
@@ -172,6 +211,39 @@ TEST_F(FileOutput, AFileSizeLimitGivesAWriteError) {
   EXPECT_LE(FileText(file).size(), 2048u);
 }
 
+// The FIFO's reader holds it open and reads nothing: the sending waits for it
+// with the progress line up, and the keys still work.
+TEST_F(FileOutput, AFifoThatTakesNothingLeavesTheKeysWorking) {
+  for (const KeyWhileWaiting& key : kKeysWhileWaiting) {
+    SCOPED_TRACE(key.what);
+    const fs::path name = folder_.path / ("stalled." + std::to_string(&key - kKeysWhileWaiting));
+    StalledFifo fifo(name);
+    ASSERT_TRUE(fifo.ok());
+    PtyProgram reader({reader_});
+    ASSERT_TRUE(WaitForPage(reader));
+    SendWholeBookTo(reader, name.string());
+    ASSERT_TRUE(reader.WaitForText("File already exists, Overwrite? (Y/N) Y"));
+    reader.Type("y");
+    ExpectTheKeyAnswered(reader, key, " . . . sending text to ");
+    EXPECT_EQ(fifo.Drain(), "");
+    EXPECT_TRUE(fs::is_fifo(name));
+  }
+}
+
+// Nobody holds the FIFO open for reading: it cannot be created, and that is
+// said at once, without asking whether to overwrite it.
+TEST_F(FileOutput, AFifoThatNobodyReadsCannotBeCreated) {
+  const fs::path name = folder_.path / "unread";
+  ASSERT_EQ(mkfifo(name.c_str(), 0600), 0);
+  PtyProgram reader({reader_});
+  ASSERT_TRUE(WaitForPage(reader));
+  SendWholeBookTo(reader, name.string());
+  ExpectMessageThenReading(reader, "Cannot create " + name.string());
+  EXPECT_EQ(reader.output().find("File already exists"), std::string::npos);
+  QuitAndExpectTerminalBack(reader);
+  EXPECT_TRUE(fs::is_fifo(name));
+}
+
 // ---- The printer ----
 
 // P, Epson, the whole manuscript, the offered page length of 66, and the
@@ -207,6 +279,41 @@ TEST(Printer, ADeviceThatCannotBeOpenedIsNotReady) {
     reader.Type("p");
     ExpectMessageThenReading(reader, "Printer not ready");
     QuitAndExpectTerminalBack(reader);
+  }
+}
+
+// A terminal is never the printer: the book's bytes and the printer commands
+// would go raw to the screen.
+TEST(Printer, ATerminalIsNotReady) {
+  ScratchFolder folder;
+  const std::string book =
+      BindReader(folder.path, "book", NumberedSource(kBookLines), {"--printer", "/dev/tty"});
+  ASSERT_FALSE(book.empty());
+  PtyProgram reader({book});
+  ASSERT_TRUE(WaitForPage(reader));
+  reader.Type("p");
+  ExpectMessageThenReading(reader, "Printer not ready");
+  EXPECT_EQ(reader.output().find("<E>pson"), std::string::npos);
+  QuitAndExpectTerminalBack(reader);
+}
+
+// The printer is a FIFO whose reader reads nothing (a printer gone off line):
+// the job waits for it with the banner up, and the keys still work.
+TEST(Printer, APrinterThatTakesNothingLeavesTheKeysWorking) {
+  for (const KeyWhileWaiting& key : kKeysWhileWaiting) {
+    SCOPED_TRACE(key.what);
+    ScratchFolder folder;
+    const fs::path device = folder.path / "lp";
+    StalledFifo fifo(device);
+    ASSERT_TRUE(fifo.ok());
+    const std::string book =
+        BindReader(folder.path, "book", NumberedSource(kBookLines), {"--printer", device.string()});
+    ASSERT_FALSE(book.empty());
+    PtyProgram reader({book});
+    ASSERT_TRUE(WaitForPage(reader));
+    PrintWholeBook(reader, "n");
+    ExpectTheKeyAnswered(reader, key, "PRINTING (press Esc to cancel)");
+    EXPECT_EQ(fifo.Drain(), "");
   }
 }
 
