@@ -1,9 +1,11 @@
 // The Linux printer device: how the drivers' status answers map to ready,
-// and how a file or FIFO bound as the printer is opened and written.
+// how a file or FIFO bound as the printer is opened and written, and that a
+// terminal never is.
 #include "output/printer_device.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -98,6 +100,24 @@ TEST_F(PrinterDeviceTest, OtherCharacterDevicesCountAsReady) {
   ASSERT_NE(device, nullptr);
   EXPECT_TRUE(device->Ready());
   EXPECT_EQ(device->Write("x", nullptr), WriteOutcome::kWritten);
+}
+
+// A printer path that leads to a terminal would send the manuscript's bytes,
+// printer commands included, raw to a screen: it is never opened as one.
+TEST_F(PrinterDeviceTest, TerminalsAreRefused) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  fs::create_symlink(ptsname(master), "lp-link");
+  for (const std::string& path :
+       {std::string(ptsname(master)), std::string("lp-link"), std::string("/dev/ptmx")}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(LinuxPrinterDevice::Open(path), nullptr);
+    OpenPrinterStream(path);
+    EXPECT_FALSE(PrinterReady());
+  }
+  close(master);
 }
 
 TEST_F(PrinterDeviceTest, FailedWriteIsReported) {
