@@ -166,14 +166,21 @@ JobEnd PrintPages(bool pause) {
   return EndAfter(SendLineEnds(linesBeforePageEnd - linesOnPage));
 }
 
+// The pages, with the keyboard watched while the printer takes nothing; the
+// watch ends with the pages however they end (a keyboard break included).
+JobEnd PrintPagesWatched(bool pause) {
+  struct Watch {
+    Watch() { WatchPrinterWrites(EscTyped); }
+    ~Watch() { WatchPrinterWrites(nullptr); }
+  } watch;
+  return PrintPages(pause);
+}
+
 void RunJob() {
   DrawStatusBars();
   const bool pause = AskYesNo(Counted("Pause after each page"));
   ShowPrintingBanner();
-  WatchPrinterWrites(EscTyped);
-  const JobEnd ended = PrintPages(pause);
-  WatchPrinterWrites(nullptr);
-  switch (ended) {
+  switch (PrintPagesWatched(pause)) {
     case JobEnd::kFinished:
     case JobEnd::kCancelled:
       DrawStatusBars();
