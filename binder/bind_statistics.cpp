@@ -22,7 +22,13 @@ std::string FormatStatistics(const std::string& file, const BindStatistics& s) {
           " / " + GroupedNumber(s.tally.rawBytes) + ")\n";
   text += "  plain lines:   " + GroupedNumber(s.plainLines) + "\n";
   text += "  replacements:  " + GroupedNumber(s.plainForms) + " typographic characters\n";
-  if (s.cutLines > 0) text += "  cut lines:     " + GroupedNumber(s.cutLines) + "\n";
+  if (s.transliterated > 0) {
+    text += "  transliterated: " + GroupedNumber(s.transliterated) + " characters\n";
+  }
+  text += "  wide lines:    " + GroupedNumber(s.wideLines) + " wider than the page of " +
+          std::to_string(s.pageWidth) + " columns";
+  if (s.wideLines > 0) text += ", the first at line " + std::to_string(s.firstWideLine);
+  text += "\n";
   text += "  warnings:      " + GroupedNumber(s.warnings) + "\n";
   return text;
 }

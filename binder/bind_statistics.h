@@ -11,9 +11,12 @@
 struct BindStatistics {
   StorageTally tally;  // lines, raw bytes and stored bytes
   size_t sections = 0;
-  size_t plainLines = 0;    // stored behind the plain-line marker
-  size_t cutLines = 0;      // cut to 255 characters of plain text
-  unsigned plainForms = 0;  // typographic characters given plain forms
+  size_t plainLines = 0;        // stored behind the plain-line marker
+  size_t wideLines = 0;         // wider than the page (80 columns less the margin)
+  unsigned firstWideLine = 0;   // the source line of the first of them
+  unsigned pageWidth = 0;       // the page they are measured against
+  unsigned plainForms = 0;      // typographic characters given plain forms
+  unsigned transliterated = 0;  // characters given a transliterated form
   unsigned warnings = 0;
 };
 

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "binder/bind_statistics.h"
+#include "binder/book_source.h"
 #include "binder/command_line.h"
 #include "binder/diagnostics.h"
 #include "binder/file_access.h"
 #include "binder/image_writer.h"
 #include "binder/reader_slot.h"
 #include "binder/source_extractor.h"
-#include "binder/source_parser.h"
 #include "manuscript/image_validation.h"
 
 #ifndef BINDER_VERSION
@@ -42,14 +42,18 @@ void WriteOrFail(const std::string& path, std::span<const uint8_t> bytes, FileMo
 }
 
 // Parses and lays out the source; false when it has errors (all reported).
-bool BindSource(const std::string& path, ManuscriptImage& image, BindStatistics& statistics,
+bool BindSource(const BinderOptions& options, ManuscriptImage& image, BindStatistics& statistics,
                 std::ostream& err) {
-  std::vector<uint8_t> text = ReadOrFail(path);
+  const std::string& path = options.input;
+  std::vector<uint8_t> text;
+  std::string error;
+  if (!ReadSourceBytes(path, text, error)) throw Failed{error};
   Diagnostics diagnostics;
   BoundSource source =
-      ParseSource({reinterpret_cast<const char*>(text.data()), text.size()}, diagnostics);
+      ReadBookSource({reinterpret_cast<const char*>(text.data()), text.size()},
+                     KindOfSource(path, options.source), options.source, diagnostics);
   bool written = WriteImage(source, image, statistics, diagnostics);
-  err << FormatDiagnostics(path, diagnostics);
+  err << FormatDiagnostics(SourceName(path), diagnostics);
   if (diagnostics.HasErrors() || !written) return false;
   // A last guard: the reader refuses what its own check refuses.
   std::string problem = ValidateImage(image);
@@ -74,7 +78,7 @@ std::vector<uint8_t> BoundReader(const BinderOptions& options, const std::string
 int Bind(const BinderOptions& options, const std::string& defaultReaderPath, std::ostream& err) {
   auto image = std::make_unique<ManuscriptImage>();
   BindStatistics statistics;
-  if (!BindSource(options.input, *image, statistics, err)) return kExitBadInput;
+  if (!BindSource(options, *image, statistics, err)) return kExitBadInput;
   std::vector<uint8_t> reader;
   if (!options.output.empty()) {
     std::string readerPath = options.readerPath.empty() ? defaultReaderPath : options.readerPath;
@@ -88,8 +92,8 @@ int Bind(const BinderOptions& options, const std::string& defaultReaderPath, std
 int Check(const BinderOptions& options, std::ostream& out, std::ostream& err) {
   auto image = std::make_unique<ManuscriptImage>();
   BindStatistics statistics;
-  if (!BindSource(options.input, *image, statistics, err)) return kExitBadInput;
-  out << FormatStatistics(options.input, statistics);
+  if (!BindSource(options, *image, statistics, err)) return kExitBadInput;
+  out << FormatStatistics(SourceName(options.input), statistics);
   return 0;
 }
 

@@ -28,7 +28,7 @@ struct BoundSource {
   bool compressed = true;
   std::vector<SourceTextLine> lines;
   std::vector<SourceSection> sections;
-  unsigned plainForms = 0;  // typographic characters replaced
-  unsigned cutLines = 0;    // cut to 255 characters of plain text
+  unsigned plainForms = 0;      // typographic characters replaced
+  unsigned transliterated = 0;  // characters given a transliterated form
   unsigned sourceLineCount = 0;
 };

@@ -53,7 +53,9 @@ bool CheckCombination(const BinderOptions& o, std::string& error) {
       }
       break;
     case BinderAction::kExtract:
-      if (!o.imageOutput.empty() || readerOptions) error = "--extract takes only -o SOURCE";
+      if (!o.imageOutput.empty() || readerOptions || HasSourceOptions(o.source)) {
+        error = "--extract takes only -o SOURCE";
+      }
       break;
     case BinderAction::kBind:
       if (o.output.empty() && o.imageOutput.empty()) {
@@ -97,6 +99,13 @@ bool ParseCommandLine(std::span<const std::string> args, BinderOptions& options,
       reader.TakeValue(arg, options.readerPath);
     } else if (arg == "--printer") {
       reader.TakeValue(arg, options.printerPath);
+    } else if (bool takesValue; IsSourceOption(arg, takesValue)) {
+      // A value may be empty here: --info "" is an empty line of the box.
+      if (takesValue && reader.Done()) {
+        reader.error = arg + " needs a value";
+      } else {
+        SetSourceOption(arg, takesValue ? reader.Take() : "", options.source, reader.error);
+      }
     } else if (arg.size() > 1 && arg[0] == '-') {
       reader.error = "unknown option " + arg;
     } else if (!options.input.empty()) {
@@ -127,6 +136,18 @@ std::string UsageText() {
          "  binder --check SOURCE\n"
          "      check SOURCE and print its statistics; write nothing\n"
          "  binder --help | --version\n"
+         "\n"
+         "SOURCE is read as Markdown when its name ends in .md or .markdown, else\n"
+         "in the binder's own format; - reads standard input. With a SOURCE:\n"
+         "  --from markdown|native   read SOURCE in that format, whatever its name\n"
+         "  --width N                fill text to N columns (20 to the page width)\n"
+         "  --wrap                   fill native lines wider than the page\n"
+         "  --transliterate          give characters outside code page 437 their\n"
+         "                           closest plain form instead of an error\n"
+         "  --title TEXT, --margin N, --scheme N, --menu-style N, --heading TEXT,\n"
+         "  --info TEXT, --output none|print|file|both, --compressed yes|no\n"
+         "                           book settings, over the source's own; --heading\n"
+         "                           and --info may be repeated, a line each\n"
          "\n"
          "Faults in SOURCE are reported as FILE:LINE:COLUMN: message; then\n"
          "nothing is written and the exit status is 1. A wrong command line\n"

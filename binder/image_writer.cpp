@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "binder/line_storage.h"
+#include "binder/paragraph_fill.h"
 #include "manuscript/line_expansion.h"
 
 namespace {
@@ -69,6 +70,15 @@ void ReportOverflow(const BoundSource& source, const std::vector<std::vector<uin
                     true);
 }
 
+// Lines wider than the page show only by shifting it.
+void CountWideLines(const BoundSource& source, BindStatistics& statistics) {
+  statistics.pageWidth = kRowWidth - source.leftMargin;
+  for (const SourceTextLine& line : source.lines) {
+    if (DisplayWidth(line.bytes) <= statistics.pageWidth) continue;
+    if (statistics.wideLines++ == 0) statistics.firstWideLine = line.sourceLine;
+  }
+}
+
 }  // namespace
 
 bool WriteImage(const BoundSource& source, ManuscriptImage& image, BindStatistics& statistics,
@@ -83,7 +93,8 @@ bool WriteImage(const BoundSource& source, ManuscriptImage& image, BindStatistic
   }
   statistics.sections = source.sections.size();
   statistics.plainForms = source.plainForms;
-  statistics.cutLines = source.cutLines;
+  statistics.transliterated = source.transliterated;
+  CountWideLines(source, statistics);
   statistics.warnings = diagnostics.WarningCount();
 
   size_t total = statistics.tally.storedBytes;

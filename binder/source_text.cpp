@@ -3,9 +3,11 @@
 #include "binder/source_text.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "binder/cp437_conversion.h"
+#include "binder/transliteration.h"
 
 namespace {
 
@@ -56,12 +58,17 @@ std::string Shown(char32_t c) {
 class TextScanner {
  public:
   TextScanner(std::string_view text, unsigned line, unsigned column, TextKind kind,
-              Diagnostics& diagnostics)
-      : text_(text), line_(line), column_(column), kind_(kind), diagnostics_(diagnostics) {}
+              Diagnostics& diagnostics, const ConversionOptions& options)
+      : text_(text),
+        line_(line),
+        column_(column),
+        kind_(kind),
+        diagnostics_(diagnostics),
+        options_(options) {}
 
   ConvertedText Run() {
     while (at_ < text_.size()) {
-      if (text_[at_] == '{') {
+      if (text_[at_] == '{' && kind_ != TextKind::kMarkdown) {
         ScanInlineCode();
       } else {
         ScanCharacter();
@@ -141,6 +148,10 @@ class TextScanner {
                            "a literal \"~\" is never shown on the screen (write {~} to keep it "
                            "without this warning)");
     }
+    if (c == U'~' && kind_ == TextKind::kMarkdown) {
+      diagnostics_.Warning({line_, column_},
+                           "a literal \"~\" is never shown on the screen (it is kept in files)");
+    }
     CharacterConversion conversion = ConvertCharacter(c);
     switch (conversion.form) {
       case CharacterForm::kByte:
@@ -157,9 +168,27 @@ class TextScanner {
         return Append(kStandIn);
       }
       case CharacterForm::kNoForm:
-        Error(Shown(c) + " has no form in code page 437");
+        if (options_.transliterate && AppendTransliterated(c)) return;
+        Error(Shown(c) + " has no form in code page 437" +
+              (options_.transliterate ? " and no transliteration" : ""));
         return Append(kStandIn);
     }
+  }
+
+  // The transliterated form, when it has one and each of its characters is a
+  // plain byte of the code page.
+  bool AppendTransliterated(char32_t c) {
+    std::optional<std::string> form = TransliteratedForm(c);
+    if (!form) return false;
+    std::string bytes;
+    for (char ascii : *form) {
+      CharacterConversion conversion = ConvertCharacter(static_cast<uint8_t>(ascii));
+      if (conversion.form != CharacterForm::kByte) return false;
+      bytes += conversion.bytes;
+    }
+    ++out_.transliterated;
+    for (char b : bytes) Append(static_cast<uint8_t>(b));
+    return true;
   }
 
   std::string_view text_;
@@ -168,14 +197,16 @@ class TextScanner {
   unsigned column_;
   TextKind kind_;
   Diagnostics& diagnostics_;
+  const ConversionOptions& options_;
   ConvertedText out_;
 };
 
 }  // namespace
 
 ConvertedText ConvertSourceText(std::string_view text, unsigned line, unsigned firstColumn,
-                                TextKind kind, Diagnostics& diagnostics) {
-  return TextScanner(text, line, firstColumn, kind, diagnostics).Run();
+                                TextKind kind, Diagnostics& diagnostics,
+                                const ConversionOptions& options) {
+  return TextScanner(text, line, firstColumn, kind, diagnostics, options).Run();
 }
 
 unsigned ColumnOf(const ConvertedText& text, size_t index, unsigned endColumn) {

@@ -1,5 +1,5 @@
 // The text of a source line or directive as manuscript bytes: UTF-8 turned
-// into code page 437, inline codes ({b}, {/i}, {x1F}, {{ ...) turned into the
+// into code page 437, inline codes (native text only) ({b}, {/i}, {x1F}, {{ ...) turned into the
 // bytes they stand for. Each byte remembers the source column it came from,
 // so that a limit found later can still be reported at its place.
 #pragma once
@@ -14,18 +14,27 @@ struct ConvertedText {
   std::vector<uint8_t> bytes;
   std::vector<unsigned> columns;  // source column of each byte
   unsigned plainForms = 0;        // typographic characters given plain forms
+  unsigned transliterated = 0;    // characters given a transliterated form
 };
 
 enum class TextKind {
   kTextLine,  // a manuscript line: a literal "~" gets a warning
   kArgument,  // a directive's text (title, heading, ...)
+  kMarkdown,  // text of a Markdown source: no inline codes, a literal "~" gets a warning
+};
+
+struct ConversionOptions {
+  // A character outside the code page gets its transliterated form instead
+  // of an error, when the C library knows one.
+  bool transliterate = false;
 };
 
 // Converts `text`, which starts at column `firstColumn` of source line
 // `line`. Every fault is reported to `diagnostics`; the bytes then still hold
 // a stand-in of the same size, so later size figures stay close to the truth.
 ConvertedText ConvertSourceText(std::string_view text, unsigned line, unsigned firstColumn,
-                                TextKind kind, Diagnostics& diagnostics);
+                                TextKind kind, Diagnostics& diagnostics,
+                                const ConversionOptions& options = {});
 
 // The source column of byte `index`, or the column after the last byte.
 unsigned ColumnOf(const ConvertedText& text, size_t index, unsigned endColumn);

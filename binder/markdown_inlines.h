@@ -1,0 +1,51 @@
+// The inline content of a Markdown block (text, emphasis, code spans, links,
+// images, breaks) as the words the filler sets into lines. Strong emphasis
+// becomes bold, emphasis italic, strikethrough and code spans underline.
+// The screen shows one emphasis colour, so emphasis does not nest: inside
+// an emphasis, inner marks add nothing.
+#pragma once
+
+#include <cmark-gfm.h>
+
+#include <vector>
+
+#include "binder/bound_source.h"
+#include "binder/diagnostics.h"
+#include "binder/markdown_positions.h"
+#include "binder/paragraph_fill.h"
+#include "binder/source_text.h"
+
+// What every part of the Markdown reader shares: the source's lines for
+// places, where messages go, how characters are converted, and the book,
+// which counts the characters replaced.
+struct MarkdownContext {
+  const MarkdownLines& lines;
+  Diagnostics& diagnostics;
+  ConversionOptions conversion;
+  BoundSource& book;
+};
+
+// The place where `node` starts, or `fallback` for a node the parser gave
+// no place (the text of an autolink).
+SourcePlace PlaceOf(cmark_node* node, const MarkdownContext& context, SourcePlace fallback);
+
+// Converts a stretch of Markdown text that starts at `place` into code page
+// 437 bytes, counting the replacements.
+ConvertedText ConvertMarkdownText(std::string_view text, SourcePlace place,
+                                  MarkdownContext& context);
+
+// The words of the inline children of `block`. With `emphasis` set, the
+// whole run is in that emphasis (the pair of codes that open and close it).
+struct EmphasisCodes {
+  uint8_t on = 0;
+  uint8_t off = 0;
+};
+std::vector<FillWord> InlineWords(cmark_node* block, MarkdownContext& context,
+                                  EmphasisCodes emphasis = {});
+
+// The words on one line, each with its spaces in front; a forced break
+// counts as a space.
+LineBytes JoinWords(const std::vector<FillWord>& words);
+
+// The bytes without their attribute codes.
+LineBytes WithoutCodes(const LineBytes& bytes);

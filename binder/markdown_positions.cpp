@@ -1,0 +1,67 @@
+// Line starts are found once; a place is then a lookup and a count of the
+// characters in front of the byte.
+#include "binder/markdown_positions.h"
+
+#include <algorithm>
+
+#include "binder/cp437_conversion.h"
+
+MarkdownLines::MarkdownLines(std::string_view text) : text_(text) {
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = std::min(text.find_first_of("\r\n", at), text.size());
+    starts_.push_back(at);
+    lengths_.push_back(end - at);
+    if (end == text.size()) break;
+    bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+    at = end + (crlf ? 2 : 1);
+  }
+}
+
+std::string_view MarkdownLines::Line(unsigned line) const {
+  if (line < 1 || line > starts_.size()) return {};
+  return text_.substr(starts_[line - 1], lengths_[line - 1]);
+}
+
+SourcePlace MarkdownLines::Place(unsigned line, unsigned byteColumn) const {
+  if (starts_.empty()) return {1, 1};
+  line = std::clamp(line, 1u, count());
+  std::string_view text = Line(line);
+  size_t bytes = std::min<size_t>(byteColumn > 0 ? byteColumn - 1 : 0, text.size());
+  return {line, CharactersIn(text.substr(0, bytes)) + 1};
+}
+
+unsigned CharactersIn(std::string_view text) {
+  unsigned count = 0;
+  for (char c : text) count += (static_cast<uint8_t>(c) & 0xC0) != 0x80;
+  return count;
+}
+
+std::string CleanMarkdownText(std::string_view text, Diagnostics& diagnostics) {
+  std::string clean(text);
+  unsigned line = 1, column = 1;
+  size_t at = 0;
+  while (at < clean.size()) {
+    char c = clean[at];
+    if (c == '\n' || c == '\r') {
+      bool crlf = c == '\r' && at + 1 < clean.size() && clean[at + 1] == '\n';
+      at += crlf ? 2 : 1;
+      ++line, column = 1;
+      continue;
+    }
+    if (c == '\0') {
+      diagnostics.Error({line, column}, "a NUL byte, which no text holds");
+      clean[at++] = '?';
+      ++column;
+      continue;
+    }
+    DecodedCharacter decoded = DecodeUtf8(clean, at);
+    if (!decoded.valid) {
+      diagnostics.Error({line, column}, "invalid UTF-8 byte sequence");
+      clean[at] = '?';
+    }
+    at += decoded.valid ? decoded.length : 1;
+    ++column;
+  }
+  return clean;
+}

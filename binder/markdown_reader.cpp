@@ -1,0 +1,436 @@
+// The Markdown reader walks the parser's tree of blocks once and emits
+// manuscript lines. Containers (list items, quotes) are a stack of prefixes:
+// a list item's first line carries its bullet or number, every later line
+// the blanks of its hanging indent, every line of a quote its bar.
+#include "binder/markdown_reader.h"
+
+#include <cmark-gfm-core-extensions.h>
+#include <cmark-gfm.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "binder/line_wrap.h"
+#include "binder/markdown_inlines.h"
+#include "binder/markdown_settings.h"
+#include "binder/setting_overrides.h"
+#include "binder/source_parser.h"
+#include "binder/table_drawing.h"
+#include "manuscript/line_expansion.h"
+#include "manuscript/manuscript_image.h"
+
+namespace {
+
+constexpr uint8_t kRule = 196;              // ─, a thematic break
+constexpr uint8_t kDoubleRule = 205;        // ═, under a first-level heading
+constexpr uint8_t kQuoteBar = 179;          // │
+constexpr uint8_t kBullets[] = {249, '-'};  // ∙ and -, by depth
+constexpr unsigned kCodeIndent = 4;
+constexpr unsigned kMinTextWidth = 10;
+constexpr int kMaxHeadingLevel = 6;
+
+struct ParserDeleter {
+  void operator()(cmark_parser* p) const { cmark_parser_free(p); }
+};
+struct NodeDeleter {
+  void operator()(cmark_node* n) const { cmark_node_free(n); }
+};
+
+// CommonMark with the GitHub extensions; a single "~" is a character, as in
+// the native format, and only "~~" strikes through.
+std::unique_ptr<cmark_node, NodeDeleter> ParseMarkdown(std::string_view text) {
+  cmark_gfm_core_extensions_ensure_registered();
+  std::unique_ptr<cmark_parser, ParserDeleter> parser(
+      cmark_parser_new(CMARK_OPT_SOURCEPOS | CMARK_OPT_STRIKETHROUGH_DOUBLE_TILDE));
+  for (const char* name : {"table", "strikethrough", "autolink"}) {
+    if (cmark_syntax_extension* extension = cmark_find_syntax_extension(name)) {
+      cmark_parser_attach_syntax_extension(parser.get(), extension);
+    }
+  }
+  cmark_parser_feed(parser.get(), text.data(), text.size());
+  return std::unique_ptr<cmark_node, NodeDeleter>(cmark_parser_finish(parser.get()));
+}
+
+bool TypeIs(cmark_node* node, const char* name) {
+  const char* type = cmark_node_get_type_string(node);
+  return type != nullptr && std::string_view(type) == name;
+}
+
+std::string_view LiteralOf(cmark_node* node) {
+  const char* literal = cmark_node_get_literal(node);
+  return literal == nullptr ? std::string_view() : literal;
+}
+
+LineBytes Blanks(unsigned count) {
+  return LineBytes(count, ' ');
+}
+
+// The deepest heading level whose headings, with all those above it, fit
+// the menu: 0 when even the first-level ones are too many.
+int SectionLevel(cmark_node* document, const MarkdownContext& context) {
+  std::array<unsigned, kMaxHeadingLevel + 1> count{};
+  std::array<SourcePlace, kMaxHeadingLevel + 1> firstOf{};
+  cmark_iter* iter = cmark_iter_new(document);
+  for (cmark_event_type event; (event = cmark_iter_next(iter)) != CMARK_EVENT_DONE;) {
+    cmark_node* node = cmark_iter_get_node(iter);
+    if (event != CMARK_EVENT_ENTER || cmark_node_get_type(node) != CMARK_NODE_HEADING) continue;
+    int level = std::clamp(cmark_node_get_heading_level(node), 1, kMaxHeadingLevel);
+    if (count[level]++ == 0) firstOf[level] = PlaceOf(node, context, {1, 1});
+  }
+  cmark_iter_free(iter);
+  unsigned total = 0;
+  int deepest = 0;
+  for (int level = 1; level <= kMaxHeadingLevel; ++level) {
+    if (count[level] == 0) continue;
+    if (total + count[level] > kMaxSections) {
+      std::string what = level == 1 ? "no heading starts a section"
+                                    : "headings of level " + std::to_string(level) +
+                                          " and below stay in the text without a section";
+      context.diagnostics.Warning(firstOf[level], "the source has more headings than the " +
+                                                      std::to_string(kMaxSections) +
+                                                      " sections a book holds: " + what);
+      break;
+    }
+    total += count[level];
+    deepest = level;
+  }
+  return deepest;
+}
+
+struct Frame {
+  LineBytes first;  // in front of the container's first line
+  LineBytes rest;   // in front of every later one
+  bool used = false;
+};
+
+class MarkdownWalker {
+ public:
+  MarkdownWalker(MarkdownContext& context, unsigned width, int sectionLevel)
+      : c_(context),
+        book_(context.book),
+        width_(width),
+        page_(kPageColumns - context.book.leftMargin),
+        sectionLevel_(sectionLevel) {}
+
+  void Document(cmark_node* document, bool settingsFirst) {
+    cmark_node* first = cmark_node_first_child(document);
+    if (settingsFirst) first = cmark_node_next(first);
+    Blocks(first, true);
+    if (book_.title.empty() && firstTitle_) TakeTitle();
+  }
+
+ private:
+  // Sibling blocks from `first` on, an empty line between two when `loose`.
+  void Blocks(cmark_node* first, bool loose) {
+    bool any = false;
+    for (cmark_node* node = first; node != nullptr; node = cmark_node_next(node)) {
+      if (any && loose) blankPending_ = true;
+      size_t before = book_.lines.size();
+      Block(node);
+      any = any || book_.lines.size() > before;
+    }
+  }
+
+  void Block(cmark_node* node) {
+    SourcePlace place = PlaceOf(node, c_, {1, 1});
+    switch (cmark_node_get_type(node)) {
+      case CMARK_NODE_PARAGRAPH:
+        return Filled(InlineWords(node, c_), place);
+      case CMARK_NODE_HEADING:
+        return Heading(node, place);
+      case CMARK_NODE_BLOCK_QUOTE:
+        FlushBlank();
+        frames_.push_back({{' ', kQuoteBar, ' '}, {' ', kQuoteBar, ' '}});
+        Blocks(cmark_node_first_child(node), true);
+        frames_.pop_back();
+        return;
+      case CMARK_NODE_LIST:
+        return List(node);
+      case CMARK_NODE_CODE_BLOCK:
+        return CodeBlock(node, place);
+      case CMARK_NODE_THEMATIC_BREAK:
+        return EmitLine(LineBytes(TextWidth(), kRule), place, false);
+      case CMARK_NODE_HTML_BLOCK:
+        if (!IsComment(LiteralOf(node))) {
+          c_.diagnostics.Warning(place, "raw HTML is dropped: the book shows its text only");
+        }
+        return;
+      default:
+        if (TypeIs(node, "table")) return Table(node, place);
+        return Blocks(cmark_node_first_child(node), true);
+    }
+  }
+
+  void Filled(const std::vector<FillWord>& words, SourcePlace place) {
+    for (LineBytes& line : FillWords(words, TextWidth())) EmitLine(std::move(line), place, true);
+  }
+
+  void Heading(cmark_node* node, SourcePlace place) {
+    int level = cmark_node_get_heading_level(node);
+    std::vector<FillWord> words = InlineWords(node, c_, {code::kBoldOn, code::kBoldOff});
+    LineBytes text = WithoutCodes(JoinWords(words));
+    if (level <= sectionLevel_) {
+      pendingSection_ = SourceSection{MenuTitle(text, place), 0};
+    }
+    if (level == 1 && !firstTitle_) firstTitle_ = {text, place};
+    std::vector<LineBytes> lines = FillWords(words, TextWidth());
+    if (lines.empty()) lines.emplace_back();
+    for (LineBytes& line : lines) EmitLine(std::move(line), place, true);
+    if (level == 1) EmitLine(LineBytes(TextWidth(), kDoubleRule), place, false);
+  }
+
+  std::string MenuTitle(const LineBytes& text, SourcePlace place) {
+    std::string title(text.begin(), text.end());
+    if (title.size() > layout::kMenuTitleCapacity) {
+      c_.diagnostics.Warning(place, "the heading is " + std::to_string(title.size()) +
+                                        " characters long; its menu title is cut to " +
+                                        std::to_string(layout::kMenuTitleCapacity));
+      title.resize(layout::kMenuTitleCapacity);
+    }
+    return title;
+  }
+
+  void TakeTitle() {
+    auto& [text, place] = *firstTitle_;
+    book_.title.assign(text.begin(), text.end());
+    if (book_.title.size() > layout::kTitleCapacity) {
+      c_.diagnostics.Warning(
+          place, "the title is taken from this heading, " + std::to_string(book_.title.size()) +
+                     " characters long, and cut to " + std::to_string(layout::kTitleCapacity));
+      book_.title.resize(layout::kTitleCapacity);
+    }
+  }
+
+  void List(cmark_node* list) {
+    bool ordered = cmark_node_get_list_type(list) == CMARK_ORDERED_LIST;
+    bool loose = cmark_node_get_list_tight(list) == 0;
+    int start = cmark_node_get_list_start(list);
+    const char* delimiter = cmark_node_get_list_delim(list) == CMARK_PAREN_DELIM ? ")" : ".";
+    unsigned items = 0;
+    for (cmark_node* item = cmark_node_first_child(list); item; item = cmark_node_next(item)) {
+      ++items;
+    }
+    // Numbers are right-aligned, so every item has the same hanging indent.
+    size_t markerWidth = ordered ? std::to_string(start + items - 1).size() + 1 : 1;
+    uint8_t bullet = kBullets[listDepth_ % 2];
+    ++listDepth_;
+    int number = start;
+    bool any = false;
+    for (cmark_node* item = cmark_node_first_child(list); item; item = cmark_node_next(item)) {
+      std::string marker = ordered ? std::to_string(number++) + delimiter : std::string(1, bullet);
+      Frame frame;
+      frame.first =
+          Blanks(static_cast<unsigned>(markerWidth - std::min(marker.size(), markerWidth)));
+      frame.first.insert(frame.first.end(), marker.begin(), marker.end());
+      frame.first.push_back(' ');
+      frame.rest = Blanks(static_cast<unsigned>(frame.first.size()));
+      if (any && loose) blankPending_ = true;
+      FlushBlank();
+      frames_.push_back(std::move(frame));
+      size_t before = book_.lines.size();
+      Blocks(cmark_node_first_child(item), loose);
+      // An empty item still shows its bullet.
+      if (book_.lines.size() == before) EmitLine({}, PlaceOf(item, c_, {1, 1}), false);
+      frames_.pop_back();
+      any = true;
+    }
+    --listDepth_;
+  }
+
+  void CodeBlock(cmark_node* node, SourcePlace place) {
+    int fenceLength = 0, fenceOffset = 0;
+    char fenceCharacter = 0;
+    bool fenced = cmark_node_get_fenced(node, &fenceLength, &fenceOffset, &fenceCharacter) != 0;
+    unsigned line = place.line + (fenced ? 1 : 0);
+    std::string_view literal = LiteralOf(node);
+    while (!literal.empty()) {
+      size_t end = literal.find('\n');
+      CodeLine(literal.substr(0, end), line++);
+      literal = end == std::string_view::npos ? std::string_view() : literal.substr(end + 1);
+    }
+  }
+
+  // A line of code as it stands, its tabs expanded to the next multiple of
+  // eight, so that its columns stay aligned.
+  void CodeLine(std::string_view code, unsigned line) {
+    std::string_view source = c_.lines.Line(line);
+    bool atEnd = source.size() >= code.size() && source.substr(source.size() - code.size()) == code;
+    unsigned contentColumn =
+        atEnd ? CharactersIn(source.substr(0, source.size() - code.size())) + 1 : 1;
+    std::string expanded;
+    std::vector<unsigned> fromCharacter;  // the character of `code` each expanded one stands for
+    unsigned character = 0;
+    for (size_t at = 0; at < code.size(); ++at) {
+      bool lead = (static_cast<uint8_t>(code[at]) & 0xC0) != 0x80;
+      if (code[at] == '\t') {
+        do {
+          expanded += ' ';
+          fromCharacter.push_back(character);
+        } while (fromCharacter.size() % 8 != 0);
+      } else {
+        expanded += code[at];
+        if (lead) fromCharacter.push_back(character);
+      }
+      if (lead) ++character;
+    }
+    ConvertedText text = ConvertMarkdownText(expanded, {line, contentColumn}, c_);
+    LineBytes content = Blanks(kCodeIndent);
+    content.insert(content.end(), text.bytes.begin(), text.bytes.end());
+    unsigned lineWidth = PrefixWidth() + DisplayWidth(content);
+    if (lineWidth > page_ && ExpandedLength(content) + PrefixWidth() <= kMaxExpandedLength) {
+      unsigned used = PrefixWidth() + kCodeIndent;
+      size_t edge = 0;
+      while (edge < text.bytes.size() &&
+             (used += DisplayWidth(std::span<const uint8_t>(&text.bytes[edge], 1))) <= page_) {
+        ++edge;
+      }
+      unsigned expandedIndex = edge < text.columns.size() ? text.columns[edge] - contentColumn : 0;
+      unsigned column =
+          contentColumn +
+          (expandedIndex < fromCharacter.size() ? fromCharacter[expandedIndex] : character);
+      c_.diagnostics.Warning({line, column}, "the code line is " + std::to_string(lineWidth) +
+                                                 " columns wide, wider than the page of " +
+                                                 std::to_string(page_) +
+                                                 "; it shows by shifting the page");
+    }
+    EmitLine(std::move(content), {line, contentColumn}, false);
+  }
+
+  void Table(cmark_node* table, SourcePlace place) {
+    TableCells cells;
+    uint16_t columns = cmark_gfm_extensions_get_table_columns(table);
+    uint8_t* alignments = cmark_gfm_extensions_get_table_alignments(table);
+    for (uint16_t c = 0; c < columns; ++c) {
+      char a = alignments != nullptr ? static_cast<char>(alignments[c]) : 0;
+      cells.alignments.push_back(a == 'c'   ? CellAlignment::kCenter
+                                 : a == 'r' ? CellAlignment::kRight
+                                            : CellAlignment::kLeft);
+    }
+    for (cmark_node* row = cmark_node_first_child(table); row; row = cmark_node_next(row)) {
+      std::vector<LineBytes>& out = cells.rows.emplace_back();
+      for (cmark_node* cell = cmark_node_first_child(row); cell; cell = cmark_node_next(cell)) {
+        out.push_back(JoinWords(InlineWords(cell, c_)));
+      }
+      if (TypeIs(row, "table_header")) cells.headerRows = cells.rows.size();
+    }
+    std::vector<LineBytes> lines = DrawTable(cells);
+    unsigned tableWidth = PrefixWidth() + DisplayWidth(lines.front());
+    if (tableWidth > page_) {
+      c_.diagnostics.Warning(place, "the table is " + std::to_string(tableWidth) +
+                                        " columns wide, wider than the page of " +
+                                        std::to_string(page_) + "; it shows by shifting the page");
+    }
+    for (LineBytes& line : lines) EmitLine(std::move(line), place, false);
+  }
+
+  unsigned PrefixWidth() const {
+    unsigned width = 0;
+    for (const Frame& f : frames_) width += DisplayWidth(f.rest);
+    return width;
+  }
+
+  unsigned TextWidth() const {
+    unsigned prefix = PrefixWidth();
+    unsigned room = width_ > prefix ? width_ - prefix : 0;
+    return std::max(room, std::min(width_, kMinTextWidth));
+  }
+
+  LineBytes TakePrefix() {
+    LineBytes prefix;
+    for (Frame& f : frames_) {
+      const LineBytes& part = f.used ? f.rest : f.first;
+      prefix.insert(prefix.end(), part.begin(), part.end());
+      f.used = true;
+    }
+    return prefix;
+  }
+
+  static void TrimBlanksAtEnd(LineBytes& line) {
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+  }
+
+  void PushLine(LineBytes line, SourcePlace place) {
+    TrimBlanksAtEnd(line);
+    unsigned length = ExpandedLength(line);
+    if (length > kMaxExpandedLength) {
+      c_.diagnostics.Error(place, "this gives a line of " + std::to_string(length) +
+                                      " characters, and at most " +
+                                      std::to_string(kMaxExpandedLength) + " fit in a line");
+    }
+    book_.lines.push_back({std::move(line), place.line});
+  }
+
+  // The empty line asked for between two blocks, emitted before the next
+  // line or container, in the containers around both.
+  void FlushBlank(SourcePlace place = {1, 1}) {
+    if (blankPending_ && !book_.lines.empty()) {
+      LineBytes blank;
+      for (const Frame& f : frames_) blank.insert(blank.end(), f.rest.begin(), f.rest.end());
+      PushLine(std::move(blank), place);
+    }
+    blankPending_ = false;
+  }
+
+  // One line of the book, behind the prefixes of its containers. With
+  // `checkWidth`, a line wider than the page (only a single word can make a
+  // filled line so wide) gets a warning.
+  void EmitLine(LineBytes content, SourcePlace place, bool checkWidth) {
+    FlushBlank(place);
+    if (pendingSection_) {
+      pendingSection_->firstLine = book_.lines.size();
+      book_.sections.push_back(std::move(*pendingSection_));
+      pendingSection_.reset();
+    }
+    LineBytes line = TakePrefix();
+    line.insert(line.end(), content.begin(), content.end());
+    unsigned width = DisplayWidth(line);
+    if (checkWidth && width > page_ && ExpandedLength(line) <= kMaxExpandedLength) {
+      c_.diagnostics.Warning(place, "a word makes a line of this " + std::to_string(width) +
+                                        " columns wide, wider than the page of " +
+                                        std::to_string(page_));
+    }
+    PushLine(std::move(line), place);
+  }
+
+  MarkdownContext& c_;
+  BoundSource& book_;
+  unsigned width_;
+  unsigned page_;
+  int sectionLevel_;
+  std::vector<Frame> frames_;
+  unsigned listDepth_ = 0;
+  bool blankPending_ = false;
+  std::optional<SourceSection> pendingSection_;
+  std::optional<std::pair<LineBytes, SourcePlace>> firstTitle_;
+};
+
+}  // namespace
+
+BoundSource ReadMarkdown(std::string_view text, Diagnostics& diagnostics,
+                         const SourceOptions& options) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  std::string clean = CleanMarkdownText(text, diagnostics);
+  MarkdownLines lines(clean);
+  BoundSource book;
+  MarkdownContext context{lines, diagnostics, {options.transliterate}, book};
+  auto document = ParseMarkdown(clean);
+
+  cmark_node* first = cmark_node_first_child(document.get());
+  bool settingsFirst = first != nullptr && cmark_node_get_type(first) == CMARK_NODE_HTML_BLOCK &&
+                       IsSettingsComment(LiteralOf(first));
+  if (settingsFirst) {
+    ReadSettingsComment(lines, static_cast<unsigned>(cmark_node_get_start_line(first)),
+                        static_cast<unsigned>(cmark_node_get_end_line(first)), book, diagnostics,
+                        context.conversion);
+  }
+  ApplySettingOverrides(options.settings, book);
+  unsigned width = FillWidth(book, options, diagnostics);
+  MarkdownWalker(context, width, SectionLevel(document.get(), context))
+      .Document(document.get(), settingsFirst);
+  book.sourceLineCount = lines.count();
+  CheckLineCount(book, diagnostics);
+  return book;
+}

@@ -1,0 +1,147 @@
+// Each setting directive converts and checks its argument; a broken limit is
+// reported at the argument's column.
+#include "binder/setting_directives.h"
+
+#include <optional>
+#include <string>
+
+#include "manuscript/manuscript_image.h"
+
+namespace {
+
+std::optional<unsigned> WholeNumber(std::string_view s) {
+  s = TrimBlanks(s);
+  if (s.empty() || s.size() > 6) return std::nullopt;
+  unsigned value = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+class SettingDirective {
+ public:
+  SettingDirective(const DirectiveLine& d, BoundSource& source, Diagnostics& diagnostics,
+                   const ConversionOptions& options)
+      : d_(d), source_(source), diagnostics_(diagnostics), options_(options) {}
+
+  bool Apply() {
+    std::string_view n = d_.name;
+    if (n == "title") return SetText("title", layout::kTitleCapacity, source_.title);
+    if (n == "margin") return SetNumber(0, 79, source_.leftMargin);
+    if (n == "scheme") return SetNumber(0, 18, source_.schemeNumber);
+    if (n == "menu-style") return SetNumber(1, 3, source_.menuStyle);
+    if (n == "heading") return AddHeading();
+    if (n == "info") return AddInfoLine();
+    if (n == "output") return SetOutput();
+    if (n == "compressed") return SetCompressed();
+    return false;
+  }
+
+ private:
+  void Error(unsigned column, std::string message) {
+    diagnostics_.Error({d_.place.line, column}, std::move(message));
+  }
+
+  // Converts the argument and checks it against its capacity.
+  bool SetText(const std::string& what, unsigned capacity, std::string& out) {
+    ConvertedText text = ConvertSourceText(d_.argument, d_.place.line, d_.argumentColumn,
+                                           TextKind::kArgument, diagnostics_, options_);
+    source_.plainForms += text.plainForms;
+    source_.transliterated += text.transliterated;
+    if (text.bytes.size() > capacity) {
+      Error(ColumnOf(text, capacity, d_.argumentColumn),
+            what + " is " + std::to_string(text.bytes.size()) + " characters long; at most " +
+                std::to_string(capacity) + " fit");
+    }
+    out.assign(text.bytes.begin(), text.bytes.end());
+    return true;
+  }
+
+  bool SetNumber(unsigned low, unsigned high, uint8_t& out) {
+    std::string name(d_.name);
+    std::string range = std::to_string(low) + " to " + std::to_string(high);
+    std::optional<unsigned> value = WholeNumber(d_.argument);
+    if (!value) {
+      Error(d_.argumentColumn, "@" + name + " takes a whole number, " + range);
+    } else if (*value < low || *value > high) {
+      Error(d_.argumentColumn,
+            name + " " + std::to_string(*value) + " is out of range (" + range + ")");
+    } else {
+      out = static_cast<uint8_t>(*value);
+    }
+    return true;
+  }
+
+  bool AddHeading() {
+    if (source_.headings.size() == layout::kMaxHeadings) {
+      Error(d_.place.column,
+            "too many headings (at most " + std::to_string(layout::kMaxHeadings) + ")");
+      return true;
+    }
+    return SetText("heading", layout::kHeadingCapacity, source_.headings.emplace_back());
+  }
+
+  bool AddInfoLine() {
+    if (source_.infoLines.size() == layout::kMaxInfoLines) {
+      Error(d_.place.column,
+            "too many info lines (at most " + std::to_string(layout::kMaxInfoLines) + ")");
+      return true;
+    }
+    return SetText("info line", layout::kInfoLineCapacity, source_.infoLines.emplace_back());
+  }
+
+  bool SetOutput() {
+    static constexpr std::string_view kNames[] = {"none", "print", "file", "both"};
+    std::string_view word = TrimBlanks(d_.argument);
+    for (uint8_t value = 0; value < 4; ++value) {
+      if (word == kNames[value]) {
+        source_.outputPermissions = value;
+        return true;
+      }
+    }
+    Error(d_.argumentColumn, "@output takes none, print, file or both");
+    return true;
+  }
+
+  bool SetCompressed() {
+    std::string_view word = TrimBlanks(d_.argument);
+    if (word == "yes" || word == "no") {
+      source_.compressed = word == "yes";
+    } else {
+      Error(d_.argumentColumn, "@compressed takes yes or no");
+    }
+    return true;
+  }
+
+  const DirectiveLine& d_;
+  BoundSource& source_;
+  Diagnostics& diagnostics_;
+  const ConversionOptions& options_;
+};
+
+}  // namespace
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+DirectiveLine SplitDirective(std::string_view text, unsigned line, unsigned column) {
+  size_t end = text.find_first_of(" \t", 1);
+  // Columns count characters, but a directive name is ASCII when it is valid.
+  if (end == std::string_view::npos) {
+    return {text.substr(1), {}, {line, column}, static_cast<unsigned>(column + text.size())};
+  }
+  return {text.substr(1, end - 1),
+          text.substr(end + 1),
+          {line, column},
+          static_cast<unsigned>(column + end + 1)};
+}
+
+bool ApplySettingDirective(const DirectiveLine& directive, BoundSource& source,
+                           Diagnostics& diagnostics, const ConversionOptions& options) {
+  return SettingDirective(directive, source, diagnostics, options).Apply();
+}
