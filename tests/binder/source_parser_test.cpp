@@ -81,7 +81,8 @@ TEST(SourceParser, DirectivesSetTheHeader) {
       "@# a comment\n@title The {{Book}\n@margin 79\n@scheme 18\n@menu-style 3\n"
       "@heading First\n@heading  Second\n@info Box line\n@info\n@output file\n"
       "@compressed no\nbefore\n@section Start\nline 2\nline 3\n@section Later ─\nline 4\n");
-  ASSERT_EQ(o.messages, "");
+  // Every line is wider than the one column the margin leaves: warnings only.
+  ASSERT_FALSE(o.diagnostics.HasErrors()) << o.messages;
   ASSERT_TRUE(o.written);
   ManuscriptHeader h = o.header();
   EXPECT_EQ(ToStdString(h.title()), "The {Book}");
@@ -223,7 +224,7 @@ TEST(SourceParser, TooManyLines) {
 TEST(SourceParser, TextTooLongSaysByHowManyBytes) {
   std::string line = Repeat("x", 99) + "\n";
   BindOutcome exact = BindText("@compressed no\n" + Repeat(line, 645) + Repeat("y", 11) + "\n");
-  EXPECT_EQ(exact.messages, "");
+  EXPECT_FALSE(exact.diagnostics.HasErrors()) << exact.messages;  // wide lines are warnings
   EXPECT_TRUE(exact.written);
   EXPECT_EQ(exact.statistics.tally.storedBytes, 64512u);
 
@@ -246,43 +247,43 @@ TEST(SourceParser, LiteralTildeWarnsButBinds) {
   EXPECT_EQ(o.source.lines[0].bytes, FromText("a~b"));
 }
 
-struct CutCase {
+// Without @wrap, a line whose plain text would pass 255 characters is an
+// error at the character where it would be cut.
+struct LongLineCase {
   std::string name;
   std::string line;
-  size_t keptBytes;
-  std::string warning;  // empty: no cut
+  std::string error;  // empty: the line binds as it is
 };
 
-class LongLines : public testing::TestWithParam<CutCase> {};
+class LongLines : public testing::TestWithParam<LongLineCase> {};
 
-TEST_P(LongLines, AreCutToTheirFirst255ExpandedCharacters) {
-  const CutCase& c = GetParam();
+TEST_P(LongLines, PastTheCutAreErrorsAtTheirColumn) {
+  const LongLineCase& c = GetParam();
   BindOutcome o = BindText(c.line + "\n");
-  EXPECT_FALSE(o.diagnostics.HasErrors());
-  ASSERT_EQ(o.source.lines.size(), 1u);
-  EXPECT_EQ(o.source.lines[0].bytes.size(), c.keptBytes);
-  if (c.warning.empty()) {
-    EXPECT_EQ(o.messages, "");
+  if (c.error.empty()) {
+    EXPECT_FALSE(o.diagnostics.HasErrors()) << o.messages;
+    ASSERT_EQ(o.source.lines.size(), 1u);
+    EXPECT_TRUE(o.written);
   } else {
-    EXPECT_NE(o.messages.find(c.warning), std::string::npos) << o.messages;
-    EXPECT_EQ(o.statistics.cutLines, 1u);
+    EXPECT_FALSE(o.written && !o.diagnostics.HasErrors());
+    EXPECT_NE(o.messages.find(c.error), std::string::npos) << o.messages;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LongLines,
     testing::Values(
-        CutCase{"Exactly255", Repeat("a", 255), 255, ""},
-        CutCase{"Plain300", Repeat("a", 300), 255,
-                "src:1:256: warning: the line expands to 300 characters; it is cut here, at 255"},
-        CutCase{"TabsCountEight", Repeat("\t", 32), 31,
-                "src:1:32: warning: the line expands to 256 characters"},
-        CutCase{"TabThatWouldStraddleIsDropped", Repeat("a", 250) + "\tb", 250,
-                "src:1:251: warning: the line expands to 259 characters"},
-        CutCase{"CodesCountOne", Repeat("{b}a{/b}", 86), 255,
-                "src:1:681: warning: the line expands to 258 characters"},
-        CutCase{"ColumnCountsCharactersNotBytes", Repeat("é", 256), 255,
-                "src:1:256: warning: the line expands to 256 characters"}),
+        LongLineCase{"Exactly255", Repeat("a", 255), ""},
+        LongLineCase{"Plain300", Repeat("a", 300),
+                     "src:1:256: the line expands to 300 characters and would be cut here, at 255"},
+        LongLineCase{"TabsCountEight", Repeat("\t", 32),
+                     "src:1:32: the line expands to 256 characters"},
+        LongLineCase{"TabThatWouldStraddle", Repeat("a", 250) + "\tb",
+                     "src:1:251: the line expands to 259 characters"},
+        LongLineCase{"CodesCountOne", Repeat("{b}a{/b}", 86),
+                     "src:1:681: the line expands to 258 characters"},
+        LongLineCase{"ColumnCountsCharactersNotBytes", Repeat("é", 256),
+                     "src:1:256: the line expands to 256 characters"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
