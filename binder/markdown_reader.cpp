@@ -335,7 +335,8 @@ class MarkdownWalker {
   unsigned TextWidth() const {
     unsigned prefix = PrefixWidth();
     unsigned room = width_ > prefix ? width_ - prefix : 0;
-    return std::max(room, std::min(width_, kMinTextWidth));
+    // Containers nested deeper than the page is wide still leave some room.
+    return room > 0 ? room : std::min(width_, kMinTextWidth);
   }
 
   LineBytes TakePrefix() {
@@ -422,8 +423,11 @@ BoundSource ReadMarkdown(std::string_view text, Diagnostics& diagnostics,
   bool settingsFirst = first != nullptr && cmark_node_get_type(first) == CMARK_NODE_HTML_BLOCK &&
                        IsSettingsComment(LiteralOf(first));
   if (settingsFirst) {
-    ReadSettingsComment(lines, static_cast<unsigned>(cmark_node_get_start_line(first)),
-                        static_cast<unsigned>(cmark_node_get_end_line(first)), book, diagnostics,
+    // The block's own lines: its text ends in a line end.
+    std::string_view literal = LiteralOf(first);
+    auto start = static_cast<unsigned>(cmark_node_get_start_line(first));
+    auto count = static_cast<unsigned>(std::count(literal.begin(), literal.end(), '\n'));
+    ReadSettingsComment(lines, start, start + std::max(count, 1u) - 1, book, diagnostics,
                         context.conversion);
   }
   ApplySettingOverrides(options.settings, book);

@@ -185,6 +185,25 @@ TEST(BinderCommandLine, FormsAndRefusals) {
       {{"--extract"}, false, {}},
       {{"--check", "s", "--extract", "f"}, false, {}},
       {{"s", "-o", "r", "--colour"}, false, {}},
+      {{"s", "-o", "r", "--from", "markdown", "--width", "60", "--wrap"},
+       true,
+       BinderAction::kBind},
+      {{"--check", "s", "--transliterate", "--title", "T", "--info", ""},
+       true,
+       BinderAction::kCheck},
+      {{"--check", "s", "--heading", "a", "--heading", "b"}, true, BinderAction::kCheck},
+      {{"-", "--image", "i", "--margin", "3", "--output", "none"}, true, BinderAction::kBind},
+      {{"s", "-o", "r", "--from", "html"}, false, {}},
+      {{"s", "-o", "r", "--width", "19"}, false, {}},
+      {{"s", "-o", "r", "--width", "81"}, false, {}},
+      {{"s", "-o", "r", "--width"}, false, {}},
+      {{"s", "-o", "r", "--margin", "80"}, false, {}},
+      {{"s", "-o", "r", "--title", "T", "--title", "U"}, false, {}},
+      {{"s", "-o", "r", "--title", std::string(31, 't')}, false, {}},
+      {{"s", "-o", "r", "--title", "♥"}, false, {}},
+      {{"s", "-o", "r", "--compressed", "maybe"}, false, {}},
+      {{"s", "-o", "r", "--wrap", "--wrap"}, false, {}},
+      {{"--extract", "f", "--from", "markdown"}, false, {}},
   };
   for (const Case& c : cases) {
     BinderOptions options;
@@ -198,6 +217,83 @@ TEST(BinderCommandLine, FormsAndRefusals) {
       EXPECT_EQ(RunInProcess(c.args).status, kExitUsage) << shown;
     }
   }
+}
+
+TEST_F(BinderCommand, MarkdownSourcesAreReadByTheirName) {
+  const std::string md = "# Start\n\nSome *text*.\n\n## Next\n\n| a | b |\n|---|---|\n| 1 | 2 |\n";
+  for (const char* name : {"book.md", "BOOK.Markdown"}) {
+    BinderResult r = RunInProcess({Source(md, name), "--image", Path("md.img")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    BinderResult extracted = RunInProcess({"--extract", Path("md.img")});
+    EXPECT_NE(extracted.out.find("@section Start\n{b}Start{/b}\n"), std::string::npos)
+        << extracted.out;
+    EXPECT_NE(extracted.out.find("@section Next\n"), std::string::npos) << extracted.out;
+    EXPECT_NE(extracted.out.find("┌───┬───┐"), std::string::npos) << extracted.out;
+  }
+  // The same text under another name is native: one line per line.
+  BinderResult native = RunInProcess({Source(md, "book.txt"), "--image", Path("n.img")});
+  ASSERT_EQ(native.status, 0) << native.err;
+  EXPECT_NE(RunInProcess({"--extract", Path("n.img")}).out.find("\n# Start\n"), std::string::npos);
+  // --from says otherwise.
+  ASSERT_EQ(
+      RunInProcess({Source(md, "book.txt"), "--image", Path("f.img"), "--from", "markdown"}).status,
+      0);
+  EXPECT_EQ(ReadBytes(dir / "f.img"), ReadBytes(dir / "md.img"));
+  ASSERT_EQ(RunInProcess({Source(md, "b.md"), "--image", Path("g.img"), "--from", "native"}).status,
+            0);
+  EXPECT_EQ(ReadBytes(dir / "g.img"), ReadBytes(dir / "n.img"));
+}
+
+TEST_F(BinderCommand, CheckOnMarkdownNamesTheMarkdownPlaces) {
+  std::string src = Source("# T\n\ntext ©\n", "bad.md");
+  BinderResult bad = RunInProcess({"--check", src});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.err, src + ":3:6: \"©\" (U+00A9) has no form in code page 437\n");
+
+  BinderResult transliterated = RunInProcess({"--check", src, "--transliterate"});
+  ASSERT_EQ(transliterated.status, 0) << transliterated.err;
+  EXPECT_NE(transliterated.out.find("transliterated: 1 characters\n"), std::string::npos)
+      << transliterated.out;
+
+  std::string wide =
+      Source("```\n" + std::string(90, 'x') + "\n" + std::string(95, 'y') + "\n```\n", "wide.md");
+  BinderResult check = RunInProcess({"--check", wide});
+  ASSERT_EQ(check.status, 0) << check.err;
+  EXPECT_NE(check.out.find("wide lines:    2 wider than the page of 80 columns, the first at "
+                           "line 2\n"),
+            std::string::npos)
+      << check.out;
+}
+
+TEST_F(BinderCommand, SettingOptionsWinOverTheSource) {
+  std::string src = Source("@title Own\n@margin 4\n@info own\ntext\n");
+  BinderResult r = RunInProcess({src, "--image", Path("o.img"), "--title", "Given", "--info",
+                                 "first", "--info", "", "--scheme", "9", "--compressed", "no"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  BinderResult extracted = RunInProcess({"--extract", Path("o.img")});
+  EXPECT_EQ(extracted.out,
+            "@title Given\n@margin 4\n@scheme 9\n@menu-style 1\n@info first\n@info\n"
+            "@output both\n@compressed no\ntext\n");
+
+  BinderResult refused = RunInProcess({src, "-o", Path("x"), "--scheme", "19"});
+  EXPECT_EQ(refused.status, kExitUsage);
+  EXPECT_NE(refused.err.find("--scheme 19: scheme 19 is out of range (0 to 18)"), std::string::npos)
+      << refused.err;
+}
+
+TEST_F(BinderCommand, ADashReadsStandardInput) {
+  std::string src = Source("# From a pipe\n\nwords\n", "pipe.md");
+  fs::path binder = BinaryDir() / "bin" / "binder";
+  std::string command = "'" + binder.string() + "' --check - --from markdown < '" + src + "' 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  EXPECT_EQ(pclose(pipe), 0) << out;
+  EXPECT_EQ(out.rfind("<stdin>\n  lines:         4 of 16,800\n", 0), 0u) << out;
+  EXPECT_NE(out.find("sections:      1 of 56"), std::string::npos) << out;
 }
 
 TEST(BinderProgram, ReportsFaultsWithTheirPlaceAndStatus) {

@@ -89,7 +89,8 @@ TEST(LineWrap, ALongLineIsWrappedRatherThanCut) {
   BindOutcome wrapped = BindText("@wrap\n" + line + "\n");
   EXPECT_EQ(wrapped.messages, "");
   std::string joined;
-  for (const std::string& piece : LinesOf(wrapped.source)) joined += (joined.empty() ? "" : " ") + piece;
+  for (const std::string& piece : LinesOf(wrapped.source))
+    joined += (joined.empty() ? "" : " ") + piece;
   EXPECT_EQ(joined, line);  // nothing lost
 }
 

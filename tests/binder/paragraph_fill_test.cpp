@@ -50,17 +50,21 @@ INSTANTIATE_TEST_SUITE_P(
         FillCase{"NothingGivesNoLine", {}, 10, {}},
         FillCase{"FitsExactly", {"aaaa", "bbbbb"}, 10, {"aaaa bbbbb"}},
         FillCase{"OneOver", {"aaaa", "bbbbbb"}, 10, {"aaaa", "bbbbbb"}},
-        FillCase{"LongWordStandsAlone", {"a", "bbbbbbbbbbbbbb", "c"}, 10,
-                 {"a", "bbbbbbbbbbbbbb", "c"}},
+        FillCase{
+            "LongWordStandsAlone", {"a", "bbbbbbbbbbbbbb", "c"}, 10, {"a", "bbbbbbbbbbbbbb", "c"}},
         FillCase{"ForcedBreak", {"a", "\nb", "c"}, 10, {"a", "b c"}},
-        FillCase{"CodesTakeNoColumn", {"{b}aaaa{/b}", "{i}bbbbb{/i}"}, 10,
-                 {"{b}aaaa{/b} {i}bbbbb{/i}"}},
+        FillCase{
+            "CodesTakeNoColumn", {"{b}aaaa{/b}", "{i}bbbbb{/i}"}, 10, {"{b}aaaa{/b} {i}bbbbb{/i}"}},
         FillCase{"TabIsEightColumns", {"a\tb", "c"}, 12, {"a\tb c"}},
         FillCase{"TabIsEightColumnsOver", {"a\tb", "c"}, 11, {"a\tb", "c"}},
         FillCase{"TildeTakesNoColumn", {"a{~}b", "ccccccc"}, 10, {"a{~}b ccccccc"}},
-        FillCase{"EmphasisClosedAndReopened", {"{b}one", "two", "three{/b}", "four"}, 8,
+        FillCase{"EmphasisClosedAndReopened",
+                 {"{b}one", "two", "three{/b}", "four"},
+                 8,
                  {"{b}one two{/b}", "{b}three{/b}", "four"}},
-        FillCase{"TwoEmphasesClosedInReverse", {"{b}{i}one", "two{/i}{/b}"}, 4,
+        FillCase{"TwoEmphasesClosedInReverse",
+                 {"{b}{i}one", "two{/i}{/b}"},
+                 4,
                  {"{b}{i}one{/i}{/b}", "{b}{i}two{/i}{/b}"}},
         FillCase{"ClosedEmphasisIsNotReopened", {"{u}one{/u}", "two"}, 4, {"{u}one{/u}", "two"}},
         FillCase{"StrayOffCodeChangesNothing", {"one{/b}", "two"}, 4, {"one{/b}", "two"}},
@@ -79,7 +83,7 @@ TEST(Filling, SplitKeepsTheSpacesBetweenWords) {
 
 TEST(Filling, WidthAndLengthCountDifferently) {
   LineBytes line = Bytes("{b}a\t{~}b{/b}");
-  EXPECT_EQ(DisplayWidth(line), 10u);   // codes and "~" take no column
+  EXPECT_EQ(DisplayWidth(line), 10u);    // codes and "~" take no column
   EXPECT_EQ(ExpandedLength(line), 13u);  // but are characters of the plain text
 }
 

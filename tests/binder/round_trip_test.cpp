@@ -32,7 +32,8 @@ void ExpectRoundTrip(const std::string& source, const std::string& what) {
   // Lines wider than the page are warned about again; nothing else is said.
   for (const Diagnostic& d : second.diagnostics.items) {
     EXPECT_NE(d.message.find("wider than the page"), std::string::npos)
-        << what << "\n" << FormatDiagnostic("extract", d);
+        << what << "\n"
+        << FormatDiagnostic("extract", d);
   }
   EXPECT_TRUE(first.image->bytes == second.image->bytes) << what;
   // The extract is a fixed point: extracting again changes nothing.

@@ -1,0 +1,316 @@
+// Markdown sources: each fixture with the manuscript lines it must give
+// (written in the native inline notation, {b} for bold and so on), the
+// sections and settings it makes, and every fault at its line and column.
+#include "binder/markdown_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "binder/image_writer.h"
+#include "binder/paragraph_fill.h"
+#include "binder/source_extractor.h"
+#include "tests/binder/binder_fixture.h"
+
+namespace {
+
+struct MarkdownOutcome {
+  BoundSource book;
+  Diagnostics diagnostics;
+  std::string messages;
+  std::vector<std::string> lines;
+};
+
+MarkdownOutcome Read(const std::string& markdown, const SourceOptions& options = {}) {
+  MarkdownOutcome o;
+  o.book = ReadMarkdown(markdown, o.diagnostics, options);
+  o.messages = FormatDiagnostics("md", o.diagnostics);
+  for (const SourceTextLine& line : o.book.lines)
+    o.lines.push_back(SourceTextOf(line.bytes, false));
+  return o;
+}
+
+std::string Repeat(const std::string& s, unsigned n) {
+  std::string out;
+  for (unsigned i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+struct LinesCase {
+  std::string name;
+  std::string markdown;
+  unsigned width;  // 0: the page
+  std::vector<std::string> lines;
+};
+
+class MarkdownLines : public testing::TestWithParam<LinesCase> {};
+
+TEST_P(MarkdownLines, GiveTheirManuscriptLines) {
+  SourceOptions options;
+  if (GetParam().width != 0) options.width = GetParam().width;
+  MarkdownOutcome o = Read(GetParam().markdown, options);
+  EXPECT_FALSE(o.diagnostics.HasErrors()) << o.messages;
+  EXPECT_EQ(o.lines, GetParam().lines) << o.messages;
+}
+
+const std::string kRule20 = Repeat("─", 20);
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, MarkdownLines,
+    testing::Values(
+        LinesCase{"ParagraphsFilledWithABlankBetween",
+                  "one two three\nfour five six seven\n\nnext paragraph\n",
+                  20,
+                  {"one two three four", "five six seven", "", "next paragraph"}},
+        LinesCase{"FirstLevelHeadingHasARule",
+                  "# Title\n\ntext\n",
+                  20,
+                  {"{b}Title{/b}", Repeat("═", 20), "", "text"}},
+        LinesCase{"OtherHeadingsOnlyEmphasis",
+                  "## Sub *part*\ntext\n",
+                  20,
+                  {"{b}Sub part{/b}", "", "text"}},
+        LinesCase{"EmphasisAcrossAFilledBreak",
+                  "plain **bold words run on and on** end\n",
+                  16,
+                  {"plain {b}bold words{/b}", "{b}run on and on{/b}", "end"}},
+        LinesCase{"EmphasisKinds",
+                  "*it* **bo** `co de` ~~st~~\n",
+                  0,
+                  {"{i}it{/i} {b}bo{/b} {u}co de{/u} {u}st{/u}"}},
+        LinesCase{"EmphasisDoesNotNest", "**a *b* c**\n", 0, {"{b}a b c{/b}"}},
+        LinesCase{"HardBreak", "one  \ntwo\\\nthree\n", 0, {"one", "two", "three"}},
+        LinesCase{"LinksShowTheirAddress",
+                  "[text](http://x.org/a) <http://y.org> [here](#anchor) www.z.org ![alt](p.png)\n",
+                  0,
+                  {"text (http://x.org/a) http://y.org here www.z.org alt"}},
+        LinesCase{"BulletListWithHangingIndent",
+                  "- one two three four\n- five\n",
+                  12,
+                  {"∙ one two", "  three four", "∙ five"}},
+        LinesCase{
+            "NestedLists", "- a\n  - b\n    1. c\n- d\n", 0, {"∙ a", "  - b", "    1. c", "∙ d"}},
+        LinesCase{"LooseListHasBlanksBetweenItems", "- a\n\n- b\n", 0, {"∙ a", "", "∙ b"}},
+        LinesCase{"NumbersAreRightAligned",
+                  "9. nine\n10. ten ten ten\n",
+                  10,
+                  {" 9. nine", "10. ten", "    ten", "    ten"}},
+        LinesCase{"ParenthesisNumbers", "3) c\n4) d\n", 0, {"3) c", "4) d"}},
+        LinesCase{"QuoteHasABar",
+                  "> quoted words here\n>\n> more\n\nafter\n",
+                  13,
+                  {" │ quoted", " │ words here", " │", " │ more", "", "after"}},
+        LinesCase{"ThematicBreak", "a\n\n---\n\nb\n", 20, {"a", "", kRule20, "", "b"}},
+        LinesCase{"CodeBlockVerbatimWithTabsExpanded",
+                  "```\nx\ty\n  keep   spaces\n```\n",
+                  10,
+                  {"    x       y", "      keep   spaces"}},
+        LinesCase{"IndentedCodeBlock", "para\n\n    code line\n", 0, {"para", "", "    code line"}},
+        LinesCase{"TableDrawnAndAligned",
+                  "| L | C | R |\n|:--|:-:|--:|\n| a | bb | c |\n| dddd | e | **ff** |\n",
+                  0,
+                  {"┌──────┬────┬────┐", "│ L    │ C  │  R │", "╞══════╪════╪════╡",
+                   "│ a    │ bb │  c │", "│ dddd │ e  │ {b}ff{/b} │", "└──────┴────┴────┘"}},
+        LinesCase{
+            "CodeInAListItem", "- item\n\n  ```\n  code\n  ```\n", 0, {"∙ item", "", "      code"}},
+        LinesCase{"HtmlCommentsLeaveNothing", "a\n\n<!-- note -->\n\nb\n", 0, {"a", "", "b"}},
+        LinesCase{"EntitiesAndEscapes", "&amp; \\*not\\* &eacute;\n", 0, {"& *not* é"}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(MarkdownReader, FillsToThePageLessTheMargin) {
+  std::string words = Repeat("word ", 40);
+  for (unsigned margin : {0u, 10u}) {
+    MarkdownOutcome o = Read("<!-- @margin " + std::to_string(margin) + " -->\n\n" + words);
+    ASSERT_GT(o.book.lines.size(), 1u) << o.messages;
+    for (const SourceTextLine& line : o.book.lines)
+      EXPECT_LE(DisplayWidth(line.bytes), 80 - margin);
+    // The first line is as full as the page lets it be.
+    EXPECT_GT(DisplayWidth(o.book.lines[0].bytes), 80 - margin - 5);
+  }
+}
+
+TEST(MarkdownReader, HeadingsAreSectionsAndTheFirstGivesTheTitle) {
+  MarkdownOutcome o = Read("intro\n\n# The *Book*\n\ntext\n\n## Part two\n\nmore\n");
+  EXPECT_EQ(o.messages, "");
+  EXPECT_EQ(o.book.title, "The Book");
+  ASSERT_EQ(o.book.sections.size(), 2u);
+  EXPECT_EQ(o.book.sections[0].menuTitle, "The Book");
+  EXPECT_EQ(o.lines[o.book.sections[0].firstLine], "{b}The Book{/b}");
+  EXPECT_EQ(o.book.sections[1].menuTitle, "Part two");
+  EXPECT_EQ(o.lines[o.book.sections[1].firstLine], "{b}Part two{/b}");
+  EXPECT_EQ(o.book.lines[o.book.sections[1].firstLine].sourceLine, 7u);
+}
+
+TEST(MarkdownReader, OnlyTheHeadingLevelsThatFitBecomeSections) {
+  std::string md;
+  for (int i = 0; i < 20; ++i) md += "# A" + std::to_string(i) + "\n\n";
+  for (int i = 0; i < 30; ++i) md += "## B" + std::to_string(i) + "\n\n";
+  MarkdownOutcome fits = Read(md);
+  EXPECT_EQ(fits.book.sections.size(), 50u);
+  EXPECT_EQ(fits.diagnostics.WarningCount(), 0u) << fits.messages;
+
+  for (int i = 0; i < 10; ++i) md += "### C" + std::to_string(i) + "\n\n";
+  MarkdownOutcome over = Read(md);
+  EXPECT_EQ(over.book.sections.size(), 50u);
+  EXPECT_NE(over.messages.find("md:101:1: warning: the source has more headings than the 56 "
+                               "sections a book holds: headings of level 3 and below stay in the "
+                               "text"),
+            std::string::npos)
+      << over.messages;
+  // The level-3 headings are still shown.
+  EXPECT_NE(std::find(over.lines.begin(), over.lines.end(), "{b}C0{/b}"), over.lines.end());
+
+  MarkdownOutcome firstLevel = Read(Repeat("# H\n\n", 57));
+  EXPECT_EQ(firstLevel.book.sections.size(), 0u);
+  EXPECT_NE(firstLevel.messages.find("no heading starts a section"), std::string::npos);
+}
+
+TEST(MarkdownReader, LongHeadingsAreCutForTheMenuAndTheTitle) {
+  std::string heading = Repeat("x", 45);
+  MarkdownOutcome o = Read("# " + heading + "\n");
+  EXPECT_EQ(o.book.sections[0].menuTitle, Repeat("x", 40));
+  EXPECT_EQ(o.book.title, Repeat("x", 30));
+  EXPECT_NE(o.messages.find("md:1:1: warning: the heading is 45 characters long; its menu title "
+                            "is cut to 40"),
+            std::string::npos)
+      << o.messages;
+  EXPECT_NE(o.messages.find("md:1:1: warning: the title is taken from this heading, 45 "
+                            "characters long, and cut to 30"),
+            std::string::npos)
+      << o.messages;
+}
+
+TEST(MarkdownReader, SettingsComeFromTheCommentAndOptionsWin) {
+  const std::string md =
+      "<!--\n@title Set Title\n@margin 3\n@scheme 5\n@menu-style 2\n@heading Top\n@info One\n"
+      "@info\n@output file\n@compressed no\n@# a remark\n-->\n\n# Heading\n\ntext\n";
+  MarkdownOutcome o = Read(md);
+  EXPECT_EQ(o.messages, "");
+  EXPECT_EQ(o.book.title, "Set Title");
+  EXPECT_EQ(o.book.leftMargin, 3);
+  EXPECT_EQ(o.book.schemeNumber, 5);
+  EXPECT_EQ(o.book.menuStyle, 2);
+  EXPECT_EQ(o.book.headings, std::vector<std::string>{"Top"});
+  EXPECT_EQ(o.book.infoLines, (std::vector<std::string>{"One", ""}));
+  EXPECT_EQ(o.book.outputPermissions, 2);
+  EXPECT_FALSE(o.book.compressed);
+  EXPECT_EQ(o.lines.front(), "{b}Heading{/b}");  // the comment gives no line
+  EXPECT_EQ(o.lines[1], Repeat("═", 77));        // the page less the margin
+
+  SourceOptions options;
+  options.settings.title = "Option";
+  options.settings.leftMargin = 0;
+  options.settings.infoLines = std::vector<std::string>{"Only"};
+  MarkdownOutcome over = Read(md, options);
+  EXPECT_EQ(over.book.title, "Option");
+  EXPECT_EQ(over.book.leftMargin, 0);
+  EXPECT_EQ(over.book.infoLines, std::vector<std::string>{"Only"});
+  EXPECT_EQ(over.lines[1], Repeat("═", 80));
+  EXPECT_EQ(over.book.schemeNumber, 5);
+}
+
+TEST(MarkdownReader, OneLineSettingsComment) {
+  MarkdownOutcome o = Read("<!-- @title Short -->\ntext\n");
+  EXPECT_EQ(o.messages, "");
+  EXPECT_EQ(o.book.title, "Short");
+  EXPECT_EQ(o.lines, std::vector<std::string>{"text"});
+}
+
+struct FaultCase {
+  std::string name;
+  std::string markdown;
+  std::string message;  // the start of the expected message, place included
+  bool error;
+};
+
+class MarkdownFaults : public testing::TestWithParam<FaultCase> {};
+
+TEST_P(MarkdownFaults, AreReportedAtTheirPlaceInTheMarkdown) {
+  MarkdownOutcome o = Read(GetParam().markdown);
+  EXPECT_EQ(o.diagnostics.HasErrors(), GetParam().error) << o.messages;
+  EXPECT_NE(o.messages.find(GetParam().message), std::string::npos) << o.messages;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, MarkdownFaults,
+    testing::Values(
+        FaultCase{"NoFormInTheCodePage", "para\n\nab © c\n",
+                  "md:3:4: \"©\" (U+00A9) has no form in code page 437", true},
+        FaultCase{"ColumnsCountCharacters", "éé *x* ©\n", "md:1:8: \"©\"", true},
+        FaultCase{"InsideAListItem", "- one\n- t ♥\n",
+                  "md:2:5: \"♥\" (U+2665) is byte 3 of code page 437", true},
+        FaultCase{"InvalidUtf8", "ok\nab\xFFz\n", "md:2:3: invalid UTF-8 byte sequence", true},
+        FaultCase{"NulByte", std::string("a\0b\n", 4), "md:1:2: a NUL byte", true},
+        FaultCase{"LoneCarriageReturnEndsALine", "a\rb ©\n", "md:2:3: \"©\"", true},
+        FaultCase{"Tilde", "a ~ b\n", "md:1:3: warning: a literal \"~\" is never shown", false},
+        FaultCase{"RawHtmlBlock", "a\n\n<div>x</div>\n", "md:3:1: warning: raw HTML is dropped",
+                  false},
+        FaultCase{"RawHtmlInline", "a <b>x</b>\n", "md:1:3: warning: raw HTML is dropped", false},
+        FaultCase{"WideCodeLine", "```\n" + Repeat("c", 90) + "\n```\n",
+                  "md:2:77: warning: the code line is 94 columns wide, wider than the page of 80",
+                  false},
+        FaultCase{"WideTable", "| " + Repeat("t", 80) + " |\n|---|\n",
+                  "md:1:1: warning: the table is 84 columns wide, wider than the page of 80",
+                  false},
+        FaultCase{"WideWord", "a " + Repeat("w", 85) + "\n",
+                  "md:1:1: warning: a word makes a line of this 85 columns wide", false},
+        FaultCase{"CodeLinePastTheCut", "```\n" + Repeat("c", 260) + "\n```\n",
+                  "md:2:1: this gives a line of 264 characters, and at most 255 fit", true},
+        FaultCase{"SettingOutOfRange", "<!--\n@margin 80\n-->\nx\n",
+                  "md:2:9: margin 80 is out of range (0 to 79)", true},
+        FaultCase{"SettingTooLong", "<!-- @title " + Repeat("t", 31) + " -->\nx\n",
+                  "md:1:43: title is 31 characters long; at most 30 fit", true},
+        FaultCase{"SectionInSettings", "<!--\n  @section S\n-->\nx\n",
+                  "md:2:3: a Markdown source takes its sections from its headings", true},
+        FaultCase{"NotADirective", "<!--\n@title T\nhello\n-->\nx\n",
+                  "md:3:1: the settings comment holds only directives", true},
+        FaultCase{"UnknownDirective", "<!-- @colour 3 -->\nx\n",
+                  "md:1:6: unknown directive @colour", true},
+        FaultCase{"WidthWiderThanThePage", "", "md:1:1: the source has no text lines at all",
+                  true}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(MarkdownReader, WidthMustFitThePage) {
+  SourceOptions options;
+  options.width = 80;
+  MarkdownOutcome o = Read("<!-- @margin 1 -->\nx\n", options);
+  EXPECT_NE(o.messages.find("md:1:1: --width 80 is wider than the page, which has 79 columns"),
+            std::string::npos)
+      << o.messages;
+}
+
+TEST(MarkdownReader, TransliterationOnRequest) {
+  SourceOptions options;
+  options.transliterate = true;
+  MarkdownOutcome o = Read("© 2026 Łódź, 5 €\n", options);
+  EXPECT_EQ(o.messages, "");
+  EXPECT_EQ(o.lines, std::vector<std::string>{"(C) 2026 Lódz, 5 EUR"});
+  EXPECT_EQ(o.book.transliterated, 4u);
+  MarkdownOutcome none = Read("a 中 b\n", options);
+  EXPECT_NE(none.messages.find("md:1:3: \"中\" (U+4E2D) has no form in code page 437 and no "
+                               "transliteration"),
+            std::string::npos)
+      << none.messages;
+}
+
+// Binds the Markdown, extracts the native source, binds that: the same image.
+TEST(MarkdownReader, ExtractOfAMarkdownBookBindsBackToTheSameImage) {
+  const std::string md =
+      "<!--\n@title Trip\n@margin 2\n@info i\n-->\n\n# One\n\nSome *long* text " +
+      Repeat("and more ", 20) +
+      "\n\n- a\n  - b\n\n> q\n\n| x | y |\n|---|--:|\n| 1 | 2 |\n\n"
+      "```\n@at\t{brace} ~\n```\n\n## Two\n\n1. n\n";
+  Diagnostics diagnostics;
+  BoundSource book = ReadMarkdown(md, diagnostics);
+  auto image = std::make_unique<ManuscriptImage>();
+  BindStatistics statistics;
+  ASSERT_TRUE(WriteImage(book, *image, statistics, diagnostics));
+  ASSERT_FALSE(diagnostics.HasErrors()) << FormatDiagnostics("md", diagnostics);
+  BindOutcome again = BindText(ExtractSource(*image));
+  ASSERT_TRUE(again.written) << again.messages;
+  EXPECT_TRUE(again.image->bytes == image->bytes);
+  EXPECT_EQ(again.header().sectionCount(), 2);
+}
+
+}  // namespace
