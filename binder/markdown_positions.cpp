@@ -31,6 +31,13 @@ SourcePlace MarkdownLines::Place(unsigned line, unsigned byteColumn) const {
   return {line, CharactersIn(text.substr(0, bytes)) + 1};
 }
 
+SourcePlace MarkdownLines::Clamp(SourcePlace place) const {
+  if (starts_.empty()) return {1, 1};
+  unsigned line = std::clamp(place.line, 1u, count());
+  unsigned end = CharactersIn(Line(line)) + 1;
+  return {line, std::clamp(place.column, 1u, end)};
+}
+
 unsigned CharactersIn(std::string_view text) {
   unsigned count = 0;
   for (char c : text) count += (static_cast<uint8_t>(c) & 0xC0) != 0x80;

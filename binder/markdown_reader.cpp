@@ -413,6 +413,7 @@ class MarkdownWalker {
 BoundSource ReadMarkdown(std::string_view text, Diagnostics& diagnostics,
                          const SourceOptions& options) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  size_t earlier = diagnostics.items.size();
   std::string clean = CleanMarkdownText(text, diagnostics);
   MarkdownLines lines(clean);
   BoundSource book;
@@ -436,5 +437,10 @@ BoundSource ReadMarkdown(std::string_view text, Diagnostics& diagnostics,
       .Document(document.get(), settingsFirst);
   book.sourceLineCount = lines.count();
   CheckLineCount(book, diagnostics);
+  // The parser's places can lie past a line's end where it counted a tab
+  // as blanks; every message names a place inside the source.
+  for (size_t i = earlier; i < diagnostics.items.size(); ++i) {
+    diagnostics.items[i].place = lines.Clamp(diagnostics.items[i].place);
+  }
   return book;
 }

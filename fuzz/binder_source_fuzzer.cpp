@@ -1,7 +1,8 @@
-// Fuzz target: any bytes as an author's source file. The binder either lays
-// out an image that the reader's start-up check accepts, or reports errors,
-// each at a line and column that lie inside the source (the column just past
-// a line's end included). Anything else stops the run.
+// Fuzz target: any bytes as an author's source file, read once in the native
+// format and once as Markdown. The binder either lays out an image that the
+// reader's start-up check accepts, or reports errors, each at a line and
+// column that lie inside the source (the column just past a line's end
+// included). Anything else stops the run.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +15,8 @@
 #include "binder/bind_statistics.h"
 #include "binder/diagnostics.h"
 #include "binder/image_writer.h"
+#include "binder/markdown_reader.h"
+#include "binder/paragraph_fill.h"
 #include "binder/source_parser.h"
 #include "manuscript/image_validation.h"
 
@@ -25,17 +28,23 @@ namespace {
 }
 
 // The length in bytes of every line of the source, split the way the binder
-// splits it (at LF; a CR before the LF and a leading byte-order mark are not
-// counted). A column counts characters, never more than the bytes.
-std::vector<size_t> SourceLineLengths(std::string_view text) {
+// splits it (native: at LF, a CR before the LF not counted; Markdown: at LF,
+// CR LF or a lone CR; a leading byte-order mark is not counted). A column
+// counts characters, never more than the bytes.
+std::vector<size_t> SourceLineLengths(std::string_view text, bool markdown) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   std::vector<size_t> lengths;
   while (!text.empty()) {
-    size_t end = text.find('\n');
+    size_t end = text.find_first_of(markdown ? "\r\n" : "\n");
     std::string_view line = text.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    size_t next = end == std::string_view::npos ? text.size() : end + 1;
+    if (markdown && end != std::string_view::npos && text[end] == '\r' && next < text.size() &&
+        text[next] == '\n') {
+      ++next;
+    }
+    if (!markdown && !line.empty() && line.back() == '\r') line.remove_suffix(1);
     lengths.push_back(line.size());
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    text = text.substr(next);
   }
   return lengths;
 }
@@ -53,17 +62,19 @@ void CheckPlace(const Diagnostic& d, const std::vector<size_t>& lengths) {
   }
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string_view text(reinterpret_cast<const char*>(data), size);
+void CheckBind(std::string_view text, bool markdown) {
   Diagnostics diagnostics;
-  BoundSource source = ParseSource(text, diagnostics);
+  // Native sources are wrapped or not by the input's length, so both ways
+  // are explored.
+  SourceOptions options;
+  options.wrap = text.size() % 2 == 1;
+  BoundSource source =
+      markdown ? ReadMarkdown(text, diagnostics, options) : ParseSource(text, diagnostics, options);
   auto image = std::make_unique<ManuscriptImage>();
   BindStatistics statistics;
   const bool written = WriteImage(source, *image, statistics, diagnostics);
 
-  const std::vector<size_t> lengths = SourceLineLengths(text);
+  const std::vector<size_t> lengths = SourceLineLengths(text, markdown);
   for (const Diagnostic& d : diagnostics.items) CheckPlace(d, lengths);
   // Formatting every message must not trip over any of them either.
   (void)FormatDiagnostics("source", diagnostics);
@@ -74,6 +85,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (written && !diagnostics.HasErrors()) {
     const std::string problem = ValidateImage(*image);
     if (!problem.empty()) Fail("the reader would refuse the image", problem);
+    // A book is never written with a line the reader would cut.
+    for (const SourceTextLine& line : source.lines) {
+      if (ExpandedLength(line.bytes) > 255)
+        Fail("a line past the cut", std::to_string(line.sourceLine));
+    }
   }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  CheckBind(text, false);
+  CheckBind(text, true);
   return 0;
 }

@@ -11,6 +11,7 @@
 
 #include "binder/binder_run.h"
 #include "binder/image_writer.h"
+#include "binder/markdown_reader.h"
 #include "binder/source_parser.h"
 
 namespace fs = std::filesystem;
@@ -90,6 +91,15 @@ BinderResult RunProgram(const fs::path& program, const std::vector<std::string>&
 BindOutcome BindText(const std::string& text) {
   BindOutcome outcome;
   outcome.source = ParseSource(text, outcome.diagnostics);
+  outcome.written =
+      WriteImage(outcome.source, *outcome.image, outcome.statistics, outcome.diagnostics);
+  outcome.messages = FormatDiagnostics("src", outcome.diagnostics);
+  return outcome;
+}
+
+BindOutcome BindMarkdown(const std::string& text) {
+  BindOutcome outcome;
+  outcome.source = ReadMarkdown(text, outcome.diagnostics);
   outcome.written =
       WriteImage(outcome.source, *outcome.image, outcome.statistics, outcome.diagnostics);
   outcome.messages = FormatDiagnostics("src", outcome.diagnostics);

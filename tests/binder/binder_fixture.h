@@ -48,6 +48,8 @@ struct BindOutcome {
   ManuscriptHeader header() { return HeaderOf(*image); }
 };
 BindOutcome BindText(const std::string& text);
+// The same for a Markdown source.
+BindOutcome BindMarkdown(const std::string& text);
 
 // A fresh empty folder for one test, removed afterwards.
 class ScratchFolder : public ::testing::Test {

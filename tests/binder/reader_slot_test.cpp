@@ -130,10 +130,10 @@ TEST(BuiltReader, UnboundReaderSaysSo) {
   EXPECT_NE(r.err.find("no manuscript is bound into this reader"), std::string::npos) << r.err;
 }
 
-// The build binds manuscripts/guide as it stands, and the guide runs: with
+// The build binds manuscripts/guide.md as it stands, and the guide runs: with
 // its output going to a pipe it writes two empty lines and then every line.
 TEST(BuiltReader, TheGuideCarriesTheGuideSource) {
-  BindOutcome guide = BindText(ReadText(SourceDir() / "manuscripts" / "guide"));
+  BindOutcome guide = BindMarkdown(ReadText(SourceDir() / "manuscripts" / "guide.md"));
   ASSERT_TRUE(guide.written) << guide.messages;
   Bytes bound = ReadBytes(BinaryDir() / "guide");
   std::string error;

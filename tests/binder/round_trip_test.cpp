@@ -22,8 +22,8 @@ std::string RawBytes(int from, int to) {
 }
 
 // Binds `source`, extracts it, binds the extract, and compares both images.
-void ExpectRoundTrip(const std::string& source, const std::string& what) {
-  BindOutcome first = BindText(source);
+void ExpectRoundTrip(const std::string& source, const std::string& what, bool markdown = false) {
+  BindOutcome first = markdown ? BindMarkdown(source) : BindText(source);
   ASSERT_TRUE(first.written) << what << "\n" << first.messages;
   ASSERT_FALSE(first.diagnostics.HasErrors()) << what << "\n" << first.messages;
   std::string extracted = ExtractSource(*first.image);
@@ -68,7 +68,11 @@ TEST(RoundTrip, ExtractWritesTheSettingsAndSections) {
 }
 
 TEST(RoundTrip, TheGuide) {
-  ExpectRoundTrip(ReadText(SourceDir() / "manuscripts" / "guide"), "guide");
+  ExpectRoundTrip(ReadText(SourceDir() / "manuscripts" / "guide.md"), "guide", true);
+}
+
+TEST(RoundTrip, TheReadme) {
+  ExpectRoundTrip(ReadText(SourceDir() / "README.md"), "README", true);
 }
 
 TEST(RoundTrip, BooksThatFit) {
