@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -311,6 +313,46 @@ TEST(MarkdownReader, ExtractOfAMarkdownBookBindsBackToTheSameImage) {
   ASSERT_TRUE(again.written) << again.messages;
   EXPECT_TRUE(again.image->bytes == image->bytes);
   EXPECT_EQ(again.header().sectionCount(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The headings of a Markdown text: lines starting with "#", outside fences
+// and indented code.
+std::vector<std::string> HeadingsOf(const std::string& markdown) {
+  std::vector<std::string> headings;
+  std::istringstream in(markdown);
+  bool fenced = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("```", 0) == 0) fenced = !fenced;
+    if (fenced || line.rfind("#", 0) != 0) continue;
+    headings.push_back(line.substr(line.find(' ') + 1));
+  }
+  return headings;
+}
+
+// The project's own README and guide make well-formed books: every line fits
+// the page, every heading is a section, the tables are drawn.
+TEST(MarkdownBooks, TheReadmeAndTheGuideFitThePage) {
+  for (const char* file : {"README.md", "manuscripts/guide.md"}) {
+    std::string markdown = ReadText(SourceDir() / file);
+    MarkdownOutcome o = Read(markdown);
+    EXPECT_FALSE(o.diagnostics.HasErrors()) << file << "\n" << o.messages;
+    unsigned page = 80 - o.book.leftMargin;
+    size_t wide = 0;
+    for (const SourceTextLine& line : o.book.lines) wide += DisplayWidth(line.bytes) > page;
+    // The guide keeps one long line on purpose, to try sideways moves on.
+    EXPECT_EQ(wide, std::string(file) == "README.md" ? 0u : 1u) << file;
+    std::vector<std::string> titles;
+    for (const SourceSection& s : o.book.sections) titles.push_back(s.menuTitle);
+    EXPECT_EQ(titles, HeadingsOf(markdown)) << file;
+    EXPECT_NE(std::find_if(o.lines.begin(), o.lines.end(),
+                           [](const std::string& l) { return l.rfind("┌─", 0) == 0; }),
+              o.lines.end())
+        << file;
+  }
 }
 
 }  // namespace
