@@ -1,181 +1,388 @@
-// A whole-manuscript search that finds nothing, over a full image of real
-// text (the line index or the text block full), measured beside memmem over
-// the same text already expanded, in the same run; the goal is a scan at most
-// eight times the memmem figure. The scan includes everything a Repeat does:
-// expanding each line, folding, the skip table, the keyboard test at every
-// 80th line on a scripted edge, the progress figure and the failure message
-// (its pause is recorded by the edge, not slept).
+// A global search that finds nothing, as the user meets it, on the guide and
+// on the largest manuscript a reader holds (16,800 lines filling the text
+// block), side by side with `less -I` searching the very text the reader
+// writes to a pipe. The goal: the reader in at most half the time of less.
+//
+//   ScanFindingNothing: the scan alone, in this process on a scripted edge
+//     whose clock is the real one (keyboard tests and frames counted).
+//   KeyToAnswer: each program on an 80 x 25 pseudo-terminal, timed from the
+//     key that starts the search to the last byte of its answer (the reader's
+//     failure message, less's "Pattern not found"), the runs alternating;
+//     medians, and their ratio.
+//   SystemCallsPerSearch: the reader under strace -f -c, a session with one
+//     such search less the same session without it (the prompt keys count).
+//
+//   build/bench/search_benchmark [--runs=N] [Google Benchmark flags]
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include <algorithm>
-#include <cstring>
-#include <memory>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "bench/support/full_image.h"
+#include "bench/compare/comparison_table.h"
+#include "bench/compare/search_words.h"
+#include "bench/compare/session_script.h"
+#include "bench/support/maximal_manuscript.h"
+#include "common/cp437.h"
+#include "common/utf8.h"
 #include "console/console_state.h"
 #include "console/keyboard.h"
 #include "console/scripted_edge.h"
 #include "console/windows.h"
-#include "manuscript/fragment_table.h"
-#include "manuscript/line_expansion.h"
 #include "manuscript/manuscript_image.h"
 #include "output/output_range.h"
-#include "search/folded_line.h"
-#include "search/line_chunk.h"
-#include "search/substring_search.h"
 #include "search/text_search.h"
 #include "viewer/display/colour_schemes.h"
 #include "viewer/display/view_state.h"
 
+namespace fs = std::filesystem;
+
 namespace {
 
-// The reader set up on a scripted edge with the manuscript bound.
-struct Reader {
-  ScriptedEdge edge;
-  unsigned lineCount = 0;
-  std::string expanded;  // every line's plain text, one after the other
+int runs = 11;  // of each program on the terminal, per text
 
-  Reader() {
-    lineCount = BindFullCorpusImage(CorpusFolder());
-    StartConsole(edge, 25, true);
-    StartWindowService();
-    StartKeyboardService();
-    View = ViewState{};
-    View.lineCount = static_cast<uint16_t>(lineCount);
-    ApplyScheme(0);
-    SetPromptAttribute();
-    for (unsigned n = 1; n <= lineCount; ++n) {
-      expanded += AsView(ExpandLine(static_cast<uint16_t>(n), false));
-    }
-  }
+// ------------------------------------------------------------ the texts
+
+struct Text {
+  std::string name;
+  std::string reader;     // the bound reader
+  std::string image;      // its bare manuscript image
+  std::string plainText;  // what the reader writes to a pipe, in UTF-8, for less
+  bool opensOnMenu = false;
+  std::string missWord;  // found nowhere in it
+  std::string check;     // what binder --check says of its source
 };
 
-Reader& TheReader() {
-  static Reader reader;
-  return reader;
+// Runs the program with standard input from /dev/null and returns what it
+// wrote to standard output; throws when it fails.
+std::string OutputOf(const std::vector<std::string>& arguments) {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) throw std::runtime_error("no pipe");
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    dup2(pipeFds[1], STDOUT_FILENO);
+    close(pipeFds[0]);
+    close(pipeFds[1]);
+    if (std::freopen("/dev/null", "r", stdin) == nullptr) _exit(126);
+    std::vector<char*> argv;
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(pipeFds[1]);
+  std::string output;
+  char buffer[65536];
+  for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+    output.append(buffer, static_cast<size_t>(n));
+  close(pipeFds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    throw std::runtime_error(arguments[0] + " failed on " + arguments.back());
+  return output;
 }
 
-// Patterns that occur nowhere in the text: a long one, a word, a short one.
-const char* const kPatterns[] = {"QUIXOTIC ZEBRA", "COMPUTER", "QZ"};
+// The reader's pipe output as less gets it: without the two empty lines in
+// front, in UTF-8, with LF line ends.
+std::string PlainTextFrom(const std::string& piped) {
+  size_t start = 0;
+  for (int line = 0; line < 2; ++line) start = piped.find('\n', start) + 1;
+  std::string text;
+  for (size_t i = start; i < piped.size(); ++i) {
+    const uint8_t b = static_cast<uint8_t>(piped[i]);
+    if (b == '\r') continue;
+    text += b < 0x80 ? std::string(1, static_cast<char>(b)) : EncodeUtf8(kCp437ToUnicode[b]);
+  }
+  return text;
+}
 
-void PrepareRepeat(const char* pattern) {
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path.string());
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// Binds the source into a reader and an image in `folder`, and makes the
+// plain text of the reader.
+Text MakeText(const std::string& name, const fs::path& source, const fs::path& folder,
+              bool opensOnMenu) {
+  Text text;
+  text.name = name;
+  text.reader = (folder / name).string();
+  text.image = (folder / (name + ".image")).string();
+  OutputOf({BENCH_BINDER, source.string(), "-o", text.reader, "--reader", BENCH_BARE_READER});
+  OutputOf({BENCH_BINDER, source.string(), "--image", text.image});
+  text.check = OutputOf({BENCH_BINDER, "--check", source.string()});
+  const std::string plain = PlainTextFrom(OutputOf({text.reader}));
+  text.plainText = (folder / (name + ".txt")).string();
+  WriteFile(text.plainText, plain);
+  text.opensOnMenu = opensOnMenu;
+  text.missWord = WordFoundNowhere(plain);
+  return text;
+}
+
+fs::path workFolder;
+std::vector<Text> texts;
+
+void MakeTexts() {
+  std::string pattern = (fs::temp_directory_path() / "search-benchmark-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
+  workFolder = pattern;
+  fs::create_directory(workFolder / "home");
+  texts.push_back(MakeText("guide", BENCH_GUIDE_SOURCE, workFolder, true));
+  // The largest manuscript, made of the guide's words.
+  const fs::path maximal = workFolder / "maximal.src";
+  WriteFile(maximal, MaximalManuscriptSource(ReadFile(texts[0].plainText)));
+  texts.push_back(MakeText("maximal", maximal, workFolder, false));
+}
+
+std::string FoundInPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::istringstream folders(path ? path : "/usr/bin:/bin");
+  for (std::string folder; std::getline(folders, folder, ':');) {
+    const fs::path candidate = fs::path(folder) / program;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
+  }
+  return {};
+}
+
+// ------------------------------------------------------------ the scan
+
+// The scripted edge on the real clock, so that frames are presented as they
+// would be on a terminal.
+class SteadyEdge : public ScriptedEdge {
+ public:
+};
+
+void StartHeadlessReader(ConsoleEdge& edge, const Text& text) {
+  const std::string bytes = ReadFile(text.image);
+  ManuscriptImage image;
+  if (bytes.size() != image.bytes.size()) throw std::runtime_error("not an image: " + text.image);
+  std::copy(bytes.begin(), bytes.end(), image.bytes.begin());
+  BindImage(image);
+  StartConsole(edge, 25, true);
+  StartWindowService();
+  StartKeyboardService();
+  View = ViewState{};
+  View.lineCount = Header().lineCount();
+  ApplyScheme(0);
+  SetPromptAttribute();
+}
+
+// A Repeat asks nothing and scans from the range's first line, as a global
+// Find does once it has its answers.
+void PrepareGlobalScan(const std::string& word) {
   ResetSearchState();
-  Search.searchText = Counted(pattern);
+  Search.searchText = Counted(word);
   Search.pattern = UpperCaseString(Search.searchText);
-  Search.repeating = true;  // asks nothing, scans from the range's first line
+  Search.repeating = true;
   OutputRange.first = 1;
-  OutputRange.last = static_cast<uint16_t>(TheReader().lineCount);
+  OutputRange.last = View.lineCount;
 }
 
-void BM_GlobalScanFindingNothing(benchmark::State& state) {
-  Reader& reader = TheReader();
-  PrepareRepeat(kPatterns[state.range(0)]);
-  const unsigned pollsBefore = reader.edge.polls;
+void BM_ScanFindingNothing(benchmark::State& state) {
+  const Text& text = texts[static_cast<size_t>(state.range(0))];
+  SteadyEdge edge;
+  StartHeadlessReader(edge, text);
+  PrepareGlobalScan(text.missWord);
   for (auto _ : state) {
     FindText();
     benchmark::ClobberMemory();
   }
-  state.counters["lines"] = reader.lineCount;
-  state.counters["expanded_bytes"] = static_cast<double>(reader.expanded.size());
-  state.counters["polls_per_scan"] = static_cast<double>(reader.edge.polls - pollsBefore) /
-                                     static_cast<double>(state.iterations());
-  state.SetLabel(kPatterns[state.range(0)]);
+  const double scans = static_cast<double>(state.iterations());
+  state.counters["lines"] = View.lineCount;
+  state.counters["key_tests_per_scan"] = edge.polls / scans;
+  // Less the one before the failure message's pause.
+  state.counters["frames_per_scan"] = edge.presents / scans - 1;
+  state.SetLabel(text.name);
 }
-BENCHMARK(BM_GlobalScanFindingNothing)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScanFindingNothing)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-void BM_MemmemOverExpandedText(benchmark::State& state) {
-  Reader& reader = TheReader();
-  const char* pattern = kPatterns[state.range(0)];
-  const size_t length = std::strlen(pattern);
-  for (auto _ : state) {
-    const void* hit = memmem(reader.expanded.data(), reader.expanded.size(), pattern, length);
-    benchmark::DoNotOptimize(hit);
+// ------------------------------------------------------------ on a terminal
+
+ComparedText Compared(const Text& text) {
+  ComparedText compared;
+  compared.readerPath = text.reader;
+  compared.lessPath = FoundInPath("less");
+  compared.textPath = text.plainText;
+  compared.readerOpensOnMenu = text.opensOnMenu;
+  compared.missWord = text.missWord;
+  return compared;
+}
+
+ScriptSettings Settings(int searches) {
+  ScriptSettings settings;
+  settings.home = (workFolder / "home").string();
+  settings.onlyMissedSearches = searches;
+  return settings;
+}
+
+struct Ratio {
+  double reader = 0, less = 0;
+};
+std::map<std::string, Ratio> keyToAnswer;
+std::map<std::string, double> systemCalls;
+
+void BM_KeyToAnswer(benchmark::State& state) {
+  const Text& text = texts[static_cast<size_t>(state.range(0))];
+  const ComparedText compared = Compared(text);
+  if (compared.lessPath.empty()) {
+    state.SkipWithError("less is not installed");
+    return;
   }
-  state.SetLabel(pattern);
-}
-BENCHMARK(BM_MemmemOverExpandedText)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
-
-// The parts of the scan on their own: filling the chunks as the scan does
-// (the lines between two keyboard tests in one buffer), searching chunks
-// already filled, and for comparison the one-line buffer and ExpandLine for
-// every line and the skip-table search line by line.
-std::vector<std::unique_ptr<LineChunk>> FilledChunks(unsigned lineCount, uint8_t separator) {
-  std::vector<std::unique_ptr<LineChunk>> chunks;
-  for (unsigned n = 1; n <= lineCount; n += kChunkLines) {
-    chunks.push_back(std::make_unique<LineChunk>());
-    FillLineChunk(n, std::min(kChunkLines, lineCount - n + 1), separator, *chunks.back());
-  }
-  return chunks;
-}
-
-void BM_ChunkFillEveryLine(benchmark::State& state) {
-  Reader& reader = TheReader();
-  auto chunk = std::make_unique<LineChunk>();
+  const ScriptSettings settings = Settings(1);
+  std::vector<double> reader, less;
   for (auto _ : state) {
-    for (unsigned n = 1; n <= reader.lineCount; n += kChunkLines) {
-      FillLineChunk(n, std::min(kChunkLines, reader.lineCount - n + 1), 13, *chunk);
-      benchmark::DoNotOptimize(chunk->length);
+    for (int run = 0; run < runs; ++run) {
+      // Alternate which program goes first, so neither always finds the caches warm.
+      for (int turn = 0; turn < 2; ++turn) {
+        const bool isReader = (turn == 0) == (run % 2 == 0);
+        const RunFigures figures =
+            RunScript(isReader ? Viewer::kReader : Viewer::kLess, compared, settings);
+        (isReader ? reader : less).push_back(figures.searchMiss.milliseconds);
+      }
+    }
+    state.SetIterationTime(Median(reader) / 1000);
+  }
+  Ratio& ratio = keyToAnswer[text.name];
+  ratio = {Median(reader), Median(less)};
+  state.counters["reader_ms"] = ratio.reader;
+  state.counters["less_ms"] = ratio.less;
+  state.counters["reader_per_less"] = ratio.less > 0 ? ratio.reader / ratio.less : 0;
+  state.SetLabel(text.name + ", \"" + text.missWord + "\", median of " + std::to_string(runs));
+}
+BENCHMARK(BM_KeyToAnswer)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The calls of each kind that strace -c counted, and "total".
+std::map<std::string, double> CountedCalls(const fs::path& summary) {
+  std::map<std::string, double> calls;
+  std::istringstream lines(ReadFile(summary));
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    std::vector<std::string> words;
+    for (std::string word; fields >> word;) words.push_back(word);
+    // % time, seconds, usecs/call, calls, [errors,] syscall
+    if (words.size() < 5 || words[0].find_first_not_of("0123456789.") != std::string::npos)
+      continue;
+    calls[words.back()] += std::stod(words[3]);
+  }
+  return calls;
+}
+
+std::map<std::string, double> TracedSession(const Text& text, const std::string& strace,
+                                            int searches) {
+  const fs::path summary = workFolder / "strace.txt";
+  ComparedText compared = Compared(text);
+  compared.readerUnder = {strace, "-f", "-c", "-o", summary.string()};
+  RunScript(Viewer::kReader, compared, Settings(searches));
+  return CountedCalls(summary);
+}
+
+void BM_SystemCallsPerSearch(benchmark::State& state) {
+  const Text& text = texts[static_cast<size_t>(state.range(0))];
+  const std::string strace = FoundInPath("strace");
+  if (strace.empty()) {
+    state.SkipWithError("strace is not installed");
+    return;
+  }
+  std::map<std::string, double> without, with;
+  for (auto _ : state) {
+    without = TracedSession(text, strace, 0);
+    with = TracedSession(text, strace, 1);
+  }
+  for (const char* call : {"total", "poll", "write", "read"})
+    state.counters[call] = with[call] - without[call];
+  systemCalls[text.name] = with["total"] - without["total"];
+  state.SetLabel(text.name);
+}
+BENCHMARK(BM_SystemCallsPerSearch)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// ------------------------------------------------------------ summary
+
+std::string Figure(double value, int decimals) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+void PrintSummary() {
+  for (const Text& text : texts) {
+    std::string check = text.check;
+    std::cout << "\n" << text.name << ":\n" << check;
+  }
+  if (keyToAnswer.empty()) return;
+  std::cout << "\n| global search finding nothing, key to answer | reader, ms | less, ms | "
+               "reader/less | goal |\n|---|---:|---:|---:|---|\n";
+  for (const Text& text : texts) {
+    auto found = keyToAnswer.find(text.name);
+    if (found == keyToAnswer.end()) continue;
+    const Ratio& r = found->second;
+    const double ratio = r.less > 0 ? r.reader / r.less : 0;
+    std::cout << "| " << text.name << " | " << Figure(r.reader, 2) << " | " << Figure(r.less, 2)
+              << " | " << Figure(ratio, 2)
+              << " | at most 0.50: " << (ratio <= 0.5 ? "met" : "MISSED") << " |\n";
+  }
+  for (const auto& [name, calls] : systemCalls)
+    std::cout << "\nSystem calls of one such search on the " << name
+              << " (prompt keys included): " << Figure(calls, 0);
+  std::cout << "\n";
+}
+
+// Takes --runs=N out of the arguments.
+void TakeRunsOption(int& argc, char** argv) {
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind("--runs=", 0) == 0) {
+      runs = std::max(1, std::stoi(arg.substr(7)));
+    } else {
+      argv[kept++] = argv[i];
     }
   }
+  argc = kept;
 }
-BENCHMARK(BM_ChunkFillEveryLine)->Unit(benchmark::kMicrosecond);
-
-void BM_ChunkSearchOverFilledChunks(benchmark::State& state) {
-  Reader& reader = TheReader();
-  const CountedString pattern = Counted(kPatterns[state.range(0)]);
-  const auto chunks = FilledChunks(reader.lineCount, SeparatorFor(pattern));
-  const PreparedPattern prepared = PreparePattern(pattern);
-  for (auto _ : state) {
-    unsigned found = 0;
-    for (const auto& chunk : chunks) found += FindInChunk(prepared, *chunk).position;
-    benchmark::DoNotOptimize(found);
-  }
-  state.SetLabel(kPatterns[state.range(0)]);
-}
-BENCHMARK(BM_ChunkSearchOverFilledChunks)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
-
-void BM_FoldedLineBufferEveryLine(benchmark::State& state) {
-  Reader& reader = TheReader();
-  FoldedLine line;
-  for (auto _ : state) {
-    for (unsigned n = 1; n <= reader.lineCount; ++n) {
-      ExpandFoldedLine(static_cast<uint16_t>(n), line);
-      benchmark::DoNotOptimize(line);
-    }
-  }
-}
-BENCHMARK(BM_FoldedLineBufferEveryLine)->Unit(benchmark::kMicrosecond);
-
-void BM_ExpandLineEveryLine(benchmark::State& state) {
-  Reader& reader = TheReader();
-  for (auto _ : state) {
-    for (unsigned n = 1; n <= reader.lineCount; ++n) {
-      CountedString line = ExpandLine(static_cast<uint16_t>(n), false);
-      benchmark::DoNotOptimize(line);
-    }
-  }
-}
-BENCHMARK(BM_ExpandLineEveryLine)->Unit(benchmark::kMicrosecond);
-
-void BM_SkipTableSearchOverFoldedLines(benchmark::State& state) {
-  Reader& reader = TheReader();
-  std::vector<FoldedLine> lines(reader.lineCount);
-  for (unsigned n = 1; n <= reader.lineCount; ++n) {
-    ExpandFoldedLine(static_cast<uint16_t>(n), lines[n - 1]);
-  }
-  const PreparedPattern prepared = PreparePattern(Counted(kPatterns[state.range(0)]));
-  for (auto _ : state) {
-    unsigned found = 0;
-    for (const FoldedLine& line : lines)
-      found += FindPattern(prepared, line.chars.data(), line.length);
-    benchmark::DoNotOptimize(found);
-  }
-  state.SetLabel(kPatterns[state.range(0)]);
-}
-BENCHMARK(BM_SkipTableSearchOverFoldedLines)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  TakeRunsOption(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  int status = 0;
+  try {
+    MakeTexts();
+    benchmark::RunSpecifiedBenchmarks();
+    PrintSummary();
+  } catch (const std::exception& failure) {
+    std::cerr << "search_benchmark: " << failure.what() << "\n";
+    status = 1;
+  }
+  benchmark::Shutdown();
+  if (!workFolder.empty()) fs::remove_all(workFolder);
+  return status;
+}

@@ -40,7 +40,11 @@ std::vector<std::string> Environment(const ScriptSettings& settings) {
 }
 
 std::vector<std::string> Arguments(Viewer viewer, const ComparedText& text) {
-  if (viewer == Viewer::kReader) return {text.readerPath};
+  if (viewer == Viewer::kReader) {
+    std::vector<std::string> arguments = text.readerUnder;
+    arguments.push_back(text.readerPath);
+    return arguments;
+  }
   // -I: searches ignore case, as the reader's do.
   return {text.lessPath, "-I", text.textPath};
 }
@@ -88,6 +92,14 @@ class Script {
     }
     if (viewer_ == Viewer::kReader && text_.readerOpensOnMenu)
       Key("leaving the menu", TypedKey::kEscape);
+    if (settings_.onlyMissedSearches >= 0) {
+      for (int search = 0; search < settings_.onlyMissedSearches; ++search) {
+        if (search > 0) LeaveTheMissMessage();
+        figures.searchMiss = SearchForTheMissingWord();
+      }
+      figures.peakKiB = Quit();
+      return figures;
+    }
     figures.idleCpuPercent = IdleProcessorPercent();
     ScreenSnapshot before = Screen();
     figures.down = Key("Down", TypedKey::kDown);
@@ -102,8 +114,7 @@ class Script {
     Key("Left", TypedKey::kLeft);
     figures.searchHit = Search(text_.hitWord, ShowingInText(viewer_, text_.hitWord));
     Key("Home", TypedKey::kHome);
-    figures.searchMiss = Search(
-        text_.missWord, Showing(viewer_ == Viewer::kReader ? "unsuccessful" : "Pattern not found"));
+    figures.searchMiss = SearchForTheMissingWord();
     figures.peakKiB = Quit();
     return figures;
   }
@@ -154,13 +165,30 @@ class Script {
     });
   }
 
-  // Leaves the program the plain way and returns its peak memory in KiB.
+  Measurement SearchForTheMissingWord() {
+    return Search(text_.missWord,
+                  Showing(viewer_ == Viewer::kReader ? "unsuccessful" : "Pattern not found"));
+  }
+
+  // After a search that found nothing: the reader's message stands for a
+  // moment before the status returns; less waits for Enter.
+  void LeaveTheMissMessage() {
+    if (viewer_ == Viewer::kReader) {
+      Wait("the status line after the message", SteadyClock::now(),
+           [](const ScreenSnapshot& s) { return !s.Contains("unsuccessful"); });
+    } else {
+      process_.Type(process_.terminal().KeyBytes(TypedKey::kEnter));
+      Wait("the prompt after the message", SteadyClock::now(),
+           [](const ScreenSnapshot& s) { return !s.Contains("Pattern not found"); });
+    }
+  }
+
+  // Leaves the program the plain way, after the search that found nothing,
+  // and returns its peak memory in KiB.
   double Quit() {
     EmulatedTerminal& terminal = process_.terminal();
     if (viewer_ == Viewer::kReader) {
-      // The failed search's message stands for a moment before the status returns.
-      Wait("the status line after the message", SteadyClock::now(),
-           [](const ScreenSnapshot& s) { return !s.Contains("unsuccessful"); });
+      LeaveTheMissMessage();
     } else {
       process_.Type(terminal.KeyBytes(TypedKey::kEnter));
     }

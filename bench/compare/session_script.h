@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 enum class Viewer { kReader, kLess };
 
@@ -14,6 +15,9 @@ struct ComparedText {
   bool readerOpensOnMenu = false;  // Esc first takes the reader to the page
   std::string hitWord;             // first found near the end of the text
   std::string missWord;            // found nowhere in it
+
+  // A command the reader is run under (strace, to count its system calls).
+  std::vector<std::string> readerUnder;
 };
 
 struct ScriptSettings {
@@ -22,6 +26,10 @@ struct ScriptSettings {
   int idleMs = 1000;       // how long the idle processor use is watched
   std::string home;        // HOME for both programs, so no user settings apply
   bool startOnly = false;  // only start and quit: for looking into start-up
+  // 0 or more: only start, leave the reader's menu, search this many times
+  // for the word found nowhere (each from the top) and quit; searchMiss is
+  // the last of them. -1: the whole script.
+  int onlyMissedSearches = -1;
 };
 
 struct Measurement {
