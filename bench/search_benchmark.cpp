@@ -172,6 +172,11 @@ std::string FoundInPath(const std::string& program) {
 // would be on a terminal.
 class SteadyEdge : public ScriptedEdge {
  public:
+  uint64_t Milliseconds() override {
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count());
+  }
 };
 
 void StartHeadlessReader(ConsoleEdge& edge, const Text& text) {
@@ -331,10 +336,9 @@ std::string Figure(double value, int decimals) {
 }
 
 void PrintSummary() {
-  for (const Text& text : texts) {
-    std::string check = text.check;
-    std::cout << "\n" << text.name << ":\n" << check;
-  }
+  // What binder --check says, less its first line (the source's path).
+  for (const Text& text : texts)
+    std::cout << "\n" << text.name << ":\n" << text.check.substr(text.check.find('\n') + 1);
   if (keyToAnswer.empty()) return;
   std::cout << "\n| global search finding nothing, key to answer | reader, ms | less, ms | "
                "reader/less | goal |\n|---|---:|---:|---:|---|\n";

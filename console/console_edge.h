@@ -21,7 +21,8 @@ class ConsoleEdge {
  public:
   virtual ~ConsoleEdge() = default;
   // Makes the user see the grid, the cursor and the blink setting as they
-  // stand now. Called before every wait for a key and before every pause.
+  // stand now. Called before every wait for a key and before every pause,
+  // and at a keyboard test when the last frame is a while ago.
   virtual void Present(Console& console) = 0;
   // True when a key can be read without waiting.
   virtual bool KeyWaiting() = 0;
@@ -29,6 +30,9 @@ class ConsoleEdge {
   virtual KeyEvent ReadKey() = 0;
   // Waits the given number of milliseconds.
   virtual void Sleep(unsigned milliseconds) = 0;
+  // A clock that only moves forward, in milliseconds from any fixed start:
+  // it spaces the frames a long command presents while it tests for keys.
+  virtual uint64_t Milliseconds() = 0;
   // Rings the console bell.
   virtual void Bell() = 0;
   // Text that must still stand on the user's own screen after the program

@@ -43,6 +43,10 @@ struct Console {
   bool colourDisplay = true;  // video mode 3; false is the monochrome mode 7
   bool blinkEnabled = true;   // bit 7 blinks; false: bit 7 is a bright background
   std::vector<ScrollHint> pendingScrolls;  // since the last Present
+  // Whether and when, by the edge's clock, the grid was last presented: a
+  // keyboard test presents it again only when that is a while ago.
+  bool framePresented = false;
+  uint64_t lastFrameAt = 0;
   ConsoleEdge* edge = nullptr;
 };
 

@@ -1,6 +1,10 @@
 // The keyboard service: keys from the edge with their extended flag, the
 // keyboard break, pauses and upper-casing. Every wait shows the grid first,
-// so what the reader painted is on the screen while the user decides.
+// so what the reader painted is on the screen while the user decides. A
+// command that tests the keyboard often can have the grid shown only when the
+// last frame is a while ago: its progress then reaches the screen on a long
+// run, and a short one does not spend its time presenting figures nobody
+// could read.
 #include "console/keyboard.h"
 
 #include "console/console_output.h"
@@ -16,10 +20,28 @@ namespace {
 
 constexpr int kBreakStatus = 255;
 constexpr int kNoInputStatus = 1;
+// The least time from one frame to the next at KeyWaitingAtFrameRate.
+constexpr uint64_t kFrameIntervalMs = 50;
 
 void PresentGrid() {
   Console& console = TheConsole();
-  if (console.edge) console.edge->Present(console);
+  if (!console.edge) return;
+  console.edge->Present(console);
+  console.framePresented = true;
+  console.lastFrameAt = console.edge->Milliseconds();
+}
+
+void PresentGridWhenDue() {
+  Console& console = TheConsole();
+  if (!console.edge) return;
+  if (!console.framePresented ||
+      console.edge->Milliseconds() - console.lastFrameAt >= kFrameIntervalMs)
+    PresentGrid();
+}
+
+bool EdgeKeyWaiting() {
+  ConsoleEdge* edge = TheConsole().edge;
+  return edge && edge->KeyWaiting();
 }
 
 // The user pressed Ctrl-Break: "^C" stays on the screen and on the terminal
@@ -54,8 +76,13 @@ KeyPress ReadKeyPress() {
 
 bool KeyWaiting() {
   PresentGrid();
-  ConsoleEdge* edge = TheConsole().edge;
-  return edge && edge->KeyWaiting();
+  return EdgeKeyWaiting();
+}
+
+bool KeyWaitingAtFrameRate() {
+  const bool waiting = EdgeKeyWaiting();
+  PresentGridWhenDue();
+  return waiting;
 }
 
 void Pause(unsigned milliseconds) {

@@ -20,8 +20,14 @@ extern bool MonochromeDisplay;
 // Waits for a key (the grid is presented first). A keyboard break writes "^C"
 // and a line end at the cursor and ends the program with status 255.
 KeyPress ReadKeyPress();
-// True when a key can be read without waiting (the grid is presented first).
+// True when a key can be read without waiting; reads nothing. The grid is
+// presented first.
 bool KeyWaiting();
+// The same test for a command that tests the keyboard often (the search, at
+// every 80th line): the grid is presented only when the last frame was
+// presented 50 ms ago or more, so that the command's progress shows on a
+// long run and costs no time on a short one.
+bool KeyWaitingAtFrameRate();
 // Waits the given milliseconds (the grid is presented first).
 void Pause(unsigned milliseconds);
 // Rings the console bell.

@@ -40,6 +40,7 @@ void ScriptedEdge::Present(Console& console) {
 
 bool ScriptedEdge::KeyWaiting() {
   ++polls;
+  clockMilliseconds += millisecondsPerPoll;
   if (queue_.empty()) return false;
   ScriptedKey& next = queue_.front();
   if (next.pollsBeforeVisible > 0) {
@@ -59,5 +60,6 @@ KeyEvent ScriptedEdge::ReadKey() {
 
 void ScriptedEdge::Sleep(unsigned milliseconds) {
   sleptMilliseconds += milliseconds;
+  clockMilliseconds += milliseconds;
   sleeps.push_back(milliseconds);
 }

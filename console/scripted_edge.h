@@ -47,6 +47,7 @@ class ScriptedEdge : public ConsoleEdge {
   bool KeyWaiting() override;
   KeyEvent ReadKey() override;
   void Sleep(unsigned milliseconds) override;
+  uint64_t Milliseconds() override { return clockMilliseconds; }
   void Bell() override { ++bells; }
   void Farewell(std::string_view text) override { farewell += text; }
 
@@ -62,6 +63,12 @@ class ScriptedEdge : public ConsoleEdge {
   std::vector<unsigned> sleeps;              // each sleep, in order
   unsigned bells = 0;
   std::string farewell;  // all farewell text, concatenated
+
+  // The clock: it stands still unless the test sets it. Every sleep moves it
+  // on, and so does every KeyWaiting, by `millisecondsPerPoll`: the time a
+  // long command took since its last keyboard test.
+  uint64_t clockMilliseconds = 0;
+  unsigned millisecondsPerPoll = 0;
 
  private:
   struct ScriptedKey {

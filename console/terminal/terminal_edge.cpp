@@ -89,9 +89,11 @@ class TerminalEdge final : public ConsoleEdge {
     SendToTerminal(presenter_.Frame(console));
   }
 
+  // One poll, of the terminal and the wake-up pipe: a long command tests
+  // often, so the news that signals leave is taken only when the pipe says
+  // there is some.
   bool KeyWaiting() override {
-    TakeNews();
-    if (!ended_) WaitForInput(0);
+    if (!ended_ && WaitForInput(0)) TakeNews();
     return keyboardBreak_ || !keys_waiting_.empty() || ended_;
   }
 
@@ -125,6 +127,13 @@ class TerminalEdge final : public ConsoleEdge {
     }
   }
 
+  // The steady clock is CLOCK_MONOTONIC, read without a system call.
+  uint64_t Milliseconds() override {
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch())
+            .count());
+  }
+
   void Bell() override { SendToTerminal(ringBell_); }
 
   // The text goes out as glyphs, like the grid: only line ends stay controls.
@@ -155,12 +164,13 @@ class TerminalEdge final : public ConsoleEdge {
   }
 
   // Waits up to `timeoutMs` (-1: for ever) for input or news, reads what is
-  // there and decodes it.
-  void WaitForInput(int timeoutMs) {
+  // there and decodes it. True when the wake-up pipe has news.
+  bool WaitForInput(int timeoutMs) {
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {TerminalWakeFd(), POLLIN, 0}};
     int ready = poll(fds, 2, timeoutMs);
     if (ready > 0 && fds[0].revents) ReadAvailable();
     Decode();
+    return ready > 0 && fds[1].revents;
   }
 
   void ReadAvailable() {

@@ -1,5 +1,6 @@
 // The keyboard service on a scripted edge: every wait presents first, the
-// extended flag, the keyboard break and the end of input, upper-casing.
+// keyboard test at frame rate presents only now and then, the extended flag,
+// the keyboard break and the end of input, upper-casing.
 #include "console/keyboard.h"
 
 #include "console/console_output.h"
@@ -57,6 +58,68 @@ TEST_F(KeyboardTest, KeyWaitingPresentsAndReadsNothing) {
   EXPECT_EQ(edge.presents, 5u);
   EXPECT_EQ(edge.KeysLeft(), 1u);
   EXPECT_EQ(ReadKeyPress().code, 27);
+}
+
+// KeyWaitingAtFrameRate presents only when the last frame, whoever presented
+// it, is 50 ms old or more; it tests for a key every time.
+struct FrameRateStep {
+  const char* what;
+  uint64_t clock;  // the edge's clock before the step
+  enum Call { kFrameRateTest, kKeyWaiting, kReadKey, kPause } call;
+  bool presents;
+};
+
+TEST_F(KeyboardTest, KeyWaitingAtFrameRatePresentsOnlyWhenTheLastFrameIsOldEnough) {
+  const FrameRateStep steps[] = {
+      {"the first frame of all", 0, FrameRateStep::kFrameRateTest, true},
+      {"at once after it", 0, FrameRateStep::kFrameRateTest, false},
+      {"49 ms after it", 49, FrameRateStep::kFrameRateTest, false},
+      {"50 ms after it", 50, FrameRateStep::kFrameRateTest, true},
+      {"30 ms after that", 80, FrameRateStep::kFrameRateTest, false},
+      {"a plain test presents every time", 81, FrameRateStep::kKeyWaiting, true},
+      {"40 ms after the plain test", 121, FrameRateStep::kFrameRateTest, false},
+      {"a wait for a key presents", 125, FrameRateStep::kReadKey, true},
+      {"49 ms after the wait", 174, FrameRateStep::kFrameRateTest, false},
+      {"99 ms after the wait", 224, FrameRateStep::kFrameRateTest, true},
+      {"a pause presents before its 20 ms", 230, FrameRateStep::kPause, true},
+      {"50 ms after the pause began", 280, FrameRateStep::kFrameRateTest, true},
+  };
+  unsigned presents = 0;
+  for (const FrameRateStep& step : steps) {
+    edge.clockMilliseconds = step.clock;
+    switch (step.call) {
+      case FrameRateStep::kFrameRateTest:
+        EXPECT_FALSE(KeyWaitingAtFrameRate()) << step.what;
+        break;
+      case FrameRateStep::kKeyWaiting:
+        EXPECT_FALSE(KeyWaiting()) << step.what;
+        break;
+      case FrameRateStep::kReadKey:
+        edge.Key('k');
+        EXPECT_EQ(ReadKeyPress().code, 'k') << step.what;
+        break;
+      case FrameRateStep::kPause:
+        Pause(20);
+        EXPECT_EQ(edge.clockMilliseconds, step.clock + 20) << step.what;
+        break;
+    }
+    presents += step.presents;
+    EXPECT_EQ(edge.presents, presents) << step.what;
+  }
+  EXPECT_EQ(edge.polls, 10u);  // every test, plain or at frame rate, asked the edge
+}
+
+TEST_F(KeyboardTest, KeyWaitingAtFrameRateShowsTheGridAsItStandsAndReadsNothing) {
+  edge.millisecondsPerPoll = 50;  // a slow command: every test presents
+  PutText(1, 25, 0x07, Counted("first"));
+  edge.KeyAfterPolls(ScriptedEdge::kEsc, false, 1);
+  EXPECT_FALSE(KeyWaitingAtFrameRate());
+  EXPECT_EQ(PresentedRow(edge, 25, 1, 5), "first");
+  PutText(1, 25, 0x07, Counted("later"));
+  EXPECT_TRUE(KeyWaitingAtFrameRate());
+  EXPECT_EQ(PresentedRow(edge, 25, 1, 5), "later");
+  EXPECT_EQ(edge.presents, 2u);
+  EXPECT_EQ(edge.KeysLeft(), 1u);
 }
 
 TEST_F(KeyboardTest, ADelayedKeyIsStillReadAtOnce) {
