@@ -14,11 +14,6 @@ inline bool IsProgressLine(unsigned n) {
   return n % kProgressInterval == 0;
 }
 
-// The first progress line after line n.
-inline unsigned NextProgressLine(unsigned n) {
-  return (n / kProgressInterval + 1) * kProgressInterval;
-}
-
 // (n - first) / (last - first + 1) * 100, rounded half away from zero. A line
 // in front of `first` (a Repeat started before the range it now scans) counts
 // as 0, which also keeps an empty range from dividing by zero.

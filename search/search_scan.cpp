@@ -1,17 +1,13 @@
-// The scan reads the range into a line buffer: each line's plain text without
-// attribute codes, upper-cased, compared with the pattern. The lines between
-// two keyboard tests are folded into one chunk and searched in one pass, which
-// finds the same first hit as taking them one at a time. Nothing is kept
-// between searches.
+// The scan reads the range one line at a time into the line buffer: each
+// line's plain text without attribute codes, upper-cased and compared with
+// the pattern. Nothing is kept between lines or between searches.
 #include "search/search_scan.h"
-
-#include <algorithm>
 
 #include "console/keyboard.h"
 #include "console/screen_writer.h"
+#include "manuscript/line_expansion.h"
 #include "output/output_range.h"
 #include "search/hit_display.h"
-#include "search/line_chunk.h"
 #include "search/search_progress.h"
 #include "search/substring_search.h"
 #include "search/text_search.h"
@@ -40,8 +36,10 @@ unsigned StartLine() {
 }
 
 // True when a plain Esc is waiting; any other waiting key is thrown away.
+// The keyboard is tested at every 80th line, the screen updated only now and
+// then, so that a short search spends no time showing its progress.
 bool EscWaiting() {
-  if (!KeyWaiting()) return false;
+  if (!KeyWaitingAtFrameRate()) return false;
   const KeyPress key = ReadKeyPress();
   return key.code == kEsc && !key.extended;
 }
@@ -75,24 +73,20 @@ void ShowFailure() {
   DrawStatusBars();
 }
 
-// The last line of the chunk that starts at n: the line before the next
-// keyboard test, or the range's end.
-unsigned ChunkEnd(unsigned n, unsigned last) {
-  return std::min(NextProgressLine(n) - 1, last);
-}
-
 }  // namespace
+
+uint8_t FindInLine(const PreparedPattern& prepared, uint16_t n) {
+  const CountedString line = UpperCaseString(ExpandLine(n, false));
+  return FindPattern(prepared, line);
+}
 
 void RunSearchScan() {
   PutText(1, BottomRow(), PromptAttribute, Counted(" Searching (    ) "));
   const PreparedPattern prepared = PreparePattern(Search.pattern);
-  const uint8_t separator = SeparatorFor(Search.pattern);
   const unsigned last = OutputRange.last;
   // A Repeat takes no progress step at the first line it examines.
   bool skipStep = Search.repeating;
-  LineChunk chunk;
-  for (unsigned n = StartLine(); n <= last;) {
-    // Only the first line of a chunk can be a progress line.
+  for (unsigned n = StartLine(); n <= last; ++n) {
     if (IsProgressLine(n) && !skipStep) {
       if (EscWaiting()) {
         DrawStatusBars();
@@ -102,14 +96,11 @@ void RunSearchScan() {
       ShowProgress(n);
     }
     skipStep = false;
-    const unsigned end = ChunkEnd(n, last);
-    FillLineChunk(n, end - n + 1, separator, chunk);
-    const ChunkHit hit = FindInChunk(prepared, chunk);
-    if (hit.position != 0) {
-      ShowHit(static_cast<uint16_t>(hit.line), hit.position);
+    const uint8_t position = FindInLine(prepared, static_cast<uint16_t>(n));
+    if (position != 0) {
+      ShowHit(static_cast<uint16_t>(n), position);
       return;
     }
-    n = end + 1;
   }
   ShowFailure();
 }

@@ -10,7 +10,6 @@
 #include "manuscript/manuscript_image.h"
 #include "output/output_range.h"
 #include "search/search_scan.h"
-#include "search/substring_search.h"
 #include "viewer/display/bottom_row.h"
 #include "viewer/display/colour_schemes.h"
 #include "viewer/display/status_lines.h"
@@ -33,13 +32,18 @@ bool AskSearchText() {
   return true;
 }
 
+// a to z as A to Z, as UpperCaseString folds them.
+uint8_t UpperCaseKey(uint8_t code) {
+  return code >= 'a' && code <= 'z' ? static_cast<uint8_t>(code - 'a' + 'A') : code;
+}
+
 // The first key that answers the scope question: G, L, Enter or Esc, with
 // letters folded to upper case; extended keys and other characters are ignored.
 uint8_t ReadScopeAnswer() {
   for (;;) {
     const KeyPress key = ReadKeyPress();
     if (key.extended) continue;
-    const uint8_t answer = UpperCaseFold()[key.code];
+    const uint8_t answer = UpperCaseKey(key.code);
     if (answer == 'G' || answer == 'L' || answer == kEnter || answer == kEsc) return answer;
   }
 }

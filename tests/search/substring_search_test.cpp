@@ -1,16 +1,13 @@
 // The skip-table search against its rules: the leftmost occurrence, empty
-// inputs, single bytes, repeated pattern bytes; against a plain scan over
-// many random texts and patterns; and the search of a text in parts side by
-// side against the same plain scan.
+// inputs, single bytes, repeated pattern bytes; and against a plain scan over
+// many random texts and patterns.
 #include "search/substring_search.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <ostream>
 #include <random>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -98,53 +95,6 @@ TEST(SkipTableSearchAgainstPlainScan, AgreesOnLongPatterns) {
     ASSERT_EQ(FindSubstring(Counted(text), Counted(pattern)), PlainScan(text, pattern))
         << "text \"" << text << "\" pattern \"" << pattern << "\"";
   }
-}
-
-// Lines joined by a separator the patterns never hold, cut into parts at
-// line starts, as the scan's chunks are: some parts empty or shorter than the
-// pattern, hits near the cuts, and windows in several parts at once that end
-// in the pattern's last two bytes.
-TEST(PartsSideBySideAgainstPlainScan, AgreeOnRandomTexts) {
-  std::mt19937 random(99);
-  const std::string alphabets[] = {"AB", "ABC", "AB C", std::string("A\x80\xff\x01", 4)};
-  unsigned hits = 0;
-  for (int round = 0; round < 20000; ++round) {
-    const std::string& alphabet = alphabets[round % 4];
-    std::string text;
-    std::vector<size_t> lineStarts;
-    const unsigned lines = std::uniform_int_distribution<unsigned>(1, 12)(random);
-    for (unsigned k = 0; k < lines; ++k) {
-      lineStarts.push_back(text.size());
-      text += RandomBytes(random, std::uniform_int_distribution<unsigned>(0, 30)(random), alphabet);
-      text += '\r';
-    }
-    PartBounds bounds;
-    for (unsigned j = 0; j < kParts; ++j) {
-      bounds[j] =
-          lineStarts[std::uniform_int_distribution<size_t>(0, lineStarts.size() - 1)(random)];
-    }
-    std::sort(bounds.begin(), bounds.begin() + kParts);
-    bounds[0] = 0;
-    bounds[kParts] = text.size();
-    const unsigned patternLength = std::uniform_int_distribution<unsigned>(0, 6)(random);
-    std::string pattern = RandomBytes(random, patternLength, alphabet);
-    if (round % 2 == 0 && text.size() > patternLength) {
-      const size_t at =
-          std::uniform_int_distribution<size_t>(0, text.size() - patternLength)(random);
-      pattern = text.substr(at, patternLength);
-      if (pattern.find('\r') != std::string::npos)
-        pattern = RandomBytes(random, patternLength, alphabet);
-    }
-    const unsigned plain = PlainScan(text, pattern);
-    const size_t expected = plain == 0 ? kNoMatch : plain - 1;
-    hits += plain != 0;
-    ASSERT_EQ(FindPatternInParts(PreparePattern(Counted(pattern)),
-                                 reinterpret_cast<const uint8_t*>(text.data()), bounds),
-              expected)
-        << "text \"" << text << "\" pattern \"" << pattern << "\" cuts " << bounds[1] << " "
-        << bounds[2] << " " << bounds[3];
-  }
-  EXPECT_GT(hits, 5000u);
 }
 
 }  // namespace

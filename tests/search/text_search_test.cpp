@@ -266,6 +266,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, RepeatAfterAnOutputRange,
 TEST_F(SearchTest, ProgressFigureAtLine80OfA623LineRangeIs13) {
   Start(NumberedLines(623));
   const std::string statusLine = RowText(kBottomRow);
+  edge.millisecondsPerPoll = 50;  // a slow search: every keyboard test presents
   Find("absent", 'G');
   const std::vector<BottomRowFrame> progress = ProgressFrames();
   // One frame at each keyboard test (lines 80 to 560), before that line's figure.
@@ -276,6 +277,46 @@ TEST_F(SearchTest, ProgressFigureAtLine80OfA623LineRangeIs13) {
   // The rest of the bottom row is not touched.
   EXPECT_EQ(progress[1].text.substr(18), statusLine.substr(18));
 }
+
+// The keyboard is tested at every 80th line whatever the time; the progress
+// line reaches the screen at a keyboard test only when 50 ms have passed
+// since the last frame (here the scope question's), showing the figure of
+// the step before.
+struct ProgressFrameCase {
+  unsigned millisecondsPerTest;  // how long the scan takes from one test to the next
+  std::vector<std::string> shown;
+};
+
+std::ostream& operator<<(std::ostream& out, const ProgressFrameCase& c) {
+  return out << c.millisecondsPerTest << " ms from test to test";
+}
+
+class ProgressOnScreen : public SearchTest,
+                         public testing::WithParamInterface<ProgressFrameCase> {};
+
+TEST_P(ProgressOnScreen, IsPresentedOnlyWhenTimeHasPassed) {
+  const ProgressFrameCase& c = GetParam();
+  Start(NumberedLines(623));
+  edge.millisecondsPerPoll = c.millisecondsPerTest;
+  Find("absent", 'G');
+  EXPECT_EQ(PollsSinceLastRead(), 7u);  // lines 80, 160, ..., 560
+  std::vector<std::string> shown;
+  for (const BottomRowFrame& frame : ProgressFrames()) shown.push_back(frame.text.substr(0, 18));
+  EXPECT_EQ(shown, c.shown);
+  // The failure message is presented before its pause all the same.
+  EXPECT_NE(edge.frames.back().text.find("- Global search unsuccessful -"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Speeds, ProgressOnScreen,
+    testing::Values(ProgressFrameCase{0, {}},
+                    // Frames at lines 240 (60 ms) and 480 (120 ms).
+                    ProgressFrameCase{20, {" Searching ( 26%) ", " Searching ( 64%) "}},
+                    ProgressFrameCase{
+                        60,
+                        {" Searching (    ) ", " Searching ( 13%) ", " Searching ( 26%) ",
+                         " Searching ( 38%) ", " Searching ( 51%) ", " Searching ( 64%) ",
+                         " Searching ( 77%) "}}));
 
 TEST_F(SearchTest, ARangeFrom90To159TakesNoProgressStep) {
   TestManuscript m = NumberedLines(300);
