@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libgmock-dev
           libbenchmark-dev libvterm-dev
-          libcmark-gfm-dev libcmark-gfm-extensions-dev clang-format groff-base man-db less util-linux)
+          libcmark-gfm-dev libcmark-gfm-extensions-dev clang-format groff-base man-db less util-linux
+          strace)
 if [ "${1:-}" = "--with-fuzzing" ]; then packages+=(clang libclang-rt-14-dev); fi
 
 missing=()
