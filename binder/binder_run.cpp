@@ -2,7 +2,10 @@
 // writes them only when nothing went wrong.
 #include "binder/binder_run.h"
 
+#include <filesystem>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
 #include "binder/bind_statistics.h"
@@ -11,6 +14,8 @@
 #include "binder/diagnostics.h"
 #include "binder/file_access.h"
 #include "binder/image_writer.h"
+#include "binder/input_limits.h"
+#include "binder/reader_executable.h"
 #include "binder/reader_slot.h"
 #include "binder/source_extractor.h"
 #include "manuscript/image_validation.h"
@@ -29,10 +34,22 @@ std::span<const uint8_t> AsBytes(const std::string& text) {
   return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
 
-std::vector<uint8_t> ReadOrFail(const std::string& path) {
+// Stops the command unless a read of at most `limit` bytes succeeded; a
+// file over the limit is named with `kind`, what the limit is for ("a
+// source").
+void ExpectRead(ReadOutcome outcome, const std::string& name, size_t limit, const std::string& kind,
+                const std::string& error) {
+  if (outcome == ReadOutcome::kTooLarge) {
+    throw Failed{name + " is larger than " + GroupedNumber(limit) + " bytes, the most " + kind +
+                 " may have; it was not used"};
+  }
+  if (outcome == ReadOutcome::kFailed) throw Failed{error};
+}
+
+std::vector<uint8_t> ReadOrFail(const std::string& path, size_t limit, const std::string& kind) {
   std::vector<uint8_t> bytes;
   std::string error;
-  if (!ReadWholeFile(path, bytes, error)) throw Failed{error};
+  ExpectRead(ReadWholeFile(path, limit, bytes, error), path, limit, kind, error);
   return bytes;
 }
 
@@ -47,7 +64,8 @@ bool BindSource(const BinderOptions& options, ManuscriptImage& image, BindStatis
   const std::string& path = options.input;
   std::vector<uint8_t> text;
   std::string error;
-  if (!ReadSourceBytes(path, text, error)) throw Failed{error};
+  ExpectRead(ReadSourceBytes(path, input_limit::kSourceBytes, text, error), SourceName(path),
+             input_limit::kSourceBytes, "a source", error);
   Diagnostics diagnostics;
   BoundSource source =
       ReadBookSource({reinterpret_cast<const char*>(text.data()), text.size()},
@@ -68,9 +86,12 @@ std::vector<uint8_t> BoundReader(const BinderOptions& options, const std::string
                                                     : options.printerPath;
   std::string problem = CheckPrinterPath(printer);
   if (!problem.empty()) throw Failed{problem};
-  std::vector<uint8_t> reader = ReadOrFail(readerPath);
+  std::vector<uint8_t> reader =
+      ReadOrFail(readerPath, input_limit::kReaderBytes, "a reader executable");
   size_t slot = LocateSlot(reader, problem);
   if (!problem.empty()) throw Failed{readerPath + ": " + problem};
+  problem = CheckReaderExecutable(reader, slot);
+  if (!problem.empty()) throw Failed{readerPath + ": not a reader the binder can copy: " + problem};
   WriteSlot(reader, slot, image, printer);
   return reader;
 }
@@ -97,35 +118,19 @@ int Check(const BinderOptions& options, std::ostream& out, std::ostream& err) {
   return 0;
 }
 
-// The start-up check lets lines share bytes of the text block. Written out
-// line by line, such an image's source could be thousands of times larger
-// than the block, and binding it again could never store the same bytes, so
-// it is refused: every line's bytes must fit the block once.
-std::string CheckLinesFitTheBlockOnce(const ManuscriptImage& image) {
-  ManuscriptHeader header{const_cast<uint8_t*>(image.bytes.data())};
-  const uint8_t* block = TextBlockOf(image);
-  size_t total = 0;
-  for (unsigned n = 1; n <= header.lineCount(); ++n) {
-    size_t end = header.lineOffset(n);
-    while (block[end] != 13) ++end;  // the start-up check found a line end
-    total += end - header.lineOffset(n) + 1;
-    if (total > layout::kTextBlockSize) {
-      return "its lines overlap in the text block, so its source could not be bound again";
-    }
-  }
-  return "";
-}
-
-// The image in a bound reader, or a raw image file as it is.
+// The image in a bound reader, or a bare image file as it is. A file of
+// exactly an image's size is an image, whatever its text holds (a reader is
+// always larger, its slot alone is); any other file must be a reader.
 void ImageFromFile(const std::string& path, ManuscriptImage& image) {
-  std::vector<uint8_t> bytes = ReadOrFail(path);
-  if (FindSlots(bytes).empty()) {
-    if (bytes.size() != layout::kImageSize) {
-      throw Failed{path + " is neither a reader executable nor a " +
-                   GroupedNumber(layout::kImageSize) + "-byte image"};
-    }
+  std::vector<uint8_t> bytes =
+      ReadOrFail(path, input_limit::kReaderBytes, "a bound reader or an image");
+  if (bytes.size() == layout::kImageSize) {
     std::copy(bytes.begin(), bytes.end(), image.bytes.begin());
     return;
+  }
+  if (FindSlots(bytes).empty()) {
+    throw Failed{path + " is neither a reader executable nor a " +
+                 GroupedNumber(layout::kImageSize) + "-byte image"};
   }
   std::string problem;
   size_t slot = LocateSlot(bytes, problem);
@@ -133,13 +138,26 @@ void ImageFromFile(const std::string& path, ManuscriptImage& image) {
   ReadSlotImage(bytes, slot, image);
 }
 
+// A last guard behind CheckExtractable: the source binds again without a
+// message, and the image it gives has this very source.
+void ExpectSourceBindsBack(const std::string& source) {
+  Diagnostics diagnostics;
+  BoundSource bound = ParseSource(source, diagnostics);
+  auto image = std::make_unique<ManuscriptImage>();
+  BindStatistics statistics;
+  bool written = WriteImage(bound, *image, statistics, diagnostics);
+  if (!written || !diagnostics.items.empty() || ExtractSource(*image) != source) {
+    throw Failed{"internal error, the extracted source does not bind back to its image"};
+  }
+}
+
 int Extract(const BinderOptions& options, std::ostream& out) {
   auto image = std::make_unique<ManuscriptImage>();
   ImageFromFile(options.input, *image);
-  std::string problem = ValidateImage(*image);
-  if (problem.empty()) problem = CheckLinesFitTheBlockOnce(*image);
+  std::string problem = CheckExtractable(*image);
   if (!problem.empty()) throw Failed{options.input + ": " + problem};
   std::string source = ExtractSource(*image);
+  ExpectSourceBindsBack(source);
   if (options.output.empty()) {
     out << source;
   } else {
@@ -148,34 +166,94 @@ int Extract(const BinderOptions& options, std::ostream& out) {
   return 0;
 }
 
+// For files that do not exist yet: the same path once "." and ".." and the
+// links of its folders are resolved.
+bool SamePathName(const std::string& a, const std::string& b) {
+  std::error_code failedA, failedB;
+  std::filesystem::path first = std::filesystem::weakly_canonical(a, failedA);
+  std::filesystem::path second = std::filesystem::weakly_canonical(b, failedB);
+  return !failedA && !failedB && first == second;
+}
+
+// The files a command reads, each with what it is to the command.
+struct Input {
+  std::string path;
+  const char* role;
+};
+
+// A command never writes over one of its own inputs (compared as files, so
+// that a link or another name for an input counts), nor writes both of its
+// outputs to one file.
+void RefuseOutputsOverInputs(const BinderOptions& options, const std::string& defaultReaderPath) {
+  std::vector<Input> inputs;
+  if (options.action == BinderAction::kExtract) {
+    inputs.push_back({options.input, "the file it extracts from"});
+  } else {
+    inputs.push_back({options.input, "the source"});
+    if (!options.output.empty()) {
+      inputs.push_back({options.readerPath.empty() ? defaultReaderPath : options.readerPath,
+                        "the reader it copies"});
+    }
+  }
+  for (auto [option, output] :
+       {std::pair{"-o", &options.output}, std::pair{"--image", &options.imageOutput}}) {
+    if (output->empty()) continue;
+    for (const Input& input : inputs) {
+      if (IsSameFile(*output, input.path)) {
+        throw Failed{"the output " + *output + " (" + option + ") is the same file as " +
+                     input.role + " " + input.path + "; nothing was written"};
+      }
+    }
+  }
+  if (!options.output.empty() && !options.imageOutput.empty() &&
+      (IsSameFile(options.output, options.imageOutput) ||
+       SamePathName(options.output, options.imageOutput))) {
+    throw Failed{"-o and --image name the same file, " + options.output + "; nothing was written"};
+  }
+}
+
+int RunAction(const BinderOptions& options, const std::string& defaultReaderPath, std::ostream& out,
+              std::ostream& err) {
+  switch (options.action) {
+    case BinderAction::kHelp:
+      out << UsageText();
+      return 0;
+    case BinderAction::kVersion:
+      out << "binder " << BINDER_VERSION << "\n";
+      return 0;
+    case BinderAction::kCheck:
+      return Check(options, out, err);
+    case BinderAction::kExtract:
+      RefuseOutputsOverInputs(options, defaultReaderPath);
+      return Extract(options, out);
+    case BinderAction::kBind:
+      RefuseOutputsOverInputs(options, defaultReaderPath);
+      return Bind(options, defaultReaderPath, err);
+  }
+  return kExitBadInput;
+}
+
 }  // namespace
 
 int RunBinder(std::span<const std::string> args, const std::string& defaultReaderPath,
               std::ostream& out, std::ostream& err) {
-  BinderOptions options;
-  std::string error;
-  if (!ParseCommandLine(args, options, error)) {
-    err << "binder: " << error << "\n"
-        << "Try binder --help.\n";
-    return kExitUsage;
-  }
+  // No input may end the binder with an uncaught exception: each becomes a
+  // message and status 1, and an output is written only once it is whole.
   try {
-    switch (options.action) {
-      case BinderAction::kHelp:
-        out << UsageText();
-        return 0;
-      case BinderAction::kVersion:
-        out << "binder " << BINDER_VERSION << "\n";
-        return 0;
-      case BinderAction::kCheck:
-        return Check(options, out, err);
-      case BinderAction::kExtract:
-        return Extract(options, out);
-      case BinderAction::kBind:
-        return Bind(options, defaultReaderPath, err);
+    BinderOptions options;
+    std::string error;
+    if (!ParseCommandLine(args, options, error)) {
+      err << "binder: " << error << "\n"
+          << "Try binder --help.\n";
+      return kExitUsage;
     }
+    return RunAction(options, defaultReaderPath, out, err);
   } catch (const Failed& failure) {
     err << "binder: " << failure.message << "\n";
+  } catch (const std::bad_alloc&) {
+    err << "binder: out of memory\n";
+  } catch (const std::exception& exception) {
+    err << "binder: internal error: " << exception.what() << "\n";
   }
   return kExitBadInput;
 }

@@ -3,8 +3,6 @@
 
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 
 #include "binder/file_access.h"
 #include "binder/markdown_reader.h"
@@ -14,20 +12,10 @@ std::string SourceName(const std::string& path) {
   return path == "-" ? "<stdin>" : path;
 }
 
-bool ReadSourceBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
-  if (path != "-") return ReadWholeFile(path, bytes, error);
-  bytes.clear();
-  uint8_t buffer[65536];
-  while (true) {
-    ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = std::string("cannot read standard input: ") + std::strerror(errno);
-      return false;
-    }
-    if (n == 0) return true;
-    bytes.insert(bytes.end(), buffer, buffer + n);
-  }
+ReadOutcome ReadSourceBytes(const std::string& path, size_t limit, std::vector<uint8_t>& bytes,
+                            std::string& error) {
+  if (path != "-") return ReadWholeFile(path, limit, bytes, error);
+  return ReadWholeStream(STDIN_FILENO, "standard input", limit, bytes, error);
 }
 
 BoundSource ReadBookSource(std::string_view text, SourceKind kind, const SourceOptions& options,

@@ -9,14 +9,16 @@
 
 #include "binder/bound_source.h"
 #include "binder/diagnostics.h"
+#include "binder/file_access.h"
 #include "binder/source_options.h"
 
 // The name messages give the source: the path, or "<stdin>" for "-".
 std::string SourceName(const std::string& path);
 
-// The bytes of the source at `path`, standard input for "-". False with a
-// message in `error` when it cannot be read.
-bool ReadSourceBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string& error);
+// The bytes of the source at `path`, standard input for "-", when there are
+// at most `limit` of them (see ReadWholeFile).
+ReadOutcome ReadSourceBytes(const std::string& path, size_t limit, std::vector<uint8_t>& bytes,
+                            std::string& error);
 
 // The source, read in `kind`.
 BoundSource ReadBookSource(std::string_view text, SourceKind kind, const SourceOptions& options,

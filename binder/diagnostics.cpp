@@ -3,23 +3,48 @@
 
 #include <algorithm>
 
+namespace {
+
+bool ComesFirst(const Diagnostic& a, const Diagnostic& b) {
+  if (a.place.line != b.place.line) return a.place.line < b.place.line;
+  return a.place.column < b.place.column;
+}
+
+}  // namespace
+
 void Diagnostics::Error(SourcePlace place, std::string message, bool wholeText) {
-  items.push_back({Severity::kError, place, std::move(message), wholeText});
+  Add({Severity::kError, place, std::move(message), wholeText});
 }
 
 void Diagnostics::Warning(SourcePlace place, std::string message) {
-  items.push_back({Severity::kWarning, place, std::move(message), false});
+  Add({Severity::kWarning, place, std::move(message), false});
 }
 
-bool Diagnostics::HasErrors() const {
-  return std::any_of(items.begin(), items.end(),
-                     [](const Diagnostic& d) { return d.severity == Severity::kError; });
+void Diagnostics::Add(Diagnostic diagnostic) {
+  ++(diagnostic.severity == Severity::kError ? errors_ : warnings_);
+  if (!diagnostic.wholeText) ++ordinaryKept_;
+  items.push_back(std::move(diagnostic));
+  // Trimmed only now and then, so that keeping the first ones stays cheap.
+  if (ordinaryKept_ >= 2 * kShown) KeepTheFirstShown();
 }
 
-unsigned Diagnostics::WarningCount() const {
-  return static_cast<unsigned>(std::count_if(items.begin(), items.end(), [](const Diagnostic& d) {
-    return d.severity == Severity::kWarning;
-  }));
+// Messages mostly come in source order, but not always (a line's length is
+// reported after the faults inside it): the first kShown are found by place,
+// and among equal places by arrival, as the stable sort of all would give.
+void Diagnostics::KeepTheFirstShown() {
+  std::stable_sort(items.begin(), items.end(), ComesFirst);
+  std::vector<Diagnostic> kept;
+  size_t ordinary = 0;
+  for (Diagnostic& d : items) {
+    if (!d.wholeText && ordinary == kShown) {
+      ++notKept;
+      continue;
+    }
+    if (!d.wholeText) ++ordinary;
+    kept.push_back(std::move(d));
+  }
+  items = std::move(kept);
+  ordinaryKept_ = ordinary;
 }
 
 std::string FormatDiagnostic(const std::string& file, const Diagnostic& diagnostic) {
@@ -29,19 +54,15 @@ std::string FormatDiagnostic(const std::string& file, const Diagnostic& diagnost
   return text + diagnostic.message;
 }
 
-std::string FormatDiagnostics(const std::string& file, const Diagnostics& diagnostics,
-                              size_t maxShown) {
+std::string FormatDiagnostics(const std::string& file, const Diagnostics& diagnostics) {
   std::vector<Diagnostic> sorted = diagnostics.items;
-  std::stable_sort(sorted.begin(), sorted.end(), [](const Diagnostic& a, const Diagnostic& b) {
-    if (a.place.line != b.place.line) return a.place.line < b.place.line;
-    return a.place.column < b.place.column;
-  });
+  std::stable_sort(sorted.begin(), sorted.end(), ComesFirst);
   std::string text, wholeText;
-  size_t shown = 0, hidden = 0;
+  size_t shown = 0, hidden = diagnostics.notKept;
   for (const Diagnostic& d : sorted) {
     if (d.wholeText) {
       wholeText += FormatDiagnostic(file, d) + "\n";
-    } else if (shown < maxShown) {
+    } else if (shown < Diagnostics::kShown) {
       text += FormatDiagnostic(file, d) + "\n";
       ++shown;
     } else {

@@ -22,23 +22,37 @@ struct Diagnostic {
   bool wholeText = false;
 };
 
+// The diagnostics of one source. Only the ordinary ones that are shown are
+// kept (the first kShown in source order); the others are only counted, so
+// that a source full of faults costs no more memory than a clean one. The
+// whole-text ones are few and always kept.
 struct Diagnostics {
-  std::vector<Diagnostic> items;
+  static constexpr size_t kShown = 100;
+
+  std::vector<Diagnostic> items;  // those kept
+  size_t notKept = 0;             // ordinary ones past the first kShown
 
   void Error(SourcePlace place, std::string message, bool wholeText = false);
   void Warning(SourcePlace place, std::string message);
-  bool HasErrors() const;
-  unsigned WarningCount() const;
+  bool HasErrors() const { return errors_ > 0; }
+  unsigned WarningCount() const { return warnings_; }
+
+ private:
+  void Add(Diagnostic diagnostic);
+  void KeepTheFirstShown();
+
+  unsigned errors_ = 0;
+  unsigned warnings_ = 0;
+  size_t ordinaryKept_ = 0;
 };
 
 // "FILE:LINE:COLUMN: message", with "warning: " in front of a warning's text.
 std::string FormatDiagnostic(const std::string& file, const Diagnostic& diagnostic);
 
-// Every diagnostic as FormatDiagnostic lines, in source order: at most
-// `maxShown` ordinary ones (then a line counting the rest), and after them
-// the whole-text ones, always.
-std::string FormatDiagnostics(const std::string& file, const Diagnostics& diagnostics,
-                              size_t maxShown = 100);
+// Every diagnostic kept as FormatDiagnostic lines, in source order: the
+// ordinary ones (then a line counting those not shown), and after them the
+// whole-text ones, always.
+std::string FormatDiagnostics(const std::string& file, const Diagnostics& diagnostics);
 
 // A number with thousands separators: 64,512.
 std::string GroupedNumber(unsigned long long value);

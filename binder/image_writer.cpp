@@ -58,11 +58,8 @@ void WriteText(const std::vector<std::vector<uint8_t>>& stored, ManuscriptImage&
   std::fill(block + offset, block + layout::kTextBlockSize, uint8_t{' '});
 }
 
-void ReportOverflow(const BoundSource& source, const std::vector<std::vector<uint8_t>>& stored,
-                    size_t total, Diagnostics& diagnostics) {
-  size_t used = 0, n = 0;
-  while (used + stored[n].size() + 1 <= layout::kTextBlockSize) used += stored[n++].size() + 1;
-  diagnostics.Error({source.lines[n].sourceLine, 1},
+void ReportOverflow(const SourceTextLine& firstOver, size_t total, Diagnostics& diagnostics) {
+  diagnostics.Error({firstOver.sourceLine, 1},
                     "text too long: the stored text needs " + GroupedNumber(total) +
                         " bytes, over by " + GroupedNumber(total - layout::kTextBlockSize) +
                         " bytes of the " + GroupedNumber(layout::kTextBlockSize) +
@@ -84,12 +81,19 @@ void CountWideLines(const BoundSource& source, BindStatistics& statistics) {
 bool WriteImage(const BoundSource& source, ManuscriptImage& image, BindStatistics& statistics,
                 Diagnostics& diagnostics) {
   statistics = {};
+  // Every line is stored to be counted, but only those that can be bound
+  // are kept, so that a source far too large costs no more than one that fits.
   std::vector<std::vector<uint8_t>> stored;
-  stored.reserve(source.lines.size());
+  const SourceTextLine* firstOver = nullptr;
   for (const SourceTextLine& line : source.lines) {
-    stored.push_back(StoreLine(line.bytes, source.compressed));
-    CountStoredLine(statistics.tally, line.bytes.size(), stored.back().size());
+    std::vector<uint8_t> bytes = StoreLine(line.bytes, source.compressed);
+    CountStoredLine(statistics.tally, line.bytes.size(), bytes.size());
     if (source.compressed && NeedsPlainLineMarker(line.bytes)) ++statistics.plainLines;
+    if (firstOver == nullptr && statistics.tally.storedBytes > layout::kTextBlockSize) {
+      firstOver = &line;
+    }
+    if (firstOver == nullptr && stored.size() < layout::kMaxLines)
+      stored.push_back(std::move(bytes));
   }
   statistics.sections = source.sections.size();
   statistics.plainForms = source.plainForms;
@@ -98,8 +102,8 @@ bool WriteImage(const BoundSource& source, ManuscriptImage& image, BindStatistic
   statistics.warnings = diagnostics.WarningCount();
 
   size_t total = statistics.tally.storedBytes;
-  if (total > layout::kTextBlockSize) ReportOverflow(source, stored, total, diagnostics);
-  if (total > layout::kTextBlockSize || stored.size() > layout::kMaxLines || stored.empty()) {
+  if (firstOver != nullptr) ReportOverflow(*firstOver, total, diagnostics);
+  if (firstOver != nullptr || source.lines.size() > layout::kMaxLines || stored.empty()) {
     return false;
   }
   image.bytes.fill(0);

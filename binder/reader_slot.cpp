@@ -4,7 +4,10 @@
 #include "binder/reader_slot.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+
+#include "binder/cp437_conversion.h"
 
 namespace {
 
@@ -15,6 +18,26 @@ const volatile uint8_t kComplementedMarker[bound_slot::kMarkerSize] = {
 uint32_t VersionAt(std::span<const uint8_t> file, size_t offset) {
   const uint8_t* v = file.data() + offset + bound_slot::kVersionOffset;
   return v[0] | (v[1] << 8) | (v[2] << 16) | (static_cast<uint32_t>(v[3]) << 24);
+}
+
+// A path is shown and opened as text: it must be UTF-8 without control
+// characters (C0, DEL or C1), which could act on a terminal it is shown on.
+std::string CheckPrintable(std::string_view path) {
+  for (size_t at = 0; at < path.size();) {
+    DecodedCharacter c = DecodeUtf8(path, at);
+    if (!c.valid) {
+      char shown[8];
+      std::snprintf(shown, sizeof shown, "0x%02X", static_cast<uint8_t>(path[at]));
+      return "the printer device path is not UTF-8 text (byte " + std::to_string(at + 1) + " is " +
+             shown + ")";
+    }
+    if (c.value < 0x20 || (c.value >= 0x7F && c.value <= 0x9F)) {
+      return "the printer device path holds the control character " + CharacterName(c.value) +
+             " (byte " + std::to_string(at + 1) + ")";
+    }
+    at += c.length;
+  }
+  return {};
 }
 
 }  // namespace
@@ -94,5 +117,5 @@ std::string CheckPrinterPath(std::string_view path) {
            std::to_string(bound_slot::kPrinterPathSize - 1) + " fit";
   }
   if (path.find('\0') != std::string_view::npos) return "the printer device path holds a NUL";
-  return {};
+  return CheckPrintable(path);
 }

@@ -7,7 +7,9 @@
 
 #include "binder/cp437_conversion.h"
 #include "binder/line_storage.h"
+#include "binder/source_parser.h"
 #include "common/cp437.h"
+#include "manuscript/image_validation.h"
 #include "manuscript/line_expansion.h"
 
 namespace {
@@ -87,7 +89,102 @@ std::span<const uint8_t> StoredLine(const ManuscriptImage& image, unsigned n) {
   return {start, end};
 }
 
+using std::to_string;
+
+// The start-up check lets lines share bytes of the text block. Written out
+// line by line, such an image's source could be thousands of times larger
+// than the block, and binding it again could never store the same bytes, so
+// it is refused: every line's bytes must fit the block once.
+std::string CheckLinesFitTheBlockOnce(const ManuscriptImage& image) {
+  ManuscriptHeader header{const_cast<uint8_t*>(image.bytes.data())};
+  size_t total = 0;
+  for (unsigned n = 1; n <= header.lineCount(); ++n) {
+    total += StoredLine(image, n).size() + 1;
+    if (total > layout::kTextBlockSize) return "its lines overlap in the text block";
+  }
+  return "";
+}
+
+std::string CheckRange(const char* field, unsigned value, const char* directive, unsigned low,
+                       unsigned high) {
+  if (value >= low && value <= high) return "";
+  return std::string("its ") + field + " is " + to_string(value) + ", where " + directive +
+         " takes " + to_string(low) + " to " + to_string(high);
+}
+
+// The settings the source directives limit more narrowly than the image can.
+std::string CheckSettings(ManuscriptHeader h) {
+  for (const std::string& problem : {
+           CheckRange("margin", h.leftMargin(), "@margin", 0, 79),
+           CheckRange("scheme", h.schemeNumber(), "@scheme", 0, 18),
+           CheckRange("menu style", h.menuStyle(), "@menu-style", 1, 3),
+           CheckRange("output permission", h.outputPermissions(),
+                      "@output (none, print, file, both)", 0, 3),
+           CheckRange("compressed flag", h.compressed(), "@compressed (no, yes)", 0, 1),
+       }) {
+    if (!problem.empty()) return problem;
+  }
+  if (h.sectionCount() > kMaxSections) {
+    return "it has " + to_string(h.sectionCount()) + " sections, more than the " +
+           to_string(kMaxSections) + " a source can have";
+  }
+  if (h.menuCount() != h.sectionCount()) {
+    return "it has " + to_string(h.menuCount()) + " menu titles for " +
+           to_string(h.sectionCount()) + " sections, where a source gives every section its title";
+  }
+  return "";
+}
+
+// Byte 13 ends a line, so no text of a source can hold it.
+std::string CheckText(const std::string& name, const CountedString& text) {
+  for (unsigned i = 0; i < text.length; ++i) {
+    if (text.chars[i] == code::kEndOfLine) {
+      return "its " + name + " holds byte 13 (the line end) at character " + to_string(i + 1);
+    }
+  }
+  return "";
+}
+
+std::string CheckTexts(ManuscriptHeader h) {
+  std::string problem = CheckText("title", h.title());
+  for (unsigned k = 1; problem.empty() && k <= h.headingCount(); ++k) {
+    problem = CheckText("heading line " + to_string(k), h.headingLine(k));
+  }
+  for (unsigned k = 1; problem.empty() && k <= h.infoCount(); ++k) {
+    problem = CheckText("info line " + to_string(k), h.infoLine(k));
+  }
+  for (unsigned k = 1; problem.empty() && k <= h.menuCount(); ++k) {
+    problem = CheckText("menu title " + to_string(k), h.menuTitle(k));
+  }
+  return problem;
+}
+
+// A source line longer than this is cut when it is bound.
+std::string CheckLineLengths(const ManuscriptImage& image, ManuscriptHeader h) {
+  for (unsigned n = 1; n <= h.lineCount(); ++n) {
+    std::vector<uint8_t> plain = RecoverLine(StoredLine(image, n), h.compressed() != 0);
+    size_t expanded = CutToExpandedLimit(plain);
+    if (expanded > kMaxExpandedLength) {
+      return "its line " + to_string(n) + " expands to " + to_string(expanded) +
+             " characters, more than the " + to_string(kMaxExpandedLength) + " a line can have";
+    }
+  }
+  return "";
+}
+
 }  // namespace
+
+std::string CheckExtractable(const ManuscriptImage& image) {
+  ManuscriptHeader header{const_cast<uint8_t*>(image.bytes.data())};
+  std::string problem = ValidateImage(image);
+  if (!problem.empty()) return problem;
+  problem = CheckLinesFitTheBlockOnce(image);
+  if (problem.empty()) problem = CheckSettings(header);
+  if (problem.empty()) problem = CheckTexts(header);
+  if (problem.empty()) problem = CheckLineLengths(image, header);
+  if (!problem.empty()) problem += ", so its source could not be bound again";
+  return problem;
+}
 
 std::string SourceTextOf(std::span<const uint8_t> bytes, bool textLine) {
   std::string out;

@@ -9,7 +9,13 @@
 
 #include "manuscript/manuscript_image.h"
 
-// The source of a valid image (ValidateImage finds nothing wrong with it).
+// Empty when the source of `image` can be written and bound again to the
+// same image: the image passes the reader's start-up check, its lines fit the
+// text block once, and every setting, count and text lies within what a
+// source can give. Otherwise names the field and its value.
+std::string CheckExtractable(const ManuscriptImage& image);
+
+// The source of an image that CheckExtractable accepts.
 std::string ExtractSource(const ManuscriptImage& image);
 
 // One line's or one directive's bytes in the source form: inline codes for

@@ -3,6 +3,7 @@
 // and the section starts in one BoundSource.
 #include "binder/source_parser.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,9 @@ class SourceParser {
 
   BoundSource Run(std::string_view text) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    // At most one text line per source line: reserved once, the lines of a
+    // huge source never need twice their room while the list grows.
+    source_.lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     unsigned lineNumber = 0;
     while (!text.empty()) {
       size_t end = text.find('\n');
