@@ -129,7 +129,7 @@ std::string CheckSettings(ManuscriptHeader h) {
            to_string(kMaxSections) + " a source can have";
   }
   if (h.menuCount() != h.sectionCount()) {
-    return "it has " + to_string(h.menuCount()) + " menu titles for " +
+    return "its menu title count is " + to_string(h.menuCount()) + " for " +
            to_string(h.sectionCount()) + " sections, where a source gives every section its title";
   }
   return "";

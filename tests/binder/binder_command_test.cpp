@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -129,7 +131,21 @@ TEST_F(BinderCommand, NothingIsWrittenOnError) {
       {"@compressed no\n" + LinesOf(700, std::string(99, 'x')), {}, "text too long"},
       {"fine\n", {"--reader", Path("book.src")}, "no bound-manuscript slot found"},
       {"fine\n", {"--reader", Path("missing")}, "cannot open"},
+      {"fine\n", {"--reader", Path("cut")}, "not a reader the binder can copy: it is cut short"},
+      {"fine\n", {"--printer", "/dev/lp\x1b[2J"}, "holds the control character U+001B (byte 8)"},
+      {"fine\n",
+       {"--printer",
+        "/dev/\xC2\x9B"
+        "1m"},
+       "holds the control character U+009B"},
+      {"fine\n", {"--printer", "/dev/lp\xFF"}, "is not UTF-8 text (byte 8 is 0xFF)"},
   };
+  // The built reader cut short just after its slot, which the reader it
+  // would give dies of at start.
+  std::vector<uint8_t> reader = ReadBytes(BinaryDir() / "bin" / "reader");
+  std::string error;
+  reader.resize(LocateSlot(reader, error) + bound_slot::kSlotSize);
+  WriteText(dir / "cut", std::string(reader.begin(), reader.end()));
   for (const Case& c : cases) {
     std::string src = Source(c.source);
     std::vector<std::string> args = {src, "-o", Path("out"), "--image", Path("out.img")};
@@ -139,8 +155,72 @@ TEST_F(BinderCommand, NothingIsWrittenOnError) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_EQ(ReadText(dir / "out"), "old reader");
     EXPECT_EQ(ReadText(dir / "out.img"), "old image");
-    EXPECT_EQ(Files(), (std::vector<std::string>{"book.src", "out", "out.img"}));
+    EXPECT_EQ(Files(), (std::vector<std::string>{"book.src", "cut", "out", "out.img"}));
   }
+}
+
+// No output is ever written over one of the command's inputs, under any
+// name: the command is refused before anything is read or written.
+TEST_F(BinderCommand, NoOutputReplacesAnInput) {
+  std::string src = Source("text\n");
+  ASSERT_EQ(RunInProcess({src, "-o", Path("reader"), "--image", Path("book.img")}).status, 0);
+  fs::create_symlink(dir / "book.src", dir / "link");
+  fs::create_hard_link(dir / "book.src", dir / "hard");
+  fs::create_symlink(dir / "book.img", dir / "image-link");
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const std::string sameAsSource = "is the same file as the source " + src;
+  const std::vector<Case> cases = {
+      {{src, "-o", src}, "the output " + src + " (-o) " + sameAsSource},
+      {{src, "--image", src}, "the output " + src + " (--image) " + sameAsSource},
+      {{src, "-o", Path("link")}, "the output " + Path("link") + " (-o) " + sameAsSource},
+      {{src, "--image", Path("hard")}, "(--image) " + sameAsSource},
+      {{src, "-o", Path("reader"), "--reader", Path("reader")},
+       "(-o) is the same file as the reader it copies " + Path("reader")},
+      {{src, "-o", Path("link"), "--reader", Path("reader")}, "(-o) " + sameAsSource},
+      {{"--extract", Path("book.img"), "-o", Path("book.img")},
+       "(-o) is the same file as the file it extracts from " + Path("book.img")},
+      {{"--extract", Path("image-link"), "-o", Path("book.img")},
+       "the file it extracts from " + Path("image-link")},
+      {{"--extract", Path("reader"), "-o", Path("reader")},
+       "the file it extracts from " + Path("reader")},
+      {{src, "-o", Path("new"), "--image", (dir / "." / "new").string()},
+       "-o and --image name the same file, " + Path("new")},
+  };
+  std::vector<std::string> before = Files();
+  std::map<std::string, std::string> contents;
+  for (const std::string& name : before) contents[name] = ReadText(dir / name);
+  for (const Case& c : cases) {
+    std::string shown = testing::PrintToString(c.args);
+    BinderResult r = RunInProcess(c.args);
+    EXPECT_EQ(r.status, 1) << shown;
+    EXPECT_NE(r.err.find(c.message + "; nothing was written"), std::string::npos) << shown << "\n"
+                                                                                  << r.err;
+    EXPECT_EQ(Files(), before) << shown;
+    for (const std::string& name : before) EXPECT_EQ(ReadText(dir / name), contents[name]) << name;
+  }
+}
+
+// The slot's marker is 16 bytes that any text may hold; an image is known
+// by its size, so its text is never mistaken for a slot.
+TEST_F(BinderCommand, AnImageWhoseTextHoldsTheSlotMarkerIsExtracted) {
+  std::string marker;
+  for (uint8_t byte : SlotMarker()) {
+    char code[8];
+    std::snprintf(code, sizeof code, "{x%02X}", byte);
+    marker += code;
+  }
+  std::string src = Source("before\n" + marker + "\n" + marker + marker + "\nafter\n");
+  ASSERT_EQ(RunInProcess({src, "-o", Path("r"), "--image", Path("r.img")}).status, 0);
+  BinderResult fromImage = RunInProcess({"--extract", Path("r.img"), "-o", Path("back.src")});
+  ASSERT_EQ(fromImage.status, 0) << fromImage.err;
+  BinderResult fromReader = RunInProcess({"--extract", Path("r")});
+  ASSERT_EQ(fromReader.status, 0) << fromReader.err;
+  EXPECT_EQ(fromReader.out, ReadText(dir / "back.src"));
+  ASSERT_EQ(RunInProcess({Path("back.src"), "--image", Path("again.img")}).status, 0);
+  EXPECT_TRUE(ReadBytes(dir / "again.img") == ReadBytes(dir / "r.img"));
 }
 
 TEST_F(BinderCommand, ExtractRefusesWhatIsNoImage) {

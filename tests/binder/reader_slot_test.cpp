@@ -98,12 +98,39 @@ TEST(ReaderSlot, WriteThenReadGivesTheImageAndPrinterPath) {
 }
 
 TEST(ReaderSlot, PrinterPathRules) {
-  EXPECT_EQ(CheckPrinterPath("/dev/lp0"), "");
-  EXPECT_EQ(CheckPrinterPath("/" + std::string(254, 'p')), "");
-  EXPECT_NE(CheckPrinterPath(""), "");
-  EXPECT_NE(CheckPrinterPath("lp0"), "");
-  EXPECT_NE(CheckPrinterPath("/" + std::string(255, 'p')).find("at most 255"), std::string::npos);
-  EXPECT_NE(CheckPrinterPath(std::string("/dev/\0lp", 8)), "");
+  struct Case {
+    std::string path;
+    std::string problem;  // empty: accepted
+  };
+  const Case cases[] = {
+      {"/dev/lp0", ""},
+      {"/dev/usb/lp1", ""},
+      {"/" + std::string(254, 'p'), ""},
+      {"/dev/drucker-\xC3\xBC", ""},  // "ü": printable UTF-8
+      {"", "must be an absolute path"},
+      {"lp0", "must be an absolute path"},
+      {"/" + std::string(255, 'p'), "is 256 bytes long; at most 255 fit"},
+      {std::string("/dev/\0lp", 8), "holds a NUL"},
+      {"/dev/lp0\n", "holds the control character U+000A (byte 9)"},
+      {"/dev/\x1B]0;x\x07", "holds the control character U+001B (byte 6)"},
+      {"/dev/lp\x7F", "holds the control character U+007F (byte 8)"},
+      {"/dev/\xC2\x9B"
+       "2J",
+       "holds the control character U+009B (byte 6)"},
+      {"/dev/\x9B"
+       "2J",
+       "is not UTF-8 text (byte 6 is 0x9B)"},
+      {"/dev/lp\xC3", "is not UTF-8 text (byte 8 is 0xC3)"},
+  };
+  for (const Case& c : cases) {
+    std::string problem = CheckPrinterPath(c.path);
+    if (c.problem.empty()) {
+      EXPECT_EQ(problem, "") << testing::PrintToString(c.path);
+    } else {
+      EXPECT_NE(problem.find(c.problem), std::string::npos)
+          << testing::PrintToString(c.path) << ": " << problem;
+    }
+  }
 }
 
 TEST(BuiltReader, HoldsTheMarkerExactlyOnceAndAnEmptySlot) {
