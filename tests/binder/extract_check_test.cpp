@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "binder/source_extractor.h"
@@ -53,6 +54,10 @@ struct ExtractCase {
   std::function<void(ManuscriptImage&)> change;  // done to the bound image
   std::string refusal;                           // empty: extracted and bound back
 };
+
+void PrintTo(const ExtractCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class ExtractingAnImage : public testing::TestWithParam<ExtractCase> {};
 

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,10 @@ struct StubCase {
   std::function<void(Bytes&, size_t slot)> damage;
   std::string problem;
 };
+
+void PrintTo(const StubCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class CopiedReader : public testing::TestWithParam<StubCase> {};
 

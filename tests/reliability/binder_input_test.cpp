@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -195,6 +196,10 @@ struct LargeInputCase {
   int status;
   const char* message;
 };
+
+void PrintTo(const LargeInputCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class LargeInputs : public testing::TestWithParam<LargeInputCase> {};
 
