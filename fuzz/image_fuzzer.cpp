@@ -1,7 +1,9 @@
 // Fuzz target: any bytes as a bound manuscript image (shorter inputs are
 // padded with zeros, longer ones cut to 101,458 bytes). The start-up check
 // either refuses the image, or every line of it expands and lays out within
-// bounds at every horizontal shift the reader can reach.
+// bounds at every horizontal shift the reader can reach. An image that the
+// binder's extract takes gives a source that binds again, without a message,
+// to an image of that same source.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "binder/bind_statistics.h"
+#include "binder/diagnostics.h"
+#include "binder/image_writer.h"
+#include "binder/source_extractor.h"
+#include "binder/source_parser.h"
 #include "manuscript/image_validation.h"
 #include "manuscript/line_expansion.h"
 #include "manuscript/line_index.h"
@@ -111,6 +118,19 @@ void CheckSections(uint16_t lineCount) {
   }
 }
 
+void CheckExtractBindsBack(const ManuscriptImage& image) {
+  if (!CheckExtractable(image).empty()) return;
+  const std::string source = ExtractSource(image);
+  Diagnostics diagnostics;
+  const BoundSource bound = ParseSource(source, diagnostics);
+  static ManuscriptImage again;
+  BindStatistics statistics;
+  if (!WriteImage(bound, again, statistics, diagnostics) || !diagnostics.items.empty()) {
+    Fail(0, "an extracted source does not bind again without a message");
+  }
+  if (ExtractSource(again) != source) Fail(0, "an extracted source binds to another image");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -118,6 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   image.bytes.fill(0);
   std::memcpy(image.bytes.data(), data, size < layout::kImageSize ? size : layout::kImageSize);
   if (!ValidateImage(image).empty()) return 0;
+  CheckExtractBindsBack(image);
 
   BindImage(image);
   const uint16_t lineCount = Header().lineCount();
