@@ -5,9 +5,12 @@
 
 namespace {
 
+bool Before(SourcePlace a, SourcePlace b) {
+  return a.line != b.line ? a.line < b.line : a.column < b.column;
+}
+
 bool ComesFirst(const Diagnostic& a, const Diagnostic& b) {
-  if (a.place.line != b.place.line) return a.place.line < b.place.line;
-  return a.place.column < b.place.column;
+  return Before(a.place, b.place);
 }
 
 }  // namespace
@@ -22,6 +25,10 @@ void Diagnostics::Warning(SourcePlace place, std::string message) {
 
 void Diagnostics::Add(Diagnostic diagnostic) {
   ++(diagnostic.severity == Severity::kError ? errors_ : warnings_);
+  if (!diagnostic.wholeText && full_ && !Before(diagnostic.place, lastShown_)) {
+    ++notKept;
+    return;
+  }
   if (!diagnostic.wholeText) ++ordinaryKept_;
   items.push_back(std::move(diagnostic));
   // Trimmed only now and then, so that keeping the first ones stays cheap.
@@ -40,7 +47,10 @@ void Diagnostics::KeepTheFirstShown() {
       ++notKept;
       continue;
     }
-    if (!d.wholeText) ++ordinary;
+    if (!d.wholeText && ++ordinary == kShown) {
+      full_ = true;
+      lastShown_ = d.place;
+    }
     kept.push_back(std::move(d));
   }
   items = std::move(kept);

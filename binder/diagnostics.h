@@ -44,6 +44,10 @@ struct Diagnostics {
   unsigned errors_ = 0;
   unsigned warnings_ = 0;
   size_t ordinaryKept_ = 0;
+  // Once kShown are kept: the place of the last of them. A message at or
+  // after it can never be shown and is counted at once.
+  bool full_ = false;
+  SourcePlace lastShown_;
 };
 
 // "FILE:LINE:COLUMN: message", with "warning: " in front of a warning's text.

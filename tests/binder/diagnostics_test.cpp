@@ -29,6 +29,22 @@ TEST(Diagnostics, TheFirstInSourceOrderAreShownAndTheRestCounted) {
   EXPECT_EQ(FormatDiagnostics("f", d), expected);
 }
 
+TEST(Diagnostics, InSourceOrderTheFirstHundredAreKept) {
+  Diagnostics d;
+  std::string expected;
+  for (unsigned line = 1; line <= 1000; ++line) {
+    d.Error({line, 3}, "fault");
+    if (line <= 100) expected += "f:" + std::to_string(line) + ":3: fault\n";
+  }
+  // A late one placed before some of those shown still takes its place.
+  d.Warning({50, 1}, "late");
+  EXPECT_LE(d.items.size(), 2 * Diagnostics::kShown);
+  std::string shown = FormatDiagnostics("f", d);
+  EXPECT_NE(shown.find("f:49:3: fault\nf:50:1: warning: late\nf:50:3: fault\n"), std::string::npos);
+  EXPECT_EQ(shown.find("f:100:3:"), std::string::npos);
+  EXPECT_NE(shown.find("f:99:3: fault\nf: 901 more messages not shown\n"), std::string::npos);
+}
+
 TEST(Diagnostics, AFewAreAllShown) {
   Diagnostics d;
   d.Warning({3, 1}, "third");

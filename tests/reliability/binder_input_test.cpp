@@ -187,6 +187,8 @@ constexpr bool kAddressSanitizer = false;
 // each of their faults, would take; a few times what the binder needs.
 constexpr rlim_t kMemoryLimit = rlim_t{384} << 20;
 
+constexpr size_t kSourceLimit = size_t{8} << 20;
+
 struct LargeInputCase {
   const char* name;
   const char* fill;  // the input's repeated text; empty: /dev/zero itself
@@ -204,8 +206,11 @@ void PrintTo(const LargeInputCase& c, std::ostream* out) {
 class LargeInputs : public testing::TestWithParam<LargeInputCase> {};
 
 TEST_P(LargeInputs, EndInAMessageWithinTheMemoryLimit) {
-  if (kAddressSanitizer) GTEST_SKIP() << "the address sanitizer reserves more than the limit";
   const LargeInputCase& c = GetParam();
+  // The address sanitizer reserves far more address space than the limit:
+  // there the inputs too large are only refused, and those read left out.
+  const bool read = c.bytes <= kSourceLimit && (c.sparse || *c.fill != 0);
+  if (kAddressSanitizer && read) GTEST_SKIP() << "no memory limit under the address sanitizer";
   ScratchFolder folder;
   const fs::path source = folder.path / "book.txt";
   std::string input = "/dev/zero";
@@ -227,14 +232,13 @@ TEST_P(LargeInputs, EndInAMessageWithinTheMemoryLimit) {
   if (std::string(c.role) == "source") args = {"--check", input};
   if (std::string(c.role) == "reader") args = {source.string(), "-o", output, "--reader", input};
   if (std::string(c.role) == "extract") args = {"--extract", input, "-o", output};
-  const BinderRun run = RunBinder(folder.path, args, Limit(RLIMIT_AS, kMemoryLimit));
+  const BinderRun run =
+      RunBinder(folder.path, args, kAddressSanitizer ? nullptr : Limit(RLIMIT_AS, kMemoryLimit));
   EXPECT_EQ(run.signal, 0) << strsignal(run.signal);
   EXPECT_EQ(run.status, c.status) << run.errors;
   EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors.substr(0, 2000);
   EXPECT_FALSE(fs::exists(output));
 }
-
-constexpr size_t kSourceLimit = size_t{8} << 20;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LargeInputs,
