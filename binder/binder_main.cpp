@@ -4,6 +4,8 @@
 
 #include <climits>
 #include <iostream>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,15 @@ std::string DefaultReader(const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  return RunBinder(args, DefaultReader(argv[0]), std::cout, std::cerr);
+  // RunBinder turns what its commands throw into messages; this catches what
+  // reading the command line itself might.
+  try {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return RunBinder(args, DefaultReader(argv[0]), std::cout, std::cerr);
+  } catch (const std::bad_alloc&) {
+    std::cerr << "binder: out of memory\n";
+  } catch (const std::exception& exception) {
+    std::cerr << "binder: internal error: " << exception.what() << "\n";
+  }
+  return kExitBadInput;
 }

@@ -212,42 +212,36 @@ void RefuseOutputsOverInputs(const BinderOptions& options, const std::string& de
   }
 }
 
-int RunAction(const BinderOptions& options, const std::string& defaultReaderPath, std::ostream& out,
-              std::ostream& err) {
-  switch (options.action) {
-    case BinderAction::kHelp:
-      out << UsageText();
-      return 0;
-    case BinderAction::kVersion:
-      out << "binder " << BINDER_VERSION << "\n";
-      return 0;
-    case BinderAction::kCheck:
-      return Check(options, out, err);
-    case BinderAction::kExtract:
-      RefuseOutputsOverInputs(options, defaultReaderPath);
-      return Extract(options, out);
-    case BinderAction::kBind:
-      RefuseOutputsOverInputs(options, defaultReaderPath);
-      return Bind(options, defaultReaderPath, err);
-  }
-  return kExitBadInput;
-}
-
 }  // namespace
 
 int RunBinder(std::span<const std::string> args, const std::string& defaultReaderPath,
               std::ostream& out, std::ostream& err) {
-  // No input may end the binder with an uncaught exception: each becomes a
+  BinderOptions options;
+  std::string error;
+  if (!ParseCommandLine(args, options, error)) {
+    err << "binder: " << error << "\n"
+        << "Try binder --help.\n";
+    return kExitUsage;
+  }
+  // No input ends the binder with an uncaught exception: each becomes a
   // message and status 1, and an output is written only once it is whole.
   try {
-    BinderOptions options;
-    std::string error;
-    if (!ParseCommandLine(args, options, error)) {
-      err << "binder: " << error << "\n"
-          << "Try binder --help.\n";
-      return kExitUsage;
+    switch (options.action) {
+      case BinderAction::kHelp:
+        out << UsageText();
+        return 0;
+      case BinderAction::kVersion:
+        out << "binder " << BINDER_VERSION << "\n";
+        return 0;
+      case BinderAction::kCheck:
+        return Check(options, out, err);
+      case BinderAction::kExtract:
+        RefuseOutputsOverInputs(options, defaultReaderPath);
+        return Extract(options, out);
+      case BinderAction::kBind:
+        RefuseOutputsOverInputs(options, defaultReaderPath);
+        return Bind(options, defaultReaderPath, err);
     }
-    return RunAction(options, defaultReaderPath, out, err);
   } catch (const Failed& failure) {
     err << "binder: " << failure.message << "\n";
   } catch (const std::bad_alloc&) {

@@ -92,8 +92,9 @@ bool WriteImage(const BoundSource& source, ManuscriptImage& image, BindStatistic
     if (firstOver == nullptr && statistics.tally.storedBytes > layout::kTextBlockSize) {
       firstOver = &line;
     }
-    if (firstOver == nullptr && stored.size() < layout::kMaxLines)
+    if (firstOver == nullptr && stored.size() < layout::kMaxLines) {
       stored.push_back(std::move(bytes));
+    }
   }
   statistics.sections = source.sections.size();
   statistics.plainForms = source.plainForms;
