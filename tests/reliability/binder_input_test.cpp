@@ -299,7 +299,7 @@ class EndedWhileWriting : public testing::Test {
 
 // Past the file size limit a write fails and is reported like any other.
 TEST_F(EndedWhileWriting, AFileSizeLimitIsAWriteError) {
-  const BinderRun run = RunBinder(folder_.path, Arguments(), Limit(RLIMIT_FSIZE, 1 << 20));
+  const BinderRun run = RunBinder(folder_.path, Arguments(), Limit(RLIMIT_FSIZE, 256 << 10));
   EXPECT_EQ(run.signal, 0) << strsignal(run.signal);
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.errors.find("File too large"), std::string::npos) << run.errors;
