@@ -169,9 +169,14 @@ int Extract(const BinderOptions& options, std::ostream& out) {
 // For files that do not exist yet: the same path once "." and ".." and the
 // links of its folders are resolved.
 bool SamePathName(const std::string& a, const std::string& b) {
+  // Made absolute first: a bare relative name of nothing that exists is
+  // otherwise given back as it is.
+  auto resolved = [](const std::string& path, std::error_code& failed) {
+    std::filesystem::path absolute = std::filesystem::absolute(path, failed);
+    return failed ? absolute : std::filesystem::weakly_canonical(absolute, failed);
+  };
   std::error_code failedA, failedB;
-  std::filesystem::path first = std::filesystem::weakly_canonical(a, failedA);
-  std::filesystem::path second = std::filesystem::weakly_canonical(b, failedB);
+  std::filesystem::path first = resolved(a, failedA), second = resolved(b, failedB);
   return !failedA && !failedB && first == second;
 }
 

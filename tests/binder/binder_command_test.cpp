@@ -201,6 +201,16 @@ TEST_F(BinderCommand, NoOutputReplacesAnInput) {
     EXPECT_EQ(Files(), before) << shown;
     for (const std::string& name : before) EXPECT_EQ(ReadText(dir / name), contents[name]) << name;
   }
+  // Bare names in the current folder, of files that do not exist yet.
+  fs::path folder = fs::current_path();
+  fs::current_path(dir);
+  BinderResult bare = RunInProcess({"book.src", "-o", "new", "--image", "./new"});
+  fs::current_path(folder);
+  EXPECT_EQ(bare.status, 1);
+  EXPECT_NE(bare.err.find("-o and --image name the same file, new; nothing was written"),
+            std::string::npos)
+      << bare.err;
+  EXPECT_EQ(Files(), before);
 }
 
 // The slot's marker is 16 bytes that any text may hold; an image is known
