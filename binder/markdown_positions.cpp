@@ -28,7 +28,14 @@ SourcePlace MarkdownLines::Place(unsigned line, unsigned byteColumn) const {
   line = std::clamp(line, 1u, count());
   std::string_view text = Line(line);
   size_t bytes = std::min<size_t>(byteColumn > 0 ? byteColumn - 1 : 0, text.size());
-  return {line, CharactersIn(text.substr(0, bytes)) + 1};
+  if (line != countedLine_ || bytes < countedBytes_) {
+    countedLine_ = line;
+    countedBytes_ = 0;
+    countedCharacters_ = 0;
+  }
+  countedCharacters_ += CharactersIn(text.substr(countedBytes_, bytes - countedBytes_));
+  countedBytes_ = bytes;
+  return {line, countedCharacters_ + 1};
 }
 
 SourcePlace MarkdownLines::Clamp(SourcePlace place) const {

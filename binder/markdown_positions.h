@@ -27,6 +27,12 @@ class MarkdownLines {
   std::string_view text_;
   std::vector<size_t> starts_;
   std::vector<size_t> lengths_;
+  // The last place counted: places are asked for from left to right along a
+  // line, and each is counted on from the one before, not from the line's
+  // start, so that a long line with many places costs its length once.
+  mutable unsigned countedLine_ = 0;
+  mutable size_t countedBytes_ = 0;
+  mutable unsigned countedCharacters_ = 0;
 };
 
 // The UTF-8 text with every byte that does not belong to a valid sequence,

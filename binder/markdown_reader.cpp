@@ -54,6 +54,29 @@ std::unique_ptr<cmark_node, NodeDeleter> ParseMarkdown(std::string_view text) {
   return std::unique_ptr<cmark_node, NodeDeleter>(cmark_parser_finish(parser.get()));
 }
 
+// The walker and the inline renderer recurse once per level of nesting
+// (quotes, lists, emphasis, links inside each other). No text nests nearly
+// this deep; far deeper, the recursion would run out of stack.
+constexpr unsigned kMaxNesting = 100;
+
+// The first node that lies more than kMaxNesting levels deep, or null.
+cmark_node* NestedTooDeep(cmark_node* document) {
+  cmark_iter* iter = cmark_iter_new(document);
+  cmark_node* found = nullptr;
+  for (cmark_event_type event;
+       found == nullptr && (event = cmark_iter_next(iter)) != CMARK_EVENT_DONE;) {
+    if (event != CMARK_EVENT_ENTER) continue;
+    unsigned depth = 0;
+    cmark_node* node = cmark_iter_get_node(iter);
+    for (cmark_node* up = node; up != nullptr && depth <= kMaxNesting; up = cmark_node_parent(up)) {
+      ++depth;
+    }
+    if (depth > kMaxNesting) found = node;
+  }
+  cmark_iter_free(iter);
+  return found;
+}
+
 bool TypeIs(cmark_node* node, const char* name) {
   const char* type = cmark_node_get_type_string(node);
   return type != nullptr && std::string_view(type) == name;
@@ -433,10 +456,17 @@ BoundSource ReadMarkdown(std::string_view text, Diagnostics& diagnostics,
   }
   ApplySettingOverrides(options.settings, book);
   unsigned width = FillWidth(book, options, diagnostics);
-  MarkdownWalker(context, width, SectionLevel(document.get(), context))
-      .Document(document.get(), settingsFirst);
   book.sourceLineCount = lines.count();
-  CheckLineCount(book, diagnostics);
+  if (cmark_node* deep = NestedTooDeep(document.get())) {
+    diagnostics.Error(PlaceOf(deep, context, {1, 1}),
+                      "the Markdown nests more than " + std::to_string(kMaxNesting) +
+                          " levels deep here (quotes, lists, emphasis or links inside each "
+                          "other); it is not read");
+  } else {
+    MarkdownWalker(context, width, SectionLevel(document.get(), context))
+        .Document(document.get(), settingsFirst);
+    CheckLineCount(book, diagnostics);
+  }
   // The parser's places can lie past a line's end where it counted a tab
   // as blanks; every message names a place inside the source.
   for (size_t i = earlier; i < diagnostics.items.size(); ++i) {
