@@ -2,6 +2,8 @@
 // writes them only when nothing went wrong.
 #include "binder/binder_run.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 #include <new>
@@ -18,6 +20,7 @@
 #include "binder/reader_executable.h"
 #include "binder/reader_slot.h"
 #include "binder/source_extractor.h"
+#include "binder/source_parser.h"
 #include "manuscript/image_validation.h"
 
 #ifndef BINDER_VERSION
@@ -138,15 +141,16 @@ void ImageFromFile(const std::string& path, ManuscriptImage& image) {
   ReadSlotImage(bytes, slot, image);
 }
 
-// A last guard behind CheckExtractable: the source binds again without a
-// message, and the image it gives has this very source.
+// A last guard behind CheckExtractable: the source binds again without an
+// error (lines wider than the page are warned about again), and the image it
+// gives has this very source.
 void ExpectSourceBindsBack(const std::string& source) {
   Diagnostics diagnostics;
   BoundSource bound = ParseSource(source, diagnostics);
   auto image = std::make_unique<ManuscriptImage>();
   BindStatistics statistics;
   bool written = WriteImage(bound, *image, statistics, diagnostics);
-  if (!written || !diagnostics.items.empty() || ExtractSource(*image) != source) {
+  if (!written || diagnostics.HasErrors() || ExtractSource(*image) != source) {
     throw Failed{"internal error, the extracted source does not bind back to its image"};
   }
 }
@@ -184,6 +188,7 @@ bool SamePathName(const std::string& a, const std::string& b) {
 struct Input {
   std::string path;
   const char* role;
+  bool readsStandardInput = false;  // a source "-"
 };
 
 // A command never writes over one of its own inputs (compared as files, so
@@ -194,7 +199,7 @@ void RefuseOutputsOverInputs(const BinderOptions& options, const std::string& de
   if (options.action == BinderAction::kExtract) {
     inputs.push_back({options.input, "the file it extracts from"});
   } else {
-    inputs.push_back({options.input, "the source"});
+    inputs.push_back({options.input, "the source", options.input == "-"});
     if (!options.output.empty()) {
       inputs.push_back({options.readerPath.empty() ? defaultReaderPath : options.readerPath,
                         "the reader it copies"});
@@ -204,9 +209,11 @@ void RefuseOutputsOverInputs(const BinderOptions& options, const std::string& de
        {std::pair{"-o", &options.output}, std::pair{"--image", &options.imageOutput}}) {
     if (output->empty()) continue;
     for (const Input& input : inputs) {
-      if (IsSameFile(*output, input.path)) {
+      bool same = input.readsStandardInput ? IsOpenFile(STDIN_FILENO, *output)
+                                           : IsSameFile(*output, input.path);
+      if (same) {
         throw Failed{"the output " + *output + " (" + option + ") is the same file as " +
-                     input.role + " " + input.path + "; nothing was written"};
+                     input.role + " " + SourceName(input.path) + "; nothing was written"};
       }
     }
   }

@@ -3,7 +3,6 @@
 
 #include <unistd.h>
 
-
 #include "binder/file_access.h"
 #include "binder/markdown_reader.h"
 #include "binder/source_parser.h"

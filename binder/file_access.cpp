@@ -155,7 +155,8 @@ bool IsSameFile(const std::string& a, const std::string& b) {
 }
 
 bool IsOpenFile(int fd, const std::string& path) {
-  struct stat open {}, named {};
+  struct stat open {
+  }, named{};
   return fstat(fd, &open) == 0 && stat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
          open.st_ino == named.st_ino;
 }

@@ -8,10 +8,14 @@
 
 namespace input_limit {
 
-// A source: a book that fits stores at most 64,512 bytes of text, a few
-// hundred kilobytes as a source even with inline codes on every character.
-// The limit lets --check still measure a whole large book that does not fit.
-inline constexpr size_t kSourceBytes = size_t{8} << 20;
+// A source, native or Markdown, from a file or standard input: a book that
+// fits stores at most 64,512 bytes of text, a few hundred kilobytes as a
+// source even with inline codes on most characters. At worst a source costs
+// the binder a few hundred bytes of memory for each of its bytes (a Markdown
+// paragraph or table row for every few), so the limit also keeps that well
+// under a gigabyte, and --check can still measure a large book that does not
+// fit by how much it is over.
+inline constexpr size_t kSourceBytes = size_t{2} << 20;
 
 // A reader executable, bare or bound (also what --extract reads): a reader
 // of any build is a few megabytes.

@@ -7,6 +7,8 @@
 
 #include "binder/cp437_conversion.h"
 #include "binder/line_storage.h"
+#include "binder/line_wrap.h"
+#include "binder/paragraph_fill.h"
 #include "binder/source_parser.h"
 #include "common/cp437.h"
 #include "manuscript/image_validation.h"
@@ -159,11 +161,11 @@ std::string CheckTexts(ManuscriptHeader h) {
   return problem;
 }
 
-// A source line longer than this is cut when it is bound.
+// A source line longer than this is an error when it is bound.
 std::string CheckLineLengths(const ManuscriptImage& image, ManuscriptHeader h) {
   for (unsigned n = 1; n <= h.lineCount(); ++n) {
     std::vector<uint8_t> plain = RecoverLine(StoredLine(image, n), h.compressed() != 0);
-    size_t expanded = CutToExpandedLimit(plain);
+    unsigned expanded = ExpandedLength(plain);
     if (expanded > kMaxExpandedLength) {
       return "its line " + to_string(n) + " expands to " + to_string(expanded) +
              " characters, more than the " + to_string(kMaxExpandedLength) + " a line can have";

@@ -2,7 +2,7 @@
 // padded with zeros, longer ones cut to 101,458 bytes). The start-up check
 // either refuses the image, or every line of it expands and lays out within
 // bounds at every horizontal shift the reader can reach. An image that the
-// binder's extract takes gives a source that binds again, without a message,
+// binder's extract takes gives a source that binds again, without an error,
 // to an image of that same source.
 #include <cstddef>
 #include <cstdint>
@@ -125,8 +125,8 @@ void CheckExtractBindsBack(const ManuscriptImage& image) {
   const BoundSource bound = ParseSource(source, diagnostics);
   static ManuscriptImage again;
   BindStatistics statistics;
-  if (!WriteImage(bound, again, statistics, diagnostics) || !diagnostics.items.empty()) {
-    Fail(0, "an extracted source does not bind again without a message");
+  if (!WriteImage(bound, again, statistics, diagnostics) || diagnostics.HasErrors()) {
+    Fail(0, "an extracted source does not bind again");
   }
   if (ExtractSource(again) != source) Fail(0, "an extracted source binds to another image");
 }

@@ -1,7 +1,9 @@
 // The binder's commands end to end: what each writes, what it refuses, and
 // that a refused run leaves every output as it was.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -201,6 +203,18 @@ TEST_F(BinderCommand, NoOutputReplacesAnInput) {
     EXPECT_EQ(Files(), before) << shown;
     for (const std::string& name : before) EXPECT_EQ(ReadText(dir / name), contents[name]) << name;
   }
+  // The source read from standard input, which is the file named as -o.
+  int standardInput = dup(0);
+  int opened = open(src.c_str(), O_RDONLY);
+  dup2(opened, 0);
+  close(opened);
+  BinderResult piped = RunInProcess({"-", "-o", Path("hard")});
+  dup2(standardInput, 0);
+  close(standardInput);
+  EXPECT_EQ(piped.status, 1);
+  EXPECT_NE(piped.err.find("(-o) is the same file as the source <stdin>; nothing was written"),
+            std::string::npos)
+      << piped.err;
   // Bare names in the current folder, of files that do not exist yet.
   fs::path folder = fs::current_path();
   fs::current_path(dir);

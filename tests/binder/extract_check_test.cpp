@@ -75,7 +75,10 @@ TEST_P(ExtractingAnImage, TakesWhatASourceCanGiveAndNamesWhatItCannot) {
   }
   ASSERT_EQ(problem, "");
   BindOutcome again = BindText(ExtractSource(*bound.image));
-  EXPECT_EQ(again.messages, "");
+  // Only lines wider than the page (of a wider margin) are warned about.
+  for (const Diagnostic& d : again.diagnostics.items) {
+    EXPECT_NE(d.message.find("wider than the page"), std::string::npos) << again.messages;
+  }
   ASSERT_TRUE(again.written);
   EXPECT_TRUE(again.image->bytes == bound.image->bytes);
 }

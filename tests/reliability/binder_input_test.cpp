@@ -183,18 +183,15 @@ constexpr bool kAddressSanitizer = true;
 constexpr bool kAddressSanitizer = false;
 #endif
 
-// Far below what reading the inputs below whole, or keeping a message for
-// each of their faults, would take; a few times what the binder needs.
-constexpr rlim_t kMemoryLimit = rlim_t{384} << 20;
-
-constexpr size_t kSourceLimit = size_t{8} << 20;
+constexpr size_t kSourceLimit = size_t{2} << 20;
 
 struct LargeInputCase {
   const char* name;
   const char* fill;  // the input's repeated text; empty: /dev/zero itself
   size_t bytes;      // its size
   bool sparse;       // a file of that size with no data written
-  const char* role;  // "source", "reader" or "extract"
+  const char* role;  // "source", "markdown", "stdin", "reader" or "extract"
+  unsigned memory;   // the limit of the binder's address space, in MiB
   int status;
   const char* message;
 };
@@ -205,6 +202,8 @@ void PrintTo(const LargeInputCase& c, std::ostream* out) {
 
 class LargeInputs : public testing::TestWithParam<LargeInputCase> {};
 
+// Each input is read under a memory limit far below what reading it whole,
+// or keeping a message for each of its faults, would take.
 TEST_P(LargeInputs, EndInAMessageWithinTheMemoryLimit) {
   const LargeInputCase& c = GetParam();
   // The address sanitizer reserves far more address space than the limit:
@@ -212,14 +211,15 @@ TEST_P(LargeInputs, EndInAMessageWithinTheMemoryLimit) {
   const bool read = c.bytes <= kSourceLimit && (c.sparse || *c.fill != 0);
   if (kAddressSanitizer && read) GTEST_SKIP() << "no memory limit under the address sanitizer";
   ScratchFolder folder;
+  const std::string role = c.role;
   const fs::path source = folder.path / "book.txt";
   std::string input = "/dev/zero";
+  if (c.sparse || *c.fill != '\0')
+    input = (folder.path / (role == "markdown" ? "in.md" : "in")).string();
   if (c.sparse) {
-    input = (folder.path / "input").string();
     std::ofstream(input).close();
     fs::resize_file(input, c.bytes);
   } else if (*c.fill != '\0') {
-    input = (folder.path / "input").string();
     std::string text;
     text.reserve(c.bytes);
     while (text.size() < c.bytes) text += c.fill;
@@ -228,12 +228,15 @@ TEST_P(LargeInputs, EndInAMessageWithinTheMemoryLimit) {
   }
   WriteFile(source, "A line\n");
   const std::string output = (folder.path / "out").string();
-  std::vector<std::string> args;
-  if (std::string(c.role) == "source") args = {"--check", input};
-  if (std::string(c.role) == "reader") args = {source.string(), "-o", output, "--reader", input};
-  if (std::string(c.role) == "extract") args = {"--extract", input, "-o", output};
-  const BinderRun run =
-      RunBinder(folder.path, args, kAddressSanitizer ? nullptr : Limit(RLIMIT_AS, kMemoryLimit));
+  std::vector<std::string> args = {"--check", input};
+  if (role == "stdin") args = {"--check", "-"};
+  if (role == "reader") args = {source.string(), "-o", output, "--reader", input};
+  if (role == "extract") args = {"--extract", input, "-o", output};
+  const rlim_t memory = rlim_t{c.memory} << 20;
+  const BinderRun run = RunBinder(folder.path, args, [&] {
+    if (!kAddressSanitizer) Limit(RLIMIT_AS, memory)();
+    if (role == "stdin") dup2(open("/dev/zero", O_RDONLY), 0);
+  });
   EXPECT_EQ(run.signal, 0) << strsignal(run.signal);
   EXPECT_EQ(run.status, c.status) << run.errors;
   EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors.substr(0, 2000);
@@ -243,36 +246,71 @@ TEST_P(LargeInputs, EndInAMessageWithinTheMemoryLimit) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LargeInputs,
     testing::Values(
-        // Just under the limit: every byte a fault, or a line, or a message.
-        LargeInputCase{"NulBytes", "\0", kSourceLimit, true, "source", 1,
+        // Just under the limit: every byte a fault, every byte a line, one
+        // line of all of it, a Markdown paragraph for every three bytes.
+        LargeInputCase{"NulBytes", "\0", kSourceLimit, true, "source", 64, 1,
                        "more messages not shown"},
-        LargeInputCase{"UnknownCodes", "{q}", kSourceLimit - 1, false, "source", 1,
+        LargeInputCase{"UnknownCodes", "{q}", kSourceLimit - 1, false, "source", 64, 1,
                        "more messages not shown"},
-        LargeInputCase{"EmptyLines", "\n", kSourceLimit, false, "source", 1,
-                       "too many lines: the source has 8,388,608 text lines"},
-        LargeInputCase{"OneLongLine", "x", kSourceLimit, false, "source", 0,
-                       "it is cut here, at 255"},
+        LargeInputCase{"EmptyLines", "\n", kSourceLimit, false, "source", 320, 1,
+                       "too many lines: the source has 2,097,152 text lines"},
+        LargeInputCase{"OneLongLine", "x", kSourceLimit, false, "source", 64, 1,
+                       "would be cut here, at 255"},
+        LargeInputCase{"MarkdownParagraphs", "a\n\n", kSourceLimit, false, "markdown", 768, 1,
+                       "too many lines"},
         // Over it, by one byte or without end.
-        LargeInputCase{"OneByteOver", "x", kSourceLimit + 1, false, "source", 1,
-                       "is larger than 8,388,608 bytes, the most a source may have"},
-        LargeInputCase{"HugeSparseSource", "", size_t{1} << 40, true, "source", 1,
-                       "is larger than 8,388,608 bytes, the most a source may have"},
-        LargeInputCase{"EndlessSource", "", 0, false, "source", 1,
-                       "/dev/zero is larger than 8,388,608 bytes, the most a source may have"},
-        LargeInputCase{"EndlessReader", "", 0, false, "reader", 1,
+        LargeInputCase{"OneByteOver", "x", kSourceLimit + 1, false, "source", 64, 1,
+                       "is larger than 2,097,152 bytes, the most a source may have"},
+        LargeInputCase{"HugeSparseSource", "", size_t{1} << 40, true, "source", 64, 1,
+                       "is larger than 2,097,152 bytes, the most a source may have"},
+        LargeInputCase{"EndlessSource", "", 0, false, "source", 64, 1,
+                       "/dev/zero is larger than 2,097,152 bytes, the most a source may have"},
+        LargeInputCase{"EndlessStandardInput", "", 0, false, "stdin", 64, 1,
+                       "<stdin> is larger than 2,097,152 bytes, the most a source may have"},
+        LargeInputCase{"EndlessReader", "", 0, false, "reader", 256, 1,
                        "/dev/zero is larger than 67,108,864 bytes, the most a reader executable "
                        "may have"},
-        LargeInputCase{"EndlessExtract", "", 0, false, "extract", 1,
+        LargeInputCase{"EndlessExtract", "", 0, false, "extract", 256, 1,
                        "/dev/zero is larger than 67,108,864 bytes, the most a bound reader or an "
                        "image may have"}),
     [](const auto& info) { return info.param.name; });
+
+// Markdown nested far deeper than any text is refused with its place, where
+// walking it would run out of stack.
+TEST(BinderInput, MarkdownNestedTooDeepIsAnError) {
+  ScratchFolder folder;
+  std::string indentedList;
+  for (int depth = 0; depth < 200; ++depth) indentedList += std::string(2 * depth, ' ') + "- a\n";
+  const std::pair<const char*, std::string> cases[] = {
+      {"quotes", std::string(100000, '>') + " deep\n"},
+      {"emphasis", std::string(50000, '*') + "a" + std::string(50000, '*') + "\n"},
+      {"lists",
+       [] {
+         std::string list;
+         for (int i = 0; i < 5000; ++i) list += "- ";
+         return list + "a\n";
+       }()},
+      {"indented lists", indentedList},
+  };
+  for (const auto& [name, markdown] : cases) {
+    SCOPED_TRACE(name);
+    const fs::path source = folder.path / "deep.md";
+    WriteFile(source, markdown);
+    const BinderRun run = RunBinder(folder.path, {"--check", source.string()});
+    EXPECT_EQ(run.signal, 0) << strsignal(run.signal);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find(": the Markdown nests more than 100 levels deep here"),
+              std::string::npos)
+        << run.errors.substr(0, 500);
+  }
+}
 
 // Memory can still run out below the input limits; that is a message too.
 TEST(BinderInput, RunningOutOfMemoryIsAMessage) {
   if (kAddressSanitizer) GTEST_SKIP() << "the address sanitizer reserves more than the limit";
   ScratchFolder folder;
   const fs::path source = folder.path / "book.txt";
-  WriteFile(source, std::string(kSourceLimit / 2, '\n'));
+  WriteFile(source, std::string(kSourceLimit, '\n'));
   const BinderRun run =
       RunBinder(folder.path, {"--check", source.string()}, Limit(RLIMIT_AS, rlim_t{64} << 20));
   EXPECT_EQ(run.signal, 0) << strsignal(run.signal);
