@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "manuscript/manuscript_image.h"
+
 struct SourceTextLine {
   std::vector<uint8_t> bytes;
   unsigned sourceLine = 0;  // where it stands in the source file
@@ -24,7 +26,7 @@ struct BoundSource {
   uint8_t menuStyle = 1;
   std::vector<std::string> headings;   // at most 3, 40 bytes each
   std::vector<std::string> infoLines;  // at most 10, 58 bytes each
-  uint8_t outputPermissions = 3;       // both printing and sending to a file
+  uint8_t outputPermissions = kOutputBoth;
   bool compressed = true;
   std::vector<SourceTextLine> lines;
   std::vector<SourceSection> sections;

@@ -93,9 +93,10 @@ class SettingDirective {
   }
 
   bool SetOutput() {
+    // Indexed by the permission value, kOutputNone to kOutputBoth.
     static constexpr std::string_view kNames[] = {"none", "print", "file", "both"};
     std::string_view word = TrimBlanks(d_.argument);
-    for (uint8_t value = 0; value < 4; ++value) {
+    for (uint8_t value = kOutputNone; value <= kOutputBoth; ++value) {
       if (word == kNames[value]) {
         source_.outputPermissions = value;
         return true;

@@ -68,6 +68,7 @@ std::string TextDirective(std::string_view name, const CountedString& text) {
 }
 
 std::string SettingsOf(ManuscriptHeader h) {
+  // Indexed by the permission value, kOutputNone to kOutputBoth.
   static constexpr const char* kOutputs[] = {"none", "print", "file", "both"};
   std::string out = TextDirective("title", h.title());
   out += Directive("margin", std::to_string(h.leftMargin()));
@@ -77,7 +78,9 @@ std::string SettingsOf(ManuscriptHeader h) {
     out += TextDirective("heading", h.headingLine(k));
   for (unsigned k = 1; k <= h.infoCount(); ++k) out += TextDirective("info", h.infoLine(k));
   // Any value above 3 offers neither command, as "none" does.
-  out += Directive("output", kOutputs[h.outputPermissions() <= 3 ? h.outputPermissions() : 0]);
+  out += Directive(
+      "output",
+      kOutputs[h.outputPermissions() <= kOutputBoth ? h.outputPermissions() : kOutputNone]);
   out += Directive("compressed", h.compressed() ? "yes" : "no");
   return out;
 }

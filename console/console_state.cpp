@@ -29,7 +29,7 @@ void StartConsole(ConsoleEdge& edge, uint8_t rows, bool colourDisplay,
   console.cells.assign(size_t{console.screenRows} * kRowBytes, 0);
   for (size_t i = 0; i < console.cells.size(); i += 2) {
     console.cells[i] = ' ';
-    console.cells[i + 1] = 0x07;
+    console.cells[i + 1] = kPlainAttribute;
   }
   console.cursorShape = {NormalStartFor(colourDisplay), NormalEndFor(colourDisplay)};
   console.areaBottom = console.screenRows;

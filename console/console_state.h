@@ -13,6 +13,10 @@
 
 using TextAttribute = uint8_t;
 
+// Light grey on black: a blank screen's cells and the console's attribute
+// until something else is set.
+inline constexpr TextAttribute kPlainAttribute = 0x07;
+
 inline constexpr unsigned kScreenColumns = 80;
 inline constexpr unsigned kRowBytes = 160;
 
@@ -39,9 +43,9 @@ struct Console {
   CursorShape cursorShape;
   uint8_t areaTop = 1;  // output area for cursor writes and line insert/delete
   uint8_t areaBottom = 25;
-  TextAttribute currentAttribute = 0x07;
-  bool colourDisplay = true;  // video mode 3; false is the monochrome mode 7
-  bool blinkEnabled = true;   // bit 7 blinks; false: bit 7 is a bright background
+  TextAttribute currentAttribute = kPlainAttribute;
+  bool colourDisplay = true;               // video mode 3; false is the monochrome mode 7
+  bool blinkEnabled = true;                // bit 7 blinks; false: bit 7 is a bright background
   std::vector<ScrollHint> pendingScrolls;  // since the last Present
   // Whether and when, by the edge's clock, the grid was last presented: a
   // keyboard test presents it again only when that is a while ago.
@@ -57,10 +61,14 @@ Console& TheConsole();
 // attribute 07h, cursor at (1,1), the given display kind and the attribute in
 // force at start. Also the way tests begin from a clean console.
 void StartConsole(ConsoleEdge& edge, uint8_t rows, bool colourDisplay,
-                  TextAttribute startAttribute = 0x07);
+                  TextAttribute startAttribute = kPlainAttribute);
 
 // The attribute for writes at the cursor, clears and scrolling.
-inline TextAttribute& CurrentAttribute() { return TheConsole().currentAttribute; }
+inline TextAttribute& CurrentAttribute() {
+  return TheConsole().currentAttribute;
+}
 
 // The cell grid, cell (x, y) at (y - 1) * 160 + (x - 1) * 2.
-inline uint8_t* ScreenBase() { return TheConsole().cells.data(); }
+inline uint8_t* ScreenBase() {
+  return TheConsole().cells.data();
+}

@@ -5,11 +5,7 @@
 #include <cstdint>
 
 #include "common/counted_string.h"
-
-struct KeyPress {
-  uint8_t code;   // character, or scan code when extended
-  bool extended;  // cursor keys, Home, End, PgUp, PgDn, Ins, Del, F-keys, Alt
-};
+#include "console/key_codes.h"
 
 // The extended flag of the last key read, program-wide.
 extern bool LastKeyExtended;

@@ -9,15 +9,16 @@
 #include "console/console_output.h"
 #include "console/console_state.h"
 #include "console/cursor.h"
+#include "console/key_codes.h"
 #include "console/keyboard.h"
+#include "console/screen_writer.h"
 
 bool InsertMode = true;
 
 namespace {
 
-constexpr uint8_t kBackspace = 8, kEnter = 13, kEsc = 27;
-constexpr uint8_t kHome = 71, kUp = 72, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80, kIns = 82,
-                  kDel = 83;
+constexpr TextAttribute kColourFieldAttribute = 0x1F;      // white on blue
+constexpr TextAttribute kMonochromeFieldAttribute = 0x70;  // black on light grey
 
 // One edit: the field, the buffer and the 1-based position of the character
 // under the cursor (length + 1 when the cursor stands behind the text).
@@ -36,8 +37,8 @@ bool IsTypable(const KeyPress& key) {
 }
 
 bool EndsEdit(const KeyPress& key) {
-  if (key.extended) return key.code == kUp || key.code == kDown;
-  return key.code == kEnter || key.code == kEsc;
+  if (key.extended) return key.code == key::kUp || key.code == key::kDown;
+  return key.code == key::kEnter || key.code == key::kEsc;
 }
 
 void WriteBlanks(int count) {
@@ -136,22 +137,22 @@ void RestoreInitial(Edit& edit) {
 
 void HandleExtendedKey(Edit& edit, uint8_t code) {
   switch (code) {
-    case kDel:
+    case key::kDel:
       DeleteUnderCursor(edit);
       break;
-    case kIns:
+    case key::kIns:
       InsertMode = !InsertMode;
       break;
-    case kLeft:
+    case key::kLeft:
       if (edit.position > 1) --edit.position;
       break;
-    case kRight:
+    case key::kRight:
       if (edit.position < edit.width && edit.position < edit.buffer.length + 1u) ++edit.position;
       break;
-    case kHome:
+    case key::kHome:
       edit.position = 1;
       break;
-    case kEnd:
+    case key::kEnd:
       GoToEnd(edit);
       break;
   }
@@ -164,9 +165,9 @@ void HandleKey(Edit& edit, const KeyPress& key) {
     TypeCharacter(edit, key.code);
   } else if (key.extended) {
     HandleExtendedKey(edit, key.code);
-  } else if (key.code == kBackspace) {
+  } else if (key.code == key::kBackspace) {
     DeleteLeftOfCursor(edit);
-  } else if (key.code == kEsc) {
+  } else if (key.code == key::kEsc) {
     RestoreInitial(edit);
     return;  // the cursor stays behind the restored text
   }
@@ -174,7 +175,7 @@ void HandleKey(Edit& edit, const KeyPress& key) {
 }
 
 TextAttribute FieldAttribute() {
-  return MonochromeDisplay ? 0x70 : 0x1F;
+  return MonochromeDisplay ? kMonochromeFieldAttribute : kColourFieldAttribute;
 }
 
 }  // namespace
@@ -205,7 +206,7 @@ uint8_t PromptField(uint8_t column, uint8_t row, uint8_t width, const CountedStr
                     CountedString& text) {
   MoveCursor(column, row);
   TextAttribute callerAttribute = CurrentAttribute();
-  SetForeground(15);
+  SetForeground(colour::kWhite);
   WriteText(label);
   CurrentAttribute() = FieldAttribute();
   WriteBlanks(width);

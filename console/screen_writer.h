@@ -16,6 +16,27 @@ extern bool RetraceWait;
 
 using FrameStyle = uint16_t;
 
+// The colour numbers of the PC text palette, as the operations below take
+// them for a foreground (0 to 15) and a background (0 to 7).
+namespace colour {
+inline constexpr uint8_t kBlack = 0;
+inline constexpr uint8_t kBlue = 1;
+inline constexpr uint8_t kGreen = 2;
+inline constexpr uint8_t kCyan = 3;
+inline constexpr uint8_t kRed = 4;
+inline constexpr uint8_t kMagenta = 5;
+inline constexpr uint8_t kBrown = 6;
+inline constexpr uint8_t kLightGrey = 7;
+inline constexpr uint8_t kDarkGrey = 8;
+inline constexpr uint8_t kLightBlue = 9;
+inline constexpr uint8_t kLightGreen = 10;
+inline constexpr uint8_t kLightCyan = 11;
+inline constexpr uint8_t kLightRed = 12;
+inline constexpr uint8_t kLightMagenta = 13;
+inline constexpr uint8_t kYellow = 14;
+inline constexpr uint8_t kWhite = 15;
+}  // namespace colour
+
 void PutText(uint8_t column, uint8_t row, TextAttribute attribute, const CountedString& text);
 void PutChars(uint8_t column, uint8_t row, const CountedString& text);
 void PutAttributes(uint8_t column, uint8_t row, TextAttribute attribute, uint16_t count);

@@ -12,6 +12,7 @@
 
 #include "console/console_edge.h"
 #include "console/console_state.h"
+#include "console/key_codes.h"
 
 // Thrown by ScriptedEdge::ReadKey when the script has no key left, so that a
 // test driving a key loop ends cleanly at the end of its script.
@@ -21,16 +22,10 @@ struct KeysExhausted : std::runtime_error {
 
 class ScriptedEdge : public ConsoleEdge {
  public:
-  // Scan codes of the extended keys (queue them with Key(code, true)).
-  static constexpr uint8_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79,
-                           kDown = 80, kPgDn = 81, kIns = 82, kDel = 83, kF1 = 59, kShiftTab = 15,
-                           kAltC = 46, kCtrlPgUp = 132, kCtrlPgDn = 118, kShiftF3 = 86;
-  // Codes of the plain control keys (queue them with Key(code)).
-  static constexpr uint8_t kBackspace = 8, kTab = 9, kEnter = 13, kEsc = 27;
-
   // Queues each byte of the text as a plain key.
   ScriptedEdge& Type(std::string_view text);
-  // Queues one key.
+  // Queues one key: a character code, or a scan code with `extended` set
+  // (the names are in console/key_codes.h).
   ScriptedEdge& Key(uint8_t code, bool extended = false);
   // Queues one key that KeyWaiting reports only after `polls` unanswered
   // polls once it is first in the queue: a key typed during a long command.

@@ -9,7 +9,7 @@ std::vector<WindowRecord> WindowStack;
 
 namespace {
 
-constexpr Cell kOffGridCell = {' ', 0x07};
+constexpr Cell kOffGridCell = {' ', kPlainAttribute};
 
 size_t BlockWidth(uint8_t left, uint8_t right) {
   return right < left ? 0 : right - left + 1u;

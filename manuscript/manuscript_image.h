@@ -23,7 +23,7 @@ inline constexpr size_t kHeadingCount = 34;
 inline constexpr size_t kHeadingLines = 35;  // 3 x 41, capacity 40
 inline constexpr size_t kMenuStyle = 158;
 inline constexpr size_t kMenuCount = 159;
-inline constexpr size_t kMenuTitles = 160;  // 56 x 41, capacity 40
+inline constexpr size_t kMenuTitles = 160;      // 56 x 41, capacity 40
 inline constexpr size_t kReservedWords = 2456;  // 7 x 2
 inline constexpr size_t kLineCount = 2470;
 inline constexpr size_t kLineOffsets = 2472;  // entry n at 2470 + 2n
@@ -45,6 +45,20 @@ inline constexpr unsigned kMaxLines = 16800;
 inline constexpr unsigned kMaxSections = 140;
 inline constexpr unsigned kMaxInfoLines = 10;
 }  // namespace layout
+
+// Values of the header's outputPermissions: the output commands the
+// manuscript offers. Any other value offers neither.
+inline constexpr uint8_t kOutputNone = 0;
+inline constexpr uint8_t kOutputPrint = 1;
+inline constexpr uint8_t kOutputFile = 2;
+inline constexpr uint8_t kOutputBoth = 3;
+
+inline constexpr bool OffersPrinting(uint8_t permissions) {
+  return permissions == kOutputPrint || permissions == kOutputBoth;
+}
+inline constexpr bool OffersSendToFile(uint8_t permissions) {
+  return permissions == kOutputFile || permissions == kOutputBoth;
+}
 
 // The whole image as bytes: header first, then the text block.
 struct ManuscriptImage {
@@ -94,7 +108,9 @@ struct ManuscriptHeader {
   uint8_t sectionCount() const { return bytes[layout::kSectionCount]; }
   void setSectionCount(uint8_t v) { bytes[layout::kSectionCount] = v; }
   // First line of section k, 1 to 140.
-  uint16_t sectionFirstLine(unsigned k) const { return Word(layout::kSectionFirstLines - 2 + 2 * k); }
+  uint16_t sectionFirstLine(unsigned k) const {
+    return Word(layout::kSectionFirstLines - 2 + 2 * k);
+  }
   void setSectionFirstLine(unsigned k, uint16_t v) {
     SetWord(layout::kSectionFirstLines - 2 + 2 * k, v);
   }
@@ -138,7 +154,9 @@ struct ManuscriptHeader {
   }
 };
 
-inline ManuscriptHeader HeaderOf(ManuscriptImage& image) { return {image.bytes.data()}; }
+inline ManuscriptHeader HeaderOf(ManuscriptImage& image) {
+  return {image.bytes.data()};
+}
 inline const uint8_t* TextBlockOf(const ManuscriptImage& image) {
   return image.bytes.data() + layout::kHeaderSize;
 }
@@ -146,8 +164,12 @@ inline const uint8_t* TextBlockOf(const ManuscriptImage& image) {
 // The image the reader shows: bound once at start-up, then read by every part
 // of the reader and changed only in memory.
 ManuscriptImage& BoundImage();
-inline ManuscriptHeader Header() { return HeaderOf(BoundImage()); }
-inline const uint8_t* TextBlock() { return TextBlockOf(BoundImage()); }
+inline ManuscriptHeader Header() {
+  return HeaderOf(BoundImage());
+}
+inline const uint8_t* TextBlock() {
+  return TextBlockOf(BoundImage());
+}
 
 // Makes a copy of the given image the bound one (start-up, and tests).
 void BindImage(const ManuscriptImage& image);

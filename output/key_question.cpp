@@ -2,6 +2,8 @@
 // key arrives; every other key is ignored without a sound.
 #include "output/key_question.h"
 
+#include <algorithm>
+
 #include "console/cursor.h"
 #include "console/keyboard.h"
 #include "viewer/display/bottom_row.h"
@@ -14,18 +16,18 @@ uint8_t FoldToUpper(uint8_t code) {
   return (code >= 'a' && code <= 'z') ? static_cast<uint8_t>(code - 32) : code;
 }
 
-uint8_t ReadAcceptedKey(std::string_view accepted) {
+uint8_t ReadAcceptedKey(std::initializer_list<uint8_t> accepted) {
   for (;;) {
     const KeyPress key = ReadKeyPress();
     if (key.extended) continue;
     const uint8_t answer = FoldToUpper(key.code);
-    if (accepted.find(static_cast<char>(answer)) != std::string_view::npos) return answer;
+    if (std::find(accepted.begin(), accepted.end(), answer) != accepted.end()) return answer;
   }
 }
 
 }  // namespace
 
-uint8_t AskSingleKey(const CountedString& prompt, std::string_view accepted) {
+uint8_t AskSingleKey(const CountedString& prompt, std::initializer_list<uint8_t> accepted) {
   CurrentAttribute() = PromptAttribute;
   MoveCursor(1, View.screenRows);
   WriteAtCursor(prompt);

@@ -4,12 +4,13 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
+#include <initializer_list>
 
 #include "common/counted_string.h"
 
 // Writes `prompt` at column 1 of the bottom row, shows the cursor two columns
 // left of its end and returns the first key, upper-cased, that is one of
-// `accepted` (extended keys never are). The cursor is hidden again; the
-// bottom row is left for the caller to redraw.
-uint8_t AskSingleKey(const CountedString& prompt, std::string_view accepted);
+// `accepted` (letters in upper case, key::kEnter, key::kEsc; extended keys
+// never are). The cursor is hidden again; the bottom row is left for the
+// caller to redraw.
+uint8_t AskSingleKey(const CountedString& prompt, std::initializer_list<uint8_t> accepted);

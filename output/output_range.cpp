@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "console/key_codes.h"
 #include "manuscript/line_index.h"
 #include "manuscript/manuscript_image.h"
 #include "output/key_question.h"
@@ -41,14 +42,14 @@ OutputRangeRecord RangeFor(uint8_t answer) {
 }  // namespace
 
 void ChooseOutputRange() {
-  uint8_t answer = AskSingleKey(Counted(kRangePrompt), "WSC\r\x1b");
-  if (answer == kEsc) {
-    PromptCancelled = kEsc;
+  uint8_t answer = AskSingleKey(Counted(kRangePrompt), {'W', 'S', 'C', key::kEnter, key::kEsc});
+  if (answer == key::kEsc) {
+    PromptCancelled = key::kEsc;
   } else {
     PromptCancelled = 0;
     // Enter is taken as S before the no-sections rule, so that Enter on a
     // manuscript without sections gives the whole manuscript.
-    if (answer == kEnter) answer = 'S';
+    if (answer == key::kEnter) answer = 'S';
     if (answer == 'S' && Header().sectionCount() == 0) answer = 'W';
     OutputRange = RangeFor(answer);
   }

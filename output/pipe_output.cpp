@@ -14,11 +14,6 @@ namespace {
 constexpr int kRefused = 1;
 constexpr int kWriteFailed = 1;
 
-bool MaySendToFile() {
-  const uint8_t permissions = Header().outputPermissions();
-  return permissions == 2 || permissions == 3;
-}
-
 bool WriteManuscript(BlockWriter& writer) {
   if (!writer.Write(kTextFileOpening)) return false;
   const CountedString margin = ManuscriptMargin();
@@ -35,7 +30,7 @@ bool WriteManuscript(BlockWriter& writer) {
 }  // namespace
 
 int SendManuscriptToStream(int fd, int messageFd) {
-  if (!MaySendToFile()) {
+  if (!OffersSendToFile(Header().outputPermissions())) {
     WriteFully(messageFd, "reader: this manuscript cannot be sent to a file\n");
     return kRefused;
   }

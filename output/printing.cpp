@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "console/key_codes.h"
 #include "console/keyboard.h"
 #include "console/screen_writer.h"
 #include "manuscript/line_expansion.h"
@@ -38,6 +39,7 @@ constexpr unsigned kPageEndLines = 6;
 constexpr unsigned kTopAndBottomLines = 12;  // header and page end
 constexpr uint8_t kPageLengthAnswerCapacity = 8;
 constexpr uint8_t kFormFeed = 12;
+constexpr TextAttribute kBannerAttribute = 0x1E;  // yellow on blue, on every display
 
 enum class JobEnd { kFinished, kCancelled, kDeclined, kPrinterFailed };
 
@@ -51,10 +53,10 @@ void ReportPrinterNotReady() {
 std::optional<PrinterKind> AskPrinterKind() {
   const uint8_t answer = AskSingleKey(
       Counted(" <H>ewlett Packard laser compatible or <E>pson dot matrix compatible ? E "),
-      "HE\r\x1b");
+      {'H', 'E', key::kEnter, key::kEsc});
   UseBodyAttribute();
   DrawStatusBars();
-  if (answer == kEsc) return std::nullopt;
+  if (answer == key::kEsc) return std::nullopt;
   return answer == 'H' ? PrinterKind::kHpLaser : PrinterKind::kEpsonDotMatrix;
 }
 
@@ -63,10 +65,10 @@ std::optional<PrinterKind> AskPrinterKind() {
 bool AskRangeAndPageLength() {
   for (;;) {
     ChooseOutputRange();
-    if (PromptCancelled == kEsc) return false;
+    if (PromptCancelled == key::kEsc) return false;
     const CountedString answer =
         AskText(Counted("Printing page length: "), Counted(std::to_string(PageLength)));
-    if (PromptCancelled == kEsc) return false;
+    if (PromptCancelled == key::kEsc) return false;
     const std::optional<int16_t> number = ReadPageLength(answer);
     PageLength = number.value_or(kStandardPageLength);
     if (number && PageLength >= kShortestPage && PageLength <= kLongestPage) return true;
@@ -74,13 +76,13 @@ bool AskRangeAndPageLength() {
 }
 
 void ShowPrintingBanner() {
-  PutText(1, View.screenRows, MakeAttribute(14, 1), Counted("  PRINTING (press Esc to cancel)  "));
+  PutText(1, View.screenRows, kBannerAttribute, Counted("  PRINTING (press Esc to cancel)  "));
 }
 
 // True when Esc was typed since the last line; other keys are thrown away.
 // Also asked while the printer takes nothing.
 bool EscTyped() {
-  return KeyWaiting() && ReadKeyPress().code == kEsc;
+  return KeyWaiting() && ReadKeyPress().code == key::kEsc;
 }
 
 // How a job ends after a write: it goes on (kFinished) only when the write
@@ -207,7 +209,7 @@ bool AskYesNo(const CountedString& question) {
   CountedString prompt = Counted(" ");
   AppendText(prompt, question);
   AppendText(prompt, " ? (Y/N) Y ");
-  const uint8_t answer = AskSingleKey(prompt, "YN\r");
+  const uint8_t answer = AskSingleKey(prompt, {'Y', 'N', key::kEnter});
   UseBodyAttribute();
   DrawStatusBars();
   return answer != 'N';

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "console/cursor.h"
+#include "console/key_codes.h"
 #include "console/keyboard.h"
 #include "console/screen_writer.h"
 #include "output/block_writer.h"
@@ -34,7 +35,7 @@ bool AskFileName() {
   CountedString answer = AskText(Counted("Filename to send to: "), SendFileName);
   Truncate(answer, kFileNameCapacity);
   SendFileName = answer;
-  if (PromptCancelled != kEsc) return true;
+  if (PromptCancelled != key::kEsc) return true;
   DrawStatusBars();
   return false;
 }
@@ -44,11 +45,11 @@ bool AllowOverwrite() {
   ShowCursor();
   MoveCursor(1, View.screenRows);
   DrawStatusBars();
-  const uint8_t answer =
-      AskSingleKey(Counted(" File already exists, Overwrite? (Y/N) Y "), "YN\r\x1b");
+  const uint8_t answer = AskSingleKey(Counted(" File already exists, Overwrite? (Y/N) Y "),
+                                      {'Y', 'N', key::kEnter, key::kEsc});
   UseBodyAttribute();
   DrawStatusBars();
-  return answer == 'Y' || answer == kEnter;
+  return answer == 'Y' || answer == key::kEnter;
 }
 
 void ReportCannotCreate() {
@@ -76,7 +77,7 @@ void ReportWriteError(int fd) {
 bool EscTyped() {
   if (!KeyWaiting()) return false;
   const KeyPress key = ReadKeyPress();
-  return key.code == kEsc && !key.extended;
+  return key.code == key::kEsc && !key.extended;
 }
 
 enum class SendEnd { kDone, kWriteFailed, kCancelled };
@@ -126,7 +127,7 @@ void SendToPath(int fd, const std::string& path) {
 
 void SendToFile() {
   ChooseOutputRange();
-  if (PromptCancelled == kEsc) return;
+  if (PromptCancelled == key::kEsc) return;
   if (!AskFileName()) return;
   const std::optional<std::string> path = PathOfFileName(SendFileName);
   if (!path) {

@@ -3,6 +3,7 @@
 // the pattern. Nothing is kept between lines or between searches.
 #include "search/search_scan.h"
 
+#include "console/key_codes.h"
 #include "console/keyboard.h"
 #include "console/screen_writer.h"
 #include "manuscript/line_expansion.h"
@@ -41,7 +42,7 @@ unsigned StartLine() {
 bool EscWaiting() {
   if (!KeyWaitingAtFrameRate()) return false;
   const KeyPress key = ReadKeyPress();
-  return key.code == kEsc && !key.extended;
+  return key.code == key::kEsc && !key.extended;
 }
 
 void ShowProgress(unsigned n) {

@@ -5,6 +5,7 @@
 #include "search/text_search.h"
 
 #include "console/cursor.h"
+#include "console/key_codes.h"
 #include "console/keyboard.h"
 #include "manuscript/line_index.h"
 #include "manuscript/manuscript_image.h"
@@ -25,7 +26,7 @@ constexpr uint8_t kSearchTextCapacity = 80;
 // search text and the pattern as they were.
 bool AskSearchText() {
   CountedString text = AskText(Counted("Text to find: "), Search.searchText);
-  if (PromptCancelled == kEsc) return false;
+  if (PromptCancelled == key::kEsc) return false;
   Truncate(text, kSearchTextCapacity);
   Search.searchText = text;
   Search.pattern = UpperCaseString(text);
@@ -44,7 +45,8 @@ uint8_t ReadScopeAnswer() {
     const KeyPress key = ReadKeyPress();
     if (key.extended) continue;
     const uint8_t answer = UpperCaseKey(key.code);
-    if (answer == 'G' || answer == 'L' || answer == kEnter || answer == kEsc) return answer;
+    if (answer == 'G' || answer == 'L' || answer == key::kEnter || answer == key::kEsc)
+      return answer;
   }
 }
 
@@ -60,7 +62,7 @@ void AskScope() {
   const uint8_t answer = ReadScopeAnswer();
   if (answer == 'G') Search.localScope = false;
   if (answer == 'L') Search.localScope = true;
-  if (answer == kEsc) PromptCancelled = kEsc;
+  if (answer == key::kEsc) PromptCancelled = key::kEsc;
   HideCursor();
   CurrentAttribute() = BodyAttribute;
   DrawStatusBars();
@@ -87,7 +89,7 @@ bool AskFindQuestions() {
   AskScope();
   // The range follows the scope shown even when the question was cancelled.
   SetRangeForScope();
-  if (PromptCancelled == kEsc) {
+  if (PromptCancelled == key::kEsc) {
     DrawStatusBars();
     return false;
   }

@@ -10,11 +10,11 @@
 #include "console/console_state.h"
 
 struct ReaderLaunch {
-  uint8_t rows = 25;                    // screen rows the edge offers
-  bool colourDisplay = true;            // false: the monochrome display
-  TextAttribute startAttribute = 0x07;  // attribute in force when the program starts
-  std::string printerPath;              // the bound printer; empty: keep the stream as is
-  int argc = 1;                         // the command line, argv[0] first
+  uint8_t rows = 25;                               // screen rows the edge offers
+  bool colourDisplay = true;                       // false: the monochrome display
+  TextAttribute startAttribute = kPlainAttribute;  // attribute in force at the start
+  std::string printerPath;  // the bound printer; empty: keep the stream as is
+  int argc = 1;             // the command line, argv[0] first
   const char* const* argv = nullptr;
 };
 

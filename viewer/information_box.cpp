@@ -20,9 +20,9 @@ constexpr FrameStyle kSingleLine = 1;
 }  // namespace
 
 void InformationBox() {
-  const bool colour = IsColourDisplay();
-  const uint8_t foreground = colour ? 15 : 7;
-  const uint8_t background = colour ? 1 : 0;
+  const bool colourDisplay = IsColourDisplay();
+  const uint8_t foreground = colourDisplay ? colour::kWhite : colour::kLightGrey;
+  const uint8_t background = colourDisplay ? colour::kBlue : colour::kBlack;
   OpenWindow(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, foreground, background, kSingleLine);
   CurrentAttribute() = MakeAttribute(foreground, background);
   ManuscriptHeader header = Header();

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "console/cursor.h"
+#include "console/key_codes.h"
 #include "console/keyboard.h"
 #include "console/program_end.h"
 #include "console/screen_writer.h"
@@ -30,7 +31,7 @@ namespace {
 constexpr uint8_t kLastWideningShift = 185;
 constexpr uint8_t kTabShift = 8;
 
-uint8_t FoldToUpper(uint8_t code) {
+constexpr uint8_t FoldToUpper(uint8_t code) {
   return (code >= 'a' && code <= 'z') ? code - 32 : code;
 }
 
@@ -102,31 +103,29 @@ void OpenMenu() {
 }
 
 void Print() {
-  uint8_t permissions = Header().outputPermissions();
-  if (permissions == 1 || permissions == 3) PrintRange();
+  if (OffersPrinting(Header().outputPermissions())) PrintRange();
 }
 
 void SendFile() {
-  uint8_t permissions = Header().outputPermissions();
-  if (permissions == 2 || permissions == 3) SendToFile();
+  if (OffersSendToFile(Header().outputPermissions())) SendToFile();
 }
 
 // The answer to the quit question: Enter, Esc, N or Y, extended or not.
 uint8_t ReadQuitAnswer() {
   for (;;) {
     uint8_t code = FoldToUpper(ReadKeyPress().code);
-    if (code == kEnter || code == kEsc || code == 'N' || code == 'Y') return code;
+    if (code == key::kEnter || code == key::kEsc || code == 'N' || code == 'Y') return code;
   }
 }
 
 void AskToQuit() {
   MoveCursor(1, View.screenRows);
-  CurrentAttribute() = MakeAttribute(7, 0);
+  CurrentAttribute() = MakeAttribute(colour::kLightGrey, colour::kBlack);
   WriteAtCursor(Counted("  Quit? (Y/N) Y  "));
   MoveCursor(static_cast<uint8_t>(CursorColumn() - 3), View.screenRows);
   ShowCursor();
   uint8_t answer = ReadQuitAnswer();
-  if (answer == kEnter || answer == 'Y') {
+  if (answer == key::kEnter || answer == 'Y') {
     ShutDown();
     EndProgram(0);
   }
@@ -144,15 +143,21 @@ struct KeyBinding {
   KeyHandler handler;
 };
 
+// Codes as they stand after folding: Ctrl-PgDn arrives 32 lower, on the code
+// that Shift-F3 also has.
 constexpr KeyBinding kExtendedBindings[] = {
-    {72, LineUp},    {80, LineDown},   {81, PageDown}, {73, PageUp},
-    {71, GoHome},    {132, GoHome},    {79, GoEnd},    {86, GoEnd},
-    {75, ShiftLeft}, {77, ShiftRight}, {15, TabLeft},  {46, CycleScheme},
+    {key::kUp, LineUp},        {key::kDown, LineDown},
+    {key::kPgDn, PageDown},    {key::kPgUp, PageUp},
+    {key::kHome, GoHome},      {key::kCtrlPgUp, GoHome},
+    {key::kEnd, GoEnd},        {FoldToUpper(key::kCtrlPgDn), GoEnd},
+    {key::kLeft, ShiftLeft},   {key::kRight, ShiftRight},
+    {key::kShiftTab, TabLeft}, {key::kAltC, CycleScheme},
 };
 
 constexpr KeyBinding kPlainBindings[] = {
-    {' ', LineDown}, {9, TabRight}, {'I', InformationBox}, {'F', FindText},   {'R', RepeatSearch},
-    {'M', OpenMenu}, {'P', Print},  {'T', SendFile},       {kEsc, AskToQuit},
+    {key::kSpace, LineDown}, {key::kTab, TabRight}, {'I', InformationBox}, {'F', FindText},
+    {'R', RepeatSearch},     {'M', OpenMenu},       {'P', Print},          {'T', SendFile},
+    {key::kEsc, AskToQuit},
 };
 
 template <size_t N>

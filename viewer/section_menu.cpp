@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "console/cursor.h"
+#include "console/key_codes.h"
 #include "console/keyboard.h"
 #include "console/screen_writer.h"
 #include "console/windows.h"
@@ -24,7 +25,6 @@ constexpr unsigned kOneColumnMost = 15;
 constexpr unsigned kTwoColumnsMost = 30;
 constexpr uint8_t kThreeColumnTitleWidth = 22;
 constexpr uint8_t kPrefixCapacity = 20;
-constexpr uint8_t kBackspace = 8;
 constexpr FrameStyle kSingleLine = 1;
 
 struct MenuColours {
@@ -48,17 +48,18 @@ struct EntryPosition {
   int row;
 };
 
+// The highlight is black on cyan (30h) or black on light grey (70h).
 MenuColours ChooseColours() {
-  if (!IsColourDisplay()) return {15, 0, 0x70};
+  if (!IsColourDisplay()) return {colour::kWhite, colour::kBlack, 0x70};
   ManuscriptHeader header = Header();
   if (header.menuStyle() < 1 || header.menuStyle() > 3) header.setMenuStyle(1);
   switch (header.menuStyle()) {
     case 2:
-      return {7, 0, 0x30};
+      return {colour::kLightGrey, colour::kBlack, 0x30};
     case 3:
-      return {15, 4, 0x70};
+      return {colour::kWhite, colour::kRed, 0x70};
     default:
-      return {15, 1, 0x30};
+      return {colour::kWhite, colour::kBlue, 0x30};
   }
 }
 
@@ -126,17 +127,17 @@ unsigned ColumnMove(const MenuLayout& l, unsigned k, bool left) {
 unsigned MoveByExtendedKey(const MenuLayout& l, unsigned k, uint8_t scanCode) {
   const unsigned n = l.count;
   switch (scanCode) {
-    case 0x48:  // Up
+    case key::kUp:
       return k == 1 ? n : k - 1;
-    case 0x50:  // Down
+    case key::kDown:
       return k == n ? 1 : k + 1;
-    case 0x47:  // Home
+    case key::kHome:
       return 1;
-    case 0x4F:  // End
+    case key::kEnd:
       return n;
-    case 0x4B:  // Left
+    case key::kLeft:
       return ColumnMove(l, k, true);
-    case 0x4D:  // Right
+    case key::kRight:
       return ColumnMove(l, k, false);
     default:
       return k;
@@ -187,7 +188,7 @@ unsigned HandleCharacter(CountedString& prefix, uint8_t c, unsigned n, unsigned 
     AppendChar(prefix, c);
     return BestMatch(prefix, n, k);
   }
-  if (c == kBackspace && !prefix.empty()) {
+  if (c == key::kBackspace && !prefix.empty()) {
     --prefix.length;
     EraseLastTyped();
   }
@@ -200,7 +201,7 @@ void DrawMenuScreen(const MenuLayout& l, const MenuColours& colours) {
             kSingleLine);
   unsigned headings = std::min<unsigned>(header.headingCount(), layout::kMaxHeadings);
   for (unsigned t = 1; t <= headings; ++t) {
-    PutTextCentred(1, kScreenColumns, static_cast<uint8_t>(t), 14, colours.background,
+    PutTextCentred(1, kScreenColumns, static_cast<uint8_t>(t), colour::kYellow, colours.background,
                    header.headingLine(t));
   }
   TextAttribute normal = MakeAttribute(colours.foreground, colours.background);
@@ -232,9 +233,9 @@ void RunMenu(uint8_t foreground, uint8_t background, TextAttribute highlight) {
                      : HandleCharacter(typedPrefix, key.code, n, k);
     MenuSelection = static_cast<uint8_t>(k);
     DrawEntry(l, MenuSelection, highlight);
-  } while (key.extended || (key.code != kEnter && key.code != kEsc));
+  } while (key.extended || (key.code != key::kEnter && key.code != key::kEsc));
 
-  PromptCancelled = key.code == kEsc ? kEsc : 0;
+  PromptCancelled = key.code == key::kEsc ? key::kEsc : 0;
   HideCursor();
 }
 
@@ -243,7 +244,7 @@ void SectionMenu() {
   MenuColours colours = ChooseColours();
   FillBlock(1, 1, kScreenColumns, View.screenRows, colours.foreground, colours.background, ' ');
   RunMenu(colours.foreground, colours.background, colours.highlight);
-  if (PromptCancelled != kEsc) {
+  if (PromptCancelled != key::kEsc) {
     // A damaged section table must not put the view before line 1.
     SetTopLine(std::max<uint16_t>(1, Header().sectionFirstLine(MenuSelection)));
   }

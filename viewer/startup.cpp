@@ -63,7 +63,7 @@ void StartUp(int argc, const char* const* argv) {
   View.shift = 0;
   UseBodyAttribute();
   SetMarkingAttributes();
-  FillBlock(1, 1, kScreenColumns, View.screenRows, 7, 0, ' ');
+  FillBlock(1, 1, kScreenColumns, View.screenRows, colour::kLightGrey, colour::kBlack, ' ');
   HideCursor();
   SetTopLine(1);
   MenuSelection = 1;

@@ -7,30 +7,46 @@
 #include <optional>
 
 #include "common/cp437.h"
+#include "console/key_codes.h"
 
 namespace {
-
-constexpr uint8_t kEsc = 27;
 
 struct PcCodes {
   uint8_t plain, shift, ctrl, alt;
 };
 
+constexpr PcCodes FunctionKeyCodes(unsigned n) {
+  return {key::FunctionKey(n), key::ShiftFunctionKey(n), key::CtrlFunctionKey(n),
+          key::AltFunctionKey(n)};
+}
+
 // PC scan codes of each named key, indexed by NamedKey. Shift leaves the
 // cursor keys as they are on the PC keyboard.
 constexpr std::array<PcCodes, 23> kPcCodes = {{
-    {72, 72, 141, 152},   {80, 80, 145, 160},   {75, 75, 115, 155}, {77, 77, 116, 157},
-    {71, 71, 119, 151},   {79, 79, 117, 159},   {73, 73, 132, 153}, {81, 81, 118, 161},
-    {82, 82, 146, 162},   {83, 83, 147, 163},   {59, 84, 94, 104},  {60, 85, 95, 105},
-    {61, 86, 96, 106},    {62, 87, 97, 107},    {63, 88, 98, 108},  {64, 89, 99, 109},
-    {65, 90, 100, 110},   {66, 91, 101, 111},   {67, 92, 102, 112}, {68, 93, 103, 113},
-    {133, 135, 137, 139}, {134, 136, 138, 140}, {15, 15, 15, 15},
+    {key::kUp, key::kUp, key::kCtrlUp, key::kAltUp},
+    {key::kDown, key::kDown, key::kCtrlDown, key::kAltDown},
+    {key::kLeft, key::kLeft, key::kCtrlLeft, key::kAltLeft},
+    {key::kRight, key::kRight, key::kCtrlRight, key::kAltRight},
+    {key::kHome, key::kHome, key::kCtrlHome, key::kAltHome},
+    {key::kEnd, key::kEnd, key::kCtrlEnd, key::kAltEnd},
+    {key::kPgUp, key::kPgUp, key::kCtrlPgUp, key::kAltPgUp},
+    {key::kPgDn, key::kPgDn, key::kCtrlPgDn, key::kAltPgDn},
+    {key::kIns, key::kIns, key::kCtrlIns, key::kAltIns},
+    {key::kDel, key::kDel, key::kCtrlDel, key::kAltDel},
+    FunctionKeyCodes(1),
+    FunctionKeyCodes(2),
+    FunctionKeyCodes(3),
+    FunctionKeyCodes(4),
+    FunctionKeyCodes(5),
+    FunctionKeyCodes(6),
+    FunctionKeyCodes(7),
+    FunctionKeyCodes(8),
+    FunctionKeyCodes(9),
+    FunctionKeyCodes(10),
+    FunctionKeyCodes(11),
+    FunctionKeyCodes(12),
+    {key::kShiftTab, key::kShiftTab, key::kShiftTab, key::kShiftTab},
 }};
-
-// PC scan codes of Alt with the letters a to z.
-constexpr std::array<uint8_t, 26> kAltLetterCodes = {30, 48, 46, 32, 18, 33, 34, 35, 23,
-                                                     36, 37, 38, 50, 49, 24, 25, 16, 19,
-                                                     31, 20, 22, 47, 17, 45, 21, 44};
 
 enum class Outcome { kComplete, kNotMine, kPartial };
 
@@ -261,7 +277,7 @@ Match ParseCsi(std::string_view s) {
 // The application keypad's keys after SS3: j to y and X stand for * + , - . /
 // 0 to 9 and =; M is Enter.
 std::optional<KeyEvent> KeypadKey(uint8_t final) {
-  if (final == 'M') return Plain(13);
+  if (final == 'M') return Plain(key::kEnter);
   if (final == 'X') return Plain('=');
   if (final >= 'j' && final <= 'y')
     return Plain(static_cast<uint8_t>("*+,-./0123456789"[final - 'j']));
@@ -313,7 +329,7 @@ Match ParseEscapeSequence(std::string_view s, const KeyDecoderSettings& settings
 Match ParseAltPrefix(std::string_view s, const KeyDecoderSettings& settings, bool timedOut) {
   if (s.size() < 2) return timedOut ? NotMine() : Partial();
   uint8_t next = s[1];
-  if (next == kEsc) {
+  if (next == key::kEsc) {
     Match inner = ParseEscapeSequence(s.substr(1), settings, timedOut);
     if (inner.outcome != Outcome::kComplete) return inner;
     if (!inner.key || !inner.key->extended) return NotMine();
@@ -333,7 +349,7 @@ Match ParseEscape(std::string_view s, const KeyDecoderSettings& settings, bool t
   if (m.outcome != Outcome::kNotMine) return m;
   m = ParseAltPrefix(s, settings, timedOut);
   if (m.outcome != Outcome::kNotMine) return m;
-  return Complete(1, Plain(kEsc));
+  return Complete(1, Plain(key::kEsc));
 }
 
 std::optional<uint8_t> Cp437FromUnicode(char32_t c) {
@@ -377,11 +393,11 @@ Match ParseUtf8(std::string_view s, bool timedOut) {
 KeyEvent ControlOrCharacter(uint8_t byte) {
   switch (byte) {
     case 0:
-      return Extended(3);  // Ctrl-@: the PC's NUL key
+      return Extended(key::kCtrlAt);
     case 3:
       return {KeyEvent::kKeyboardBreak, 0, false};
     case 127:
-      return Plain(8);  // Backspace as most terminals send it
+      return Plain(key::kBackspace);  // as most terminals send it
     default:
       return Plain(byte);
   }
@@ -389,7 +405,7 @@ KeyEvent ControlOrCharacter(uint8_t byte) {
 
 Match ParseAt(std::string_view s, const KeyDecoderSettings& settings, bool timedOut) {
   auto first = static_cast<uint8_t>(s[0]);
-  if (first == kEsc) return ParseEscape(s, settings, timedOut);
+  if (first == key::kEsc) return ParseEscape(s, settings, timedOut);
   if (first >= 128) return settings.utf8 ? ParseUtf8(s, timedOut) : ParseMetaByte(first);
   return Complete(1, ControlOrCharacter(first));
 }
@@ -405,10 +421,12 @@ KeyEvent NamedKeyEvent(NamedKey key, uint8_t modifiers) {
 }
 
 uint8_t AltScanCode(uint8_t character) {
-  if (character >= 'a' && character <= 'z') return kAltLetterCodes[character - 'a'];
-  if (character >= 'A' && character <= 'Z') return kAltLetterCodes[character - 'A'];
-  if (character >= '1' && character <= '9') return static_cast<uint8_t>(120 + character - '1');
-  if (character == '0') return 129;
+  if (character >= 'a' && character <= 'z') return key::AltLetter(static_cast<char>(character));
+  if (character >= 'A' && character <= 'Z')
+    return key::AltLetter(static_cast<char>(character - 'A' + 'a'));
+  if (character >= '1' && character <= '9')
+    return static_cast<uint8_t>(key::kAlt1 + character - '1');
+  if (character == '0') return key::kAlt0;
   return 0;
 }
 

@@ -18,6 +18,7 @@
 #include <deque>
 
 #include "console/console_state.h"
+#include "console/key_codes.h"
 #include "console/terminal/key_decoder.h"
 #include "console/terminal/presenter.h"
 #include "console/terminal/terminal_capabilities.h"
@@ -30,7 +31,6 @@ using Clock = std::chrono::steady_clock;
 constexpr unsigned kLeastColumns = 80;
 constexpr unsigned kLeastRows = 10;
 constexpr unsigned kMostRows = 255;
-constexpr uint8_t kSuspendKey = 26;  // Ctrl-Z
 
 bool edgeOpen = false;
 
@@ -192,7 +192,7 @@ class TerminalEdge final : public ConsoleEdge {
     for (const KeyEvent& key : decoded.keys) {
       if (key.kind == KeyEvent::kKeyboardBreak) {
         keyboardBreak_ = true;
-      } else if (key.kind == KeyEvent::kKey && !key.extended && key.code == kSuspendKey) {
+      } else if (key.kind == KeyEvent::kKey && !key.extended && key.code == key::kCtrlZ) {
         SuspendTerminalSession();
       } else {
         keys_waiting_.push_back(key);

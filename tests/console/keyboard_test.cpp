@@ -34,11 +34,11 @@ TEST_F(KeyboardTest, ReadKeyPressPresentsTheGridBeforeWaiting) {
 }
 
 TEST_F(KeyboardTest, ReadKeyPressSetsTheProgramWideExtendedFlag) {
-  edge.Key(ScriptedEdge::kUp, true).Key('H').Key(ScriptedEdge::kAltC, true).Key(0);
+  edge.Key(key::kUp, true).Key('H').Key(key::kAltC, true).Key(0);
   struct {
     uint8_t code;
     bool extended;
-  } expected[] = {{72, true}, {'H', false}, {46, true}, {0, false}};
+  } expected[] = {{key::kUp, true}, {'H', false}, {key::kAltC, true}, {0, false}};
   for (const auto& e : expected) {
     KeyPress key = ReadKeyPress();
     EXPECT_EQ(key.code, e.code);
@@ -50,7 +50,7 @@ TEST_F(KeyboardTest, ReadKeyPressSetsTheProgramWideExtendedFlag) {
 
 TEST_F(KeyboardTest, KeyWaitingPresentsAndReadsNothing) {
   EXPECT_FALSE(KeyWaiting());
-  edge.KeyAfterPolls(ScriptedEdge::kEsc, false, 2);
+  edge.KeyAfterPolls(key::kEsc, false, 2);
   EXPECT_FALSE(KeyWaiting());
   EXPECT_FALSE(KeyWaiting());
   EXPECT_TRUE(KeyWaiting());
@@ -112,7 +112,7 @@ TEST_F(KeyboardTest, KeyWaitingAtFrameRatePresentsOnlyWhenTheLastFrameIsOldEnoug
 TEST_F(KeyboardTest, KeyWaitingAtFrameRateShowsTheGridAsItStandsAndReadsNothing) {
   edge.millisecondsPerPoll = 50;  // a slow command: every test presents
   PutText(1, 25, 0x07, Counted("first"));
-  edge.KeyAfterPolls(ScriptedEdge::kEsc, false, 1);
+  edge.KeyAfterPolls(key::kEsc, false, 1);
   EXPECT_FALSE(KeyWaitingAtFrameRate());
   EXPECT_EQ(PresentedRow(edge, 25, 1, 5), "first");
   PutText(1, 25, 0x07, Counted("later"));

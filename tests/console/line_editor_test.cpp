@@ -50,84 +50,84 @@ INSTANTIATE_TEST_SUITE_P(
     Scripts, EditFieldCases,
     ::testing::Values(
         EditCase{"FirstDigitReplacesTheText", "66", 3, true,
-                 [](E& e) { e.Type("7").Key(E::kEnter); }, "7", 13, "7  ", 1},
+                 [](E& e) { e.Type("7").Key(key::kEnter); }, "7", key::kEnter, "7  ", 1},
         EditCase{"LeftThenDigitInserts", "66", 3, true,
-                 [](E& e) { e.Key(E::kLeft, true).Type("7").Key(E::kEnter); }, "676", 13, "676", 2},
+                 [](E& e) { e.Key(key::kLeft, true).Type("7").Key(key::kEnter); }, "676", key::kEnter, "676", 2},
         EditCase{"LeftThenDigitOverwrites", "66", 3, false,
-                 [](E& e) { e.Key(E::kLeft, true).Type("7").Key(E::kEnter); }, "67", 13, "67 ", 2},
+                 [](E& e) { e.Key(key::kLeft, true).Type("7").Key(key::kEnter); }, "67", key::kEnter, "67 ", 2},
         EditCase{"EscPutsTheInitialTextBack", "66", 37, true,
                  [](E& e) {
-                   e.Type("123").Key(E::kLeft, true).Key(E::kDel, true).Key(E::kBackspace);
-                   e.Key(E::kEsc);
+                   e.Type("123").Key(key::kLeft, true).Key(key::kDel, true).Key(key::kBackspace);
+                   e.Key(key::kEsc);
                  },
-                 "66", 27, "66" + Repeat(' ', 35), 1},
-        EditCase{"UpEndsTheEdit", "66", 5, true, [](E& e) { e.Type("a").Key(E::kUp, true); }, "a",
-                 72, "a    ", 1},
-        EditCase{"DownEndsTheEdit", "66", 5, true, [](E& e) { e.Type("b").Key(E::kDown, true); },
-                 "b", 80, "b    ", 1},
+                 "66", key::kEsc, "66" + Repeat(' ', 35), 1},
+        EditCase{"UpEndsTheEdit", "66", 5, true, [](E& e) { e.Type("a").Key(key::kUp, true); }, "a",
+                 key::kUp, "a    ", 1},
+        EditCase{"DownEndsTheEdit", "66", 5, true, [](E& e) { e.Type("b").Key(key::kDown, true); },
+                 "b", key::kDown, "b    ", 1},
         EditCase{"InsertStopsAtTheWidth", "", 37, true,
-                 [](E& e) { e.Type(kForty).Key(E::kEnter); }, k37, 13, k37, 36},
+                 [](E& e) { e.Type(kForty).Key(key::kEnter); }, k37, key::kEnter, k37, 36},
         EditCase{"OverwriteKeepsReplacingTheLastCell", "", 37, false,
-                 [](E& e) { e.Type(kForty).Key(E::kEnter); }, kForty.substr(0, 36) + "n", 13,
+                 [](E& e) { e.Type(kForty).Key(key::kEnter); }, kForty.substr(0, 36) + "n", key::kEnter,
                  kForty.substr(0, 36) + "n", 36},
         EditCase{"BackspaceOnTheLastCellDeletesTheOneBefore", "", 37, true,
-                 [](E& e) { e.Type(k37).Key(E::kBackspace).Key(E::kEnter); },
-                 k37.substr(0, 35) + "k", 13, k37.substr(0, 35) + "k ", 35},
+                 [](E& e) { e.Type(k37).Key(key::kBackspace).Key(key::kEnter); },
+                 k37.substr(0, 35) + "k", key::kEnter, k37.substr(0, 35) + "k ", 35},
         EditCase{"DelRemovesTheCharacterUnderTheCursor", "abc", 5, true,
-                 [](E& e) { e.Key(E::kHome, true).Key(E::kDel, true).Key(E::kEnter); }, "bc", 13,
+                 [](E& e) { e.Key(key::kHome, true).Key(key::kDel, true).Key(key::kEnter); }, "bc", key::kEnter,
                  "bc   ", 0},
         EditCase{"DelBehindTheTextDoesNothing", "ab", 5, true,
-                 [](E& e) { e.Key(E::kDel, true).Key(E::kEnter); }, "ab", 13, "ab   ", 2},
+                 [](E& e) { e.Key(key::kDel, true).Key(key::kEnter); }, "ab", key::kEnter, "ab   ", 2},
         EditCase{"HomeAndEnd", "abc", 10, true,
-                 [](E& e) { e.Key(E::kHome, true).Type("X").Key(E::kEnd, true).Type("Y"); e.Key(E::kEnter); },
-                 "XabcY", 13, "XabcY     ", 5},
+                 [](E& e) { e.Key(key::kHome, true).Type("X").Key(key::kEnd, true).Type("Y"); e.Key(key::kEnter); },
+                 "XabcY", key::kEnter, "XabcY     ", 5},
         EditCase{"EndOnAFullFieldStandsOnTheLastCharacter", "abcde", 5, false,
-                 [](E& e) { e.Key(E::kEnd, true).Type("Z").Key(E::kEnter); }, "abcdZ", 13, "abcdZ",
+                 [](E& e) { e.Key(key::kEnd, true).Type("Z").Key(key::kEnter); }, "abcdZ", key::kEnter, "abcdZ",
                  4},
         EditCase{"InsertIntoAFullFieldIsIgnored", "abcde", 5, true,
-                 [](E& e) { e.Key(E::kHome, true).Type("Z").Key(E::kEnter); }, "abcde", 13, "abcde",
+                 [](E& e) { e.Key(key::kHome, true).Type("Z").Key(key::kEnter); }, "abcde", key::kEnter, "abcde",
                  0},
         EditCase{"RightStopsAtTheEndOfTheText", "ab", 10, true,
                  [](E& e) {
-                   e.Key(E::kHome, true).Key(E::kRight, true).Key(E::kRight, true);
-                   e.Key(E::kRight, true).Type("X").Key(E::kEnter);
+                   e.Key(key::kHome, true).Key(key::kRight, true).Key(key::kRight, true);
+                   e.Key(key::kRight, true).Type("X").Key(key::kEnter);
                  },
-                 "abX", 13, "abX       ", 3},
+                 "abX", key::kEnter, "abX       ", 3},
         EditCase{"RightStopsAtTheLastCell", "abc", 3, false,
                  [](E& e) {
-                   e.Key(E::kHome, true);
-                   for (int i = 0; i < 5; ++i) e.Key(E::kRight, true);
-                   e.Type("Z").Key(E::kEnter);
+                   e.Key(key::kHome, true);
+                   for (int i = 0; i < 5; ++i) e.Key(key::kRight, true);
+                   e.Type("Z").Key(key::kEnter);
                  },
-                 "abZ", 13, "abZ", 2},
+                 "abZ", key::kEnter, "abZ", 2},
         EditCase{"KeysThatCannotBeTypedAreIgnored", "", 5, true,
                  [](E& e) {
-                   e.Key(E::kTab).Type("~").Key(127).Key(200).Key(1).Key(E::kAltC, true);
-                   e.Key(E::kF1, true).Key(E::kEnter);
+                   e.Key(key::kTab).Type("~").Key(127).Key(200).Key(1).Key(key::kAltC, true);
+                   e.Key(key::kF1, true).Key(key::kEnter);
                  },
-                 "", 13, "     ", 0},
+                 "", key::kEnter, "     ", 0},
         EditCase{"AnIgnoredFirstKeyKeepsTheInitialText", "66", 37, true,
-                 [](E& e) { e.Key(E::kTab).Type("7").Key(E::kEnter); }, "667", 13,
+                 [](E& e) { e.Key(key::kTab).Type("7").Key(key::kEnter); }, "667", key::kEnter,
                  "667" + Repeat(' ', 34), 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConsoleTest, InsModeLastsIntoTheNextFieldUntilTheServiceRestarts) {
   ASSERT_TRUE(InsertMode);
-  edge.Key(E::kIns, true).Key(E::kEnter);
+  edge.Key(key::kIns, true).Key(key::kEnter);
   EditField(1, 1, 10, Counted("abc"));
   EXPECT_FALSE(InsertMode);
-  edge.Key(E::kHome, true).Type("X").Key(E::kEnter);
+  edge.Key(key::kHome, true).Type("X").Key(key::kEnter);
   EXPECT_EQ(ToStdString(EditField(1, 2, 10, Counted("abc")).text), "Xbc");
   StartKeyboardService();
   EXPECT_TRUE(InsertMode);
 }
 
 TEST_F(ConsoleTest, InsChangesNothingOnTheScreen) {
-  edge.Key(E::kIns, true).Key(E::kEnter);
+  edge.Key(key::kIns, true).Key(key::kEnter);
   EditField(1, 1, 10, Counted("abc"));
   std::vector<uint8_t> shown = edge.presentedCells;
   CursorState cursor = GetCursorState();
-  edge.Key(E::kIns, true).Key(E::kEnter);
+  edge.Key(key::kIns, true).Key(key::kEnter);
   EditField(1, 1, 10, Counted("abc"));
   EXPECT_EQ(edge.presentedCells, shown);
   EXPECT_EQ(GetCursorState().startLine, cursor.startLine);
@@ -136,11 +136,11 @@ TEST_F(ConsoleTest, InsChangesNothingOnTheScreen) {
 
 TEST_F(ConsoleTest, ALongInitialTextIsEditedWithinTheFieldAndEscGivesItBack) {
   std::string initial = Repeat('w', 50);
-  edge.Key(E::kEsc);
+  edge.Key(key::kEsc);
   EditResult cancelled = EditField(1, 3, 10, Counted(initial));
   EXPECT_EQ(ToStdString(cancelled.text), initial);
   EXPECT_EQ(RowText(3, 1, 11), Repeat('w', 10) + " ");
-  edge.Key(E::kBackspace).Key(E::kEnter);
+  edge.Key(key::kBackspace).Key(key::kEnter);
   EXPECT_EQ(ToStdString(EditField(1, 3, 10, Counted(initial)).text), Repeat('w', 9));
 }
 
@@ -162,10 +162,10 @@ TEST_P(PromptFieldCases, ColoursTheFieldOnlyWhileEditing) {
   FillWithRowMarks();
   CurrentAttribute() = c.callerAttribute;
   CountedString text = Counted("old");
-  edge.Type("new").Key(E::kEnter);
+  edge.Type("new").Key(key::kEnter);
   uint8_t key = PromptField(1, 25, 37, Counted("Find: "), text);
 
-  EXPECT_EQ(key, 13);
+  EXPECT_EQ(key, key::kEnter);
   EXPECT_EQ(ToStdString(text), "new");
   // While the last key was awaited: label, then the field in its colours.
   TheConsole().cells = edge.presentedCells;
@@ -181,7 +181,7 @@ TEST_P(PromptFieldCases, LeavesLabelAndTextInTheCallersAttribute) {
   FillWithRowMarks();
   CurrentAttribute() = c.callerAttribute;
   CountedString text = Counted("old");
-  edge.Type("new").Key(E::kEnter);
+  edge.Type("new").Key(key::kEnter);
   PromptField(1, 25, 37, Counted("Find: "), text);
 
   EXPECT_EQ(RowText(25), "Find: new" + Repeat(' ', 34) + Repeat('y', 37));
@@ -210,9 +210,9 @@ TEST_F(ConsoleTest, PromptFieldReportsTheEndingKey) {
     uint8_t key;
     bool extended;
     std::string text;
-  } cases[] = {{[](E& e) { e.Type("x").Key(E::kEsc); }, 27, false, "old"},
-               {[](E& e) { e.Type("x").Key(E::kUp, true); }, 72, true, "x"},
-               {[](E& e) { e.Key(E::kDown, true); }, 80, true, "old"}};
+  } cases[] = {{[](E& e) { e.Type("x").Key(key::kEsc); }, key::kEsc, false, "old"},
+               {[](E& e) { e.Type("x").Key(key::kUp, true); }, key::kUp, true, "x"},
+               {[](E& e) { e.Key(key::kDown, true); }, key::kDown, true, "old"}};
   for (const auto& c : cases) {
     CountedString text = Counted("old");
     c.script(edge);

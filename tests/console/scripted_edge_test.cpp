@@ -9,14 +9,14 @@ namespace {
 using ScriptedEdgeTest = ConsoleTest;
 
 TEST_F(ScriptedEdgeTest, DeliversTheScriptInOrderThenThrows) {
-  edge.Type("ab").Key(ScriptedEdge::kDel, true).Break().EndOfInput();
+  edge.Type("ab").Key(key::kDel, true).Break().EndOfInput();
   struct {
     KeyEvent::Kind kind;
     uint8_t code;
     bool extended;
   } expected[] = {{KeyEvent::kKey, 'a', false},
                   {KeyEvent::kKey, 'b', false},
-                  {KeyEvent::kKey, 83, true},
+                  {KeyEvent::kKey, key::kDel, true},
                   {KeyEvent::kKeyboardBreak, 0, false},
                   {KeyEvent::kEndOfInput, 0, false}};
   for (const auto& e : expected) {

@@ -66,7 +66,7 @@ TEST_F(OutputTest, ScreenRangeFollowsTheScreenHeight) {
 TEST_F(OutputTest, RangeQuestionWaitsWithTheCursorOnTheDefault) {
   Start(NumberedLines(50));
   const std::string statusRow = RowText(25);
-  edge.Key(ScriptedEdge::kF1, true).Key(ScriptedEdge::kDown, true).Key('x').Key('W');
+  edge.Key(key::kF1, true).Key(key::kDown, true).Key('x').Key('W');
 
   ChooseOutputRange();
 
@@ -88,11 +88,11 @@ TEST_F(OutputTest, EscLeavesTheRangeAndRedrawsTheStatusLine) {
   const std::string statusRow = RowText(25);
   const std::string statusColours = RowAttributes(25);
   OutputRange = {7, 9};
-  edge.Key(ScriptedEdge::kEsc);
+  edge.Key(key::kEsc);
 
   ChooseOutputRange();
 
-  EXPECT_EQ(PromptCancelled, kEsc);
+  EXPECT_EQ(PromptCancelled, key::kEsc);
   EXPECT_EQ(OutputRange.first, 7);
   EXPECT_EQ(OutputRange.last, 9);
   EXPECT_EQ(RowText(25), statusRow);

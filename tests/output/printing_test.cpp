@@ -51,7 +51,7 @@ class PrintingTest : public OutputTest {
   void QueueJob(char kind, char range, const std::string& length, char pause) {
     edge.Key(static_cast<uint8_t>(kind)).Key(static_cast<uint8_t>(range));
     if (!length.empty()) edge.Type(length);
-    edge.Key(ScriptedEdge::kEnter).Key(static_cast<uint8_t>(pause));
+    edge.Key(key::kEnter).Key(static_cast<uint8_t>(pause));
   }
 };
 
@@ -169,8 +169,8 @@ class RefusedLengthTest : public PrintingTest, public testing::WithParamInterfac
 TEST_P(RefusedLengthTest, BothQuestionsComeAgain) {
   const RefusedCase& c = GetParam();
   Start(NumberedLines(2));
-  edge.Key('H').Key('W').Type(c.typed).Key(ScriptedEdge::kEnter);
-  edge.Key('W').Type("20").Key(ScriptedEdge::kEnter).Key('N');
+  edge.Key('H').Key('W').Type(c.typed).Key(key::kEnter);
+  edge.Key('W').Type("20").Key(key::kEnter).Key('N');
 
   PrintRange();
 
@@ -258,7 +258,7 @@ TEST_P(EscWhilePrintingTest, StopsAtOnceWithoutPageEnd) {
   const EscCase& c = GetParam();
   Start(NumberedLines(109));
   QueueJob('H', 'W', "", 'N');
-  edge.KeyAfterPolls(ScriptedEdge::kEsc, c.extended, c.polls);
+  edge.KeyAfterPolls(key::kEsc, c.extended, c.polls);
 
   PrintRange();
 
@@ -312,7 +312,7 @@ INSTANTIATE_TEST_SUITE_P(Questions, CancelledQuestionTest,
 
 TEST_F(PrintingTest, KindQuestionWaitsOnItsDefault) {
   Start(NumberedLines(3));
-  edge.Key(ScriptedEdge::kF1, true).Key('x').Key(ScriptedEdge::kEsc);
+  edge.Key(key::kF1, true).Key('x').Key(key::kEsc);
   PrintRange();
   const std::string question =
       " <H>ewlett Packard laser compatible or <E>pson dot matrix compatible ? E ";
@@ -329,7 +329,7 @@ TEST_F(PrintingTest, PrinterNotReadyAtTheStart) {
     printer.ready = false;
     UsePrinterDevice(attached ? &printer : nullptr);
     edge.bells = 0;
-    edge.Key('H').Key(ScriptedEdge::kEsc);
+    edge.Key('H').Key(key::kEsc);
 
     PrintRange();
 
@@ -345,7 +345,7 @@ TEST_F(PrintingTest, FailingDeviceStopsTheJob) {
   Start(NumberedLines(109));
   printer.writesBeforeFailure = 40;
   QueueJob('H', 'W', "", 'N');
-  edge.KeyAfterPolls(ScriptedEdge::kEsc, false, kNeverWhilePrinting);
+  edge.KeyAfterPolls(key::kEsc, false, kNeverWhilePrinting);
 
   PrintRange();
 
@@ -376,7 +376,7 @@ TEST_P(StalledPrinterTest, TheJobEndsWithoutHoldingTheReader) {
   Start(NumberedLines(109));
   const std::string statusRow = RowText(25);
   QueueJob('H', 'W', "", 'N');
-  edge.KeyAfterPolls(ScriptedEdge::kEsc, false, c.pollsBeforeEsc);
+  edge.KeyAfterPolls(key::kEsc, false, c.pollsBeforeEsc);
 
   PrintRange();
 

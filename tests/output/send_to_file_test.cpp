@@ -40,7 +40,7 @@ class SendToFileTest : public OutputTest {
  protected:
   // Queues the range answer, the typed name and Enter.
   void QueueSend(char range, const std::string& name) {
-    edge.Key(static_cast<uint8_t>(range)).Type(name).Key(ScriptedEdge::kEnter);
+    edge.Key(static_cast<uint8_t>(range)).Type(name).Key(key::kEnter);
   }
 };
 
@@ -114,7 +114,7 @@ TEST_F(SendToFileTest, ProgressLineShowsTheNameInCapitalsAndCreatesItAsTyped) {
 
 TEST_F(SendToFileTest, EscAtTheRangeQuestionAsksNothingMore) {
   Start(NumberedLines(3));
-  edge.Key(ScriptedEdge::kEsc);
+  edge.Key(key::kEsc);
   SendToFile();
   EXPECT_FALSE(Showed(" Filename to send to: "));
   EXPECT_TRUE(fs::is_empty(folder));
@@ -133,7 +133,7 @@ TEST_P(OverwriteTest, AnswerDecidesWhetherTheFileIsReplaced) {
   WriteFile("book.txt", "old content");
   Start(NumberedLines(2));
   QueueSend('W', "book.txt");
-  edge.Key(ScriptedEdge::kF1, true).Key('q').Key(c.key);
+  edge.Key(key::kF1, true).Key('q').Key(c.key);
 
   SendToFile();
 
@@ -176,7 +176,7 @@ TEST_F(SendToFileTest, EscWhileSendingDeletesEvenAnOverwrittenFile) {
   WriteFile("book.txt", "old content");
   Start(NumberedLines(500));
   QueueSend('W', "book.txt");
-  edge.Key('Y').KeyAfterPolls(ScriptedEdge::kEsc, false, 20);
+  edge.Key('Y').KeyAfterPolls(key::kEsc, false, 20);
 
   SendToFile();
 
@@ -210,7 +210,7 @@ TEST_P(WriteErrorTest, FullDeviceShowsFileWriteError) {
   QueueSend('W', "full");
   // Keys held back from the sending loop, so that only the message reads them.
   constexpr unsigned kNeverDuringSending = 1000000;
-  edge.Key('Y').KeyAfterPolls('x', false, kNeverDuringSending).Key(ScriptedEdge::kEsc);
+  edge.Key('Y').KeyAfterPolls('x', false, kNeverDuringSending).Key(key::kEsc);
 
   SendToFile();
 
@@ -240,7 +240,7 @@ TEST_P(CannotCreateTest, ShowsTheNameAsTyped) {
   fs::create_directory("folder");
   Start(NumberedLines(2));
   QueueSend('W', c.typed);
-  edge.Key(ScriptedEdge::kEsc);
+  edge.Key(key::kEsc);
 
   SendToFile();
 
@@ -265,13 +265,13 @@ TEST_F(SendToFileTest, NameIsOfferedAgainAfterSuccessAndAfterEsc) {
   ASSERT_EQ(ToStdString(SendFileName), "first.txt");
 
   // A new name typed and then abandoned with Esc leaves the old one.
-  edge.Key('W').Type("other").Key(ScriptedEdge::kEsc);
+  edge.Key('W').Type("other").Key(key::kEsc);
   SendToFile();
   EXPECT_EQ(ToStdString(SendFileName), "first.txt");
   EXPECT_FALSE(fs::exists("other"));
 
   edge.frames.clear();
-  edge.Key('W').Key(ScriptedEdge::kEnter).Key('Y');
+  edge.Key('W').Key(key::kEnter).Key('Y');
   SendToFile();
   EXPECT_TRUE(Showed(" Filename to send to: first.txt"));
   EXPECT_EQ(FileBytes("first.txt"), NumberedFile(2));
@@ -282,7 +282,7 @@ TEST_F(SendToFileTest, EscWhileSendingThroughALinkEmptiesItsTarget) {
   fs::create_symlink("target.txt", "link.txt");
   Start(NumberedLines(500));
   QueueSend('W', "link.txt");
-  edge.Key('Y').KeyAfterPolls(ScriptedEdge::kEsc, false, 20);
+  edge.Key('Y').KeyAfterPolls(key::kEsc, false, 20);
 
   SendToFile();
 
@@ -326,7 +326,7 @@ TEST_P(SendToAFifoTest, NeverHoldsTheReader) {
   Start(LongLines(40));
   QueueSend('W', "out.fifo");
   if (c.asked) edge.Key('Y');
-  edge.KeyAfterPolls(ScriptedEdge::kEsc, false, c.pollsBeforeEsc);
+  edge.KeyAfterPolls(key::kEsc, false, c.pollsBeforeEsc);
 
   SendToFile();
 

@@ -50,7 +50,7 @@ void SearchTest::Start(const TestManuscript& manuscript, uint8_t rows) {
 }
 
 void SearchTest::Find(const std::string& text, char scope) {
-  edge.Type(text).Key(ScriptedEdge::kEnter).Key(static_cast<uint8_t>(scope));
+  edge.Type(text).Key(key::kEnter).Key(static_cast<uint8_t>(scope));
   FindText();
 }
 

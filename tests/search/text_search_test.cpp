@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SearchTest, FindWithAnEmptyTextScansTheRangeAndFails) {
   Start(NumberedLines(200));
-  edge.Key(ScriptedEdge::kEnter).Key('G');
+  edge.Key(key::kEnter).Key('G');
   FindText();
   EXPECT_TRUE(Search.searchText.empty());
   EXPECT_EQ(PollsSinceLastRead(), 2u);  // lines 80 and 160
@@ -357,9 +357,9 @@ TEST_F(SearchTest, EscAtTheTextPromptChangesNothing) {
   Find("needle", 'G');
   const OutputRangeRecord range = OutputRange;
   edge.frames.clear();
-  edge.Type("other").Key(ScriptedEdge::kEsc);
+  edge.Type("other").Key(key::kEsc);
   FindText();
-  EXPECT_EQ(PromptCancelled, kEsc);
+  EXPECT_EQ(PromptCancelled, key::kEsc);
   EXPECT_EQ(ToStdString(Search.searchText), "needle");
   EXPECT_EQ(ToStdString(Search.pattern), "NEEDLE");
   EXPECT_EQ(Search.repeatStartLine, 26);
@@ -392,7 +392,7 @@ TEST_P(EscAtTheScopeQuestion, KeepsTheNewTextSetsTheRangeAndDoesNotScan) {
   SetTopLine(22);
   Search.localScope = c.localBefore;
   OutputRange = {3, 4};
-  edge.Type("word").Key(ScriptedEdge::kEnter).Key(ScriptedEdge::kEsc);
+  edge.Type("word").Key(key::kEnter).Key(key::kEsc);
   FindText();
   EXPECT_EQ(ToStdString(Search.searchText), "word");
   EXPECT_EQ(ToStdString(Search.pattern), "WORD");
@@ -423,7 +423,7 @@ TEST_F(SearchTest, EscDuringTheScanCancelsQuietly) {
   DrawPage();
   // Line 80 throws a plain key away, line 160 an extended one with Esc's
   // code, line 240 meets the plain Esc.
-  edge.Key('x').Key(ScriptedEdge::kEsc, true).Key(ScriptedEdge::kEsc);
+  edge.Key('x').Key(key::kEsc, true).Key(key::kEsc);
   Repeat();
   EXPECT_EQ(edge.polls, 3u);
   EXPECT_EQ(edge.KeysLeft(), 0u);
@@ -456,7 +456,7 @@ TEST_P(EscAtAKeyboardTest, CancelsBeforeThatLineIsSearched) {
   Search.searchText = Counted("needle");
   Search.pattern = Counted("NEEDLE");
   OutputRange = {1, 400};
-  edge.Key('x').Key('y').Key(ScriptedEdge::kEsc);
+  edge.Key('x').Key('y').Key(key::kEsc);
   Repeat();
   EXPECT_EQ(edge.polls, c.polls);
   EXPECT_EQ(edge.KeysLeft(), c.keysLeft);
@@ -489,7 +489,7 @@ TEST_P(ScopeQuestion, TakesGLEnterAndIgnoresOtherKeys) {
   Start(m);
   SetTopLine(60);
   Search.localScope = c.localBefore;
-  edge.Type("word").Key(ScriptedEdge::kEnter);
+  edge.Type("word").Key(key::kEnter);
   for (const KeyPress& key : c.keys) edge.Key(key.code, key.extended);
   FindText();
   EXPECT_EQ(edge.KeysLeft(), 0u) << c.what;
@@ -518,15 +518,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ScopeCase{"l", false, {{'l', false}}, true},
                     ScopeCase{"L", false, {{'L', false}}, true},
                     ScopeCase{"g", true, {{'g', false}}, false},
-                    ScopeCase{"Enter keeps local", true, {{13, false}}, true},
-                    ScopeCase{"Enter keeps global", false, {{13, false}}, false},
+                    ScopeCase{"Enter keeps local", true, {{key::kEnter, false}}, true},
+                    ScopeCase{"Enter keeps global", false, {{key::kEnter, false}}, false},
                     ScopeCase{"F1, x and an extended code equal to L are ignored",
                               false,
-                              {{59, true}, {'x', false}, {'L', true}, {'l', false}},
+                              {{key::kF1, true}, {'x', false}, {'L', true}, {'l', false}},
                               true}));
 
 TEST_F(SearchTest, UpOrDownEndsTheTextPromptLikeEnter) {
-  for (uint8_t arrow : {ScriptedEdge::kUp, ScriptedEdge::kDown}) {
+  for (uint8_t arrow : {key::kUp, key::kDown}) {
     Start(LinesWith(40, {{30, "needle"}}));
     edge.Type("needle").Key(arrow, true).Key('G');
     FindText();

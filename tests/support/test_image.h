@@ -20,7 +20,7 @@ struct TestManuscript {
   uint8_t leftMargin = 0;
   uint8_t schemeNumber = 0;
   uint8_t menuStyle = 1;
-  uint8_t outputPermissions = 3;
+  uint8_t outputPermissions = kOutputBoth;
   uint8_t compressed = 1;
 };
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "console/key_codes.h"
+
 namespace {
 
 KeyEvent X(uint8_t code) {
@@ -39,52 +41,72 @@ struct Case {
 
 // Complete input, decoded without waiting: every byte must be used.
 const std::vector<Case> kCompleteCases = {
-    {"arrows, normal mode", "\x1b[A\x1b[B\x1b[D\x1b[C", {X(72), X(80), X(75), X(77)}},
-    {"arrows, application mode", "\x1bOA\x1bOB\x1bOD\x1bOC", {X(72), X(80), X(75), X(77)}},
-    {"Home and End, xterm", "\x1b[H\x1b[F\x1bOH\x1bOF", {X(71), X(79), X(71), X(79)}},
-    {"Home and End, tmux and Linux", "\x1b[1~\x1b[4~", {X(71), X(79)}},
-    {"Home and End, rxvt", "\x1b[7~\x1b[8~", {X(71), X(79)}},
-    {"editing keys", "\x1b[5~\x1b[6~\x1b[2~\x1b[3~", {X(73), X(81), X(82), X(83)}},
-    {"Ctrl-PgUp and Ctrl-PgDn, xterm", "\x1b[5;5~\x1b[6;5~", {X(132), X(118)}},
-    {"Ctrl-PgUp and Ctrl-PgDn, rxvt", "\x1b[5^\x1b[6^", {X(132), X(118)}},
-    {"Shift-Tab", "\x1b[Z", {X(15)}},
-    {"F1 to F4, SS3", "\x1bOP\x1bOQ\x1bOR\x1bOS", {X(59), X(60), X(61), X(62)}},
+    {"arrows, normal mode",
+     "\x1b[A\x1b[B\x1b[D\x1b[C",
+     {X(key::kUp), X(key::kDown), X(key::kLeft), X(key::kRight)}},
+    {"arrows, application mode",
+     "\x1bOA\x1bOB\x1bOD\x1bOC",
+     {X(key::kUp), X(key::kDown), X(key::kLeft), X(key::kRight)}},
+    {"Home and End, xterm",
+     "\x1b[H\x1b[F\x1bOH\x1bOF",
+     {X(key::kHome), X(key::kEnd), X(key::kHome), X(key::kEnd)}},
+    {"Home and End, tmux and Linux", "\x1b[1~\x1b[4~", {X(key::kHome), X(key::kEnd)}},
+    {"Home and End, rxvt", "\x1b[7~\x1b[8~", {X(key::kHome), X(key::kEnd)}},
+    {"editing keys",
+     "\x1b[5~\x1b[6~\x1b[2~\x1b[3~",
+     {X(key::kPgUp), X(key::kPgDn), X(key::kIns), X(key::kDel)}},
+    {"Ctrl-PgUp and Ctrl-PgDn, xterm",
+     "\x1b[5;5~\x1b[6;5~",
+     {X(key::kCtrlPgUp), X(key::kCtrlPgDn)}},
+    {"Ctrl-PgUp and Ctrl-PgDn, rxvt", "\x1b[5^\x1b[6^", {X(key::kCtrlPgUp), X(key::kCtrlPgDn)}},
+    {"Shift-Tab", "\x1b[Z", {X(key::kShiftTab)}},
+    {"F1 to F4, SS3",
+     "\x1bOP\x1bOQ\x1bOR\x1bOS",
+     {X(key::FunctionKey(1)), X(key::FunctionKey(2)), X(key::FunctionKey(3)),
+      X(key::FunctionKey(4))}},
     {"F1 to F5, old xterm and rxvt",
      "\x1b[11~\x1b[12~\x1b[13~\x1b[14~\x1b[15~",
-     {X(59), X(60), X(61), X(62), X(63)}},
+     {X(key::FunctionKey(1)), X(key::FunctionKey(2)), X(key::FunctionKey(3)),
+      X(key::FunctionKey(4)), X(key::FunctionKey(5))}},
     {"F1 to F5, Linux console",
      "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E",
-     {X(59), X(60), X(61), X(62), X(63)}},
-    {"F6 to F10", "\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~", {X(64), X(65), X(66), X(67), X(68)}},
-    {"Shift-F3, xterm", "\x1b[1;2R", {X(86)}},
-    {"Shift-F3, older emulators", "\x1bO2R", {X(86)}},
-    {"Shift-F3, Linux console and rxvt", "\x1b[25~", {X(86)}},
-    {"Ctrl-Up, Alt-Left, Shift-Right", "\x1b[1;5A\x1b[1;3D\x1b[1;2C", {X(141), X(155), X(77)}},
-    {"Ctrl with Shift counts as Ctrl", "\x1b[1;6B", {X(145)}},
-    {"rxvt shifted and Ctrl arrows", "\x1b[a\x1bOd", {X(72), X(115)}},
+     {X(key::FunctionKey(1)), X(key::FunctionKey(2)), X(key::FunctionKey(3)),
+      X(key::FunctionKey(4)), X(key::FunctionKey(5))}},
+    {"F6 to F10",
+     "\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~",
+     {X(key::FunctionKey(6)), X(key::FunctionKey(7)), X(key::FunctionKey(8)),
+      X(key::FunctionKey(9)), X(key::FunctionKey(10))}},
+    {"Shift-F3, xterm", "\x1b[1;2R", {X(key::kShiftF3)}},
+    {"Shift-F3, older emulators", "\x1bO2R", {X(key::kShiftF3)}},
+    {"Shift-F3, Linux console and rxvt", "\x1b[25~", {X(key::kShiftF3)}},
+    {"Ctrl-Up, Alt-Left, Shift-Right",
+     "\x1b[1;5A\x1b[1;3D\x1b[1;2C",
+     {X(key::kCtrlUp), X(key::kAltLeft), X(key::kRight)}},
+    {"Ctrl with Shift counts as Ctrl", "\x1b[1;6B", {X(key::kCtrlDown)}},
+    {"rxvt shifted and Ctrl arrows", "\x1b[a\x1bOd", {X(key::kUp), X(key::kCtrlLeft)}},
     {"Alt letters as Esc prefix",
      "\x1b"
      "c\x1b"
      "C\x1bq",
-     {X(46), X(46), X(16)}},
+     {X(key::kAltC), X(key::kAltC), X(key::AltLetter('q'))}},
     {"Alt digits as Esc prefix",
      "\x1b"
      "1\x1b"
      "0",
-     {X(120), X(129)}},
-    {"Alt with an arrow as Esc prefix", "\x1b\x1b[A", {X(152)}},
-    {"Backspace as DEL and as BS", "\x7f\x08", {K(8), K(8)}},
-    {"Enter, Tab, keypad Enter", "\r\t\x1bOM", {K(13), K(9), K(13)}},
+     {X(key::kAlt1), X(key::kAlt0)}},
+    {"Alt with an arrow as Esc prefix", "\x1b\x1b[A", {X(key::kAltUp)}},
+    {"Backspace as DEL and as BS", "\x7f\x08", {K(key::kBackspace), K(key::kBackspace)}},
+    {"Enter, Tab, keypad Enter", "\r\t\x1bOM", {K(key::kEnter), K(key::kTab), K(key::kEnter)}},
     {"Ctrl-C is the keyboard break",
      "a\x03"
      "b",
      {K('a'), kBreak, K('b')}},
-    {"other control bytes stay keys", "\x01\x1a\x1c", {K(1), K(26), K(28)}},
-    {"Esc before a non-sequence byte", "\x1b!", {K(27), K('!')}},
+    {"other control bytes stay keys", "\x01\x1a\x1c", {K(1), K(key::kCtrlZ), K(28)}},
+    {"Esc before a non-sequence byte", "\x1b!", {K(key::kEsc), K('!')}},
     {"two Escs",
      "\x1b\x1b"
      "a",
-     {K(27), X(30)}},
+     {K(key::kEsc), X(key::AltLetter('a'))}},
     {"UTF-8 character with a code page byte", "\xc3\xa9\xc2\xa3", {K(0x82), K(0x9c)}},
     {"UTF-8 character without one is dropped",
      "\xe2\x82\xac"
@@ -93,7 +115,7 @@ const std::vector<Case> kCompleteCases = {
     {"meta byte that is not UTF-8",
      "\xe3"
      "a",
-     {X(46), K('a')}},
+     {X(key::kAltC), K('a')}},
     {"unknown CSI swallowed whole", "\x1b[?1;2c\x1b[200~z", {K('z')}},
     {"unknown SS3 swallowed",
      "\x1bOz"
@@ -120,14 +142,14 @@ struct TailCase {
 };
 
 const std::vector<TailCase> kTailCases = {
-    {"lone Esc", "\x1b", 0, {K(27)}},
-    {"Esc after a key", "a\x1b", 1, {K('a'), K(27)}},
-    {"CSI introducer", "\x1b[", 0, {K(27), K('[')}},
-    {"SS3 introducer is Alt-O", "\x1bO", 0, {X(24)}},
-    {"unfinished parameters", "\x1b[1;5", 0, {K(27), K('['), K('1'), K(';'), K('5')}},
-    {"Linux console prefix", "\x1b[[", 0, {K(27), K('['), K('[')}},
-    {"UTF-8 lead byte alone is meta", "\xc3", 0, {X(46)}},
-    {"Esc Esc", "\x1b\x1b", 1, {K(27), K(27)}},
+    {"lone Esc", "\x1b", 0, {K(key::kEsc)}},
+    {"Esc after a key", "a\x1b", 1, {K('a'), K(key::kEsc)}},
+    {"CSI introducer", "\x1b[", 0, {K(key::kEsc), K('[')}},
+    {"SS3 introducer is Alt-O", "\x1bO", 0, {X(key::AltLetter('o'))}},
+    {"unfinished parameters", "\x1b[1;5", 0, {K(key::kEsc), K('['), K('1'), K(';'), K('5')}},
+    {"Linux console prefix", "\x1b[[", 0, {K(key::kEsc), K('['), K('[')}},
+    {"UTF-8 lead byte alone is meta", "\xc3", 0, {X(key::kAltC)}},
+    {"Esc Esc", "\x1b\x1b", 1, {K(key::kEsc), K(key::kEsc)}},
 };
 
 TEST(KeyDecoder, UnfinishedSequenceWaitsExactlyTheSequenceWait) {
@@ -154,7 +176,7 @@ TEST(KeyDecoder, SequenceSplitAcrossReadsDecodesOnceWhole) {
     DecodedKeys second = DecodeKeys(pending, 0, settings);
     std::vector<KeyEvent> all = first.keys;
     all.insert(all.end(), second.keys.begin(), second.keys.end());
-    EXPECT_EQ(Describe(all), Describe({K('x'), X(118), K('y')})) << "split at " << split;
+    EXPECT_EQ(Describe(all), Describe({K('x'), X(key::kCtrlPgDn), K('y')})) << "split at " << split;
   }
 }
 
@@ -162,7 +184,7 @@ TEST(KeyDecoder, TerminalSequencesComeBeforeTheCommonForms) {
   KeyDecoderSettings settings;
   settings.terminalSequences = {{"\x1b[4~", NamedKey::kF12, 0}, {"\x1bXY", NamedKey::kUp, kAlt}};
   DecodedKeys out = DecodeKeys("\x1b[4~\x1bXY", 0, settings);
-  EXPECT_EQ(Describe(out.keys), Describe({X(134), X(152)}));
+  EXPECT_EQ(Describe(out.keys), Describe({X(key::FunctionKey(12)), X(key::kAltUp)}));
   DecodedKeys partial = DecodeKeys("\x1bX", 0, settings);
   EXPECT_EQ(partial.consumed, 0u);
 }
@@ -172,11 +194,12 @@ TEST(KeyDecoder, EightBitBytesOutsideUtf8AreMetaKeys) {
   settings.utf8 = false;
   DecodedKeys out = DecodeKeys("\xc3\xe3\xb1\xa9", 0, settings);
   // Alt-C twice, Alt-1, and a byte whose low half is no letter or digit.
-  EXPECT_EQ(Describe(out.keys), Describe({X(46), X(46), X(120)}));
+  EXPECT_EQ(Describe(out.keys), Describe({X(key::kAltC), X(key::kAltC), X(key::kAlt1)}));
   EXPECT_EQ(out.consumed, 4u);
 }
 
 TEST(KeyDecoder, AltScanCodesFollowTheKeyboardRows) {
+  // Spelt as numbers: this pins the named table to the PC keyboard's codes.
   const std::vector<std::pair<char, uint8_t>> cases = {{'q', 16}, {'p', 25}, {'a', 30}, {'l', 38},
                                                        {'z', 44}, {'m', 50}, {'C', 46}, {'9', 128},
                                                        {'-', 0},  {'[', 0}};

@@ -61,11 +61,8 @@ TEST(ShowMessageUntilEscTest, OnlyAPlainEscEndsIt) {
   StartDisplay(edge, NumberedLines(50));
   DrawStatusBars();
   std::string statusLine = RowText(25);
-  edge.Key(ScriptedEdge::kEnter)
-      .Type("xQ")
-      .Key(ScriptedEdge::kEsc, true)
-      .Key(ScriptedEdge::kF1, true);
-  edge.Key(ScriptedEdge::kEsc).Type("z");
+  edge.Key(key::kEnter).Type("xQ").Key(key::kEsc, true).Key(key::kF1, true);
+  edge.Key(key::kEsc).Type("z");
   ShowMessageUntilEsc(Counted("Cannot create"));
   EXPECT_EQ(edge.KeysLeft(), 1u) << "the key after Esc is left for the caller";
   const std::string shown = "  Cannot create.  Press Esc.  ";
@@ -80,7 +77,7 @@ TEST(ShowMessageUntilEscTest, LongMessageIsCutAtColumn80) {
   DrawStatusBars();
   std::string topBar = RowText(1);
   std::string message(90, 'm');
-  edge.Key(ScriptedEdge::kEsc);
+  edge.Key(key::kEsc);
   ShowMessageUntilEsc(Counted(message));
   EXPECT_EQ(PresentedRowText(edge, 25), "  " + std::string(78, 'm'));
   EXPECT_EQ(PresentedRowText(edge, 1), topBar) << "nothing spills onto another row";
@@ -93,10 +90,10 @@ TEST(AskTextTest, EndingKeyGoesIntoPromptCancelled) {
     uint8_t code;
   };
   const Case cases[] = {
-      {{{'a', false}, {'b', false}, {13, false}}, "ab", 13},
-      {{{'a', false}, {27, false}}, "old", 27},
-      {{{'a', false}, {ScriptedEdge::kUp, true}}, "a", 72},
-      {{{ScriptedEdge::kDown, true}}, "old", 80},
+      {{{'a', false}, {'b', false}, {key::kEnter, false}}, "ab", key::kEnter},
+      {{{'a', false}, {key::kEsc, false}}, "old", key::kEsc},
+      {{{'a', false}, {key::kUp, true}}, "a", key::kUp},
+      {{{key::kDown, true}}, "old", key::kDown},
   };
   for (const Case& c : cases) {
     ScriptedEdge edge;

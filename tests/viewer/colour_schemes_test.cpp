@@ -118,7 +118,7 @@ TEST(ApplyColourParameterTest, ParameterLeavesPromptsToTheManuscriptsScheme) {
   EXPECT_EQ(PromptAttribute, 0x1F);
 
   ScriptedEdge cycle;
-  cycle.Key(ScriptedEdge::kAltC, true);
+  cycle.Key(key::kAltC, true);
   RunSession(cycle, m, options);
   ExpectScheme(4);  // the first Alt-C follows the manuscript's number
   EXPECT_EQ(PromptAttribute, 0x0F);
@@ -162,7 +162,7 @@ TEST(CycleSchemeTest, StepsThroughTheSchemesAndRedraws) {
   };
   for (const Case& c : cases) {
     ScriptedEdge edge;
-    for (unsigned p = 0; p < c.presses; ++p) edge.Key(ScriptedEdge::kAltC, true);
+    for (unsigned p = 0; p < c.presses; ++p) edge.Key(key::kAltC, true);
     TestManuscript m = NumberedLines(30);
     m.schemeNumber = c.manuscriptScheme;
     m.lines[0] = "plain \x06strong\x05 plain";
@@ -180,7 +180,7 @@ TEST(CycleSchemeTest, StepsThroughTheSchemesAndRedraws) {
 
 TEST(CycleSchemeTest, MonochromeDisplayKeepsSchemeZero) {
   ScriptedEdge edge;
-  edge.Key(ScriptedEdge::kAltC, true).Key(ScriptedEdge::kAltC, true);
+  edge.Key(key::kAltC, true).Key(key::kAltC, true);
   TestManuscript m = NumberedLines(30);
   m.schemeNumber = 5;
   SessionOptions options;

@@ -56,17 +56,17 @@ TEST(InformationBoxTest, EmptyBoxStillWaitsForAKey) {
 
 TEST(InformationBoxTest, AnyKeyClosesItAndPutsEverythingBack) {
   Edge reference;
-  reference.Key(Edge::kPgDn, true);
+  reference.Key(key::kPgDn, true);
   const TestManuscript m = WithInfo({"Information", "More"});
   RunSession(reference, m);
   const std::string screen = ScreenDump(), attributes = AttributeDump();
   const CursorState cursor = GetCursorState();
 
   const std::pair<uint8_t, bool> closingKeys[] = {
-      {'x', false}, {Edge::kEsc, false}, {Edge::kDown, true}, {Edge::kF1, true}, {'q', false}};
+      {'x', false}, {key::kEsc, false}, {key::kDown, true}, {key::kF1, true}, {'q', false}};
   for (auto [code, extended] : closingKeys) {
     Edge edge;
-    edge.Key(Edge::kPgDn, true).Type("I").Key(code, extended);
+    edge.Key(key::kPgDn, true).Type("I").Key(code, extended);
     SessionResult result = RunSession(edge, m);
     EXPECT_FALSE(result.ended) << int{code} << ": the key only closes the box";
     EXPECT_EQ(ScreenDump(), screen) << int{code};

@@ -20,11 +20,11 @@ struct Press {
   bool extended;
 };
 
-constexpr Press kDown{Edge::kDown, true}, kUp{Edge::kUp, true}, kPgDn{Edge::kPgDn, true},
-    kPgUp{Edge::kPgUp, true}, kHome{Edge::kHome, true}, kEnd{Edge::kEnd, true},
-    kCtrlPgUp{Edge::kCtrlPgUp, true}, kCtrlPgDn{Edge::kCtrlPgDn, true},
-    kShiftF3{Edge::kShiftF3, true}, kLeft{Edge::kLeft, true}, kRight{Edge::kRight, true},
-    kShiftTab{Edge::kShiftTab, true}, kTab{Edge::kTab, false}, kSpace{' ', false};
+constexpr Press kDown{key::kDown, true}, kUp{key::kUp, true}, kPgDn{key::kPgDn, true},
+    kPgUp{key::kPgUp, true}, kHome{key::kHome, true}, kEnd{key::kEnd, true},
+    kCtrlPgUp{key::kCtrlPgUp, true}, kCtrlPgDn{key::kCtrlPgDn, true}, kShiftF3{key::kShiftF3, true},
+    kLeft{key::kLeft, true}, kRight{key::kRight, true}, kShiftTab{key::kShiftTab, true},
+    kTab{key::kTab, false}, kSpace{' ', false};
 
 std::vector<Press> Repeat(Press key, unsigned times) {
   return std::vector<Press>(times, key);
@@ -170,9 +170,9 @@ TEST(MainLoopTest, UnofferedCommandsDoNothing) {
 }
 
 TEST(MainLoopTest, ExtendedKeysWithLetterCodesDoNotQuit) {
-  // PgDn is extended 81, the code of Q; extended 113 folds to 81 as well.
+  // PgDn is extended 81, the code of Q; Alt-F10, extended 113, folds to 81.
   Edge edge;
-  edge.Key(Edge::kPgDn, true).Key(113, true);
+  edge.Key(key::kPgDn, true).Key(key::AltFunctionKey(10), true);
   SessionResult result = RunSession(edge, NumberedLines(100));
   EXPECT_FALSE(result.ended);
   EXPECT_EQ(View.currentLine, 45);
@@ -185,7 +185,7 @@ struct QuitCase {
 };
 
 TEST(MainLoopTest, QuitKeysAndTheQuitQuestion) {
-  constexpr Press kEsc{Edge::kEsc, false}, kEnter{Edge::kEnter, false};
+  constexpr Press kEsc{key::kEsc, false}, kEnter{key::kEnter, false};
   const QuitCase cases[] = {
       {"Q", {{'Q', false}}, true},
       {"q", {{'q', false}}, true},
@@ -224,7 +224,7 @@ TEST(MainLoopTest, QuitKeysAndTheQuitQuestion) {
 
 TEST(MainLoopTest, QuitQuestionOnTheBottomRow) {
   Edge edge;
-  edge.Key(Edge::kEsc);
+  edge.Key(key::kEsc);
   RunSession(edge, NumberedLines(100));
   EXPECT_EQ(PresentedRowText(edge, 25, 1, 17), "  Quit? (Y/N) Y  ");
   EXPECT_EQ(PresentedRowAttributes(edge, 25, 1, 17), AttributeRun(0x07, 17));
@@ -239,7 +239,7 @@ TEST(MainLoopTest, DecliningTheQuitQuestionRestoresTheStatusLine) {
   const std::string statusLine = RowText(25);
 
   Edge edge;
-  edge.Key(Edge::kEsc).Type("n");
+  edge.Key(key::kEsc).Type("n");
   RunSession(edge, NumberedLines(100));
   EXPECT_EQ(RowText(25), statusLine);
   EXPECT_FALSE(edge.presentedCursorVisible);
@@ -248,7 +248,7 @@ TEST(MainLoopTest, DecliningTheQuitQuestionRestoresTheStatusLine) {
 
 TEST(MainLoopTest, RepeatRunsTheSearchAgainFromTheLastHit) {
   Edge edge;
-  edge.Type("F").Type("needle").Key(Edge::kEnter).Key(Edge::kEnter).Type("R");
+  edge.Type("F").Type("needle").Key(key::kEnter).Key(key::kEnter).Type("R");
   TestManuscript m = NumberedLines(300);
   m.lines[49] = "a needle here";
   m.lines[199] = "another needle";

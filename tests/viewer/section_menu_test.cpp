@@ -136,8 +136,8 @@ struct KeyCase {
 };
 
 TEST(SectionMenuKeysTest, KeysMoveTheHighlight) {
-  const Press up{Edge::kUp, true}, down{Edge::kDown, true}, left{Edge::kLeft, true},
-      right{Edge::kRight, true}, home{Edge::kHome, true}, end{Edge::kEnd, true};
+  const Press up{key::kUp, true}, down{key::kDown, true}, left{key::kLeft, true},
+      right{key::kRight, true}, home{key::kHome, true}, end{key::kEnd, true};
   auto downs = [&](unsigned n) { return std::vector<Press>(n, down); };
   auto with = [](std::vector<Press> a, std::vector<Press> b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -150,7 +150,7 @@ TEST(SectionMenuKeysTest, KeysMoveTheHighlight) {
       {"End", 5, {end}, 5},
       {"Home", 5, {end, home}, 1},
       {"one column ignores Right", 5, {right, left}, 1},
-      {"other extended keys", 5, {{Edge::kF1, true}, {Edge::kPgDn, true}}, 1},
+      {"other extended keys", 5, {{key::kF1, true}, {key::kPgDn, true}}, 1},
       {"two columns Right", 20, {right}, 11},
       {"two columns Right twice", 20, {right, right}, 1},
       {"two columns Left", 20, {left}, 11},
@@ -167,7 +167,7 @@ TEST(SectionMenuKeysTest, KeysMoveTheHighlight) {
   for (const KeyCase& c : cases) {
     Edge edge;
     for (const Press& p : c.keys) edge.Key(p.code, p.extended);
-    edge.Key(Edge::kEnter);
+    edge.Key(key::kEnter);
     TestManuscript m = TitledSections(NumberedTitles(c.count, 8), 200);
     for (unsigned k = 1; k <= c.count; ++k) m.sectionStarts[k - 1] = static_cast<uint16_t>(3 * k);
     RunSession(edge, m);
@@ -207,7 +207,7 @@ TEST(SectionMenuKeysTest, TypedLettersChooseByTheLongestMatch) {
   };
   for (const Case& c : cases) {
     Edge edge;
-    edge.Type(c.typed).Key(Edge::kEnter);
+    edge.Type(c.typed).Key(key::kEnter);
     RunSession(edge, TitledSections(titles));
     EXPECT_EQ(MenuSelection, c.expected) << c.typed;
   }
@@ -231,8 +231,8 @@ TEST(SectionMenuKeysTest, TypedPrefixIsShownAndHoldsTwentyCharacters) {
 TEST(SectionMenuTest, EscLeavesTheViewAndTheNextOpeningKeepsTheHighlight) {
   Edge edge;
   // Start: choose section 3. Then M, move to 4, Esc. Then M and Enter.
-  edge.Key(Edge::kDown, true).Key(Edge::kDown, true).Key(Edge::kEnter);
-  edge.Type("M").Key(Edge::kDown, true).Key(Edge::kEsc);
+  edge.Key(key::kDown, true).Key(key::kDown, true).Key(key::kEnter);
+  edge.Type("M").Key(key::kDown, true).Key(key::kEsc);
   edge.Type("m");
   TestManuscript m = TitledSections({"One", "Two", "Three", "Four", "Five"}, 200);
   m.sectionStarts = {1, 40, 80, 120, 160};
@@ -242,10 +242,10 @@ TEST(SectionMenuTest, EscLeavesTheViewAndTheNextOpeningKeepsTheHighlight) {
   EXPECT_EQ(RowAttributes(13, 39, 43), AttributeRun(0x1F, 5));
 
   Edge after;
-  after.Key(Edge::kDown, true).Key(Edge::kDown, true).Key(Edge::kEnter);
-  after.Type("M").Key(Edge::kDown, true).Key(Edge::kEsc);
+  after.Key(key::kDown, true).Key(key::kDown, true).Key(key::kEnter);
+  after.Type("M").Key(key::kDown, true).Key(key::kEsc);
   RunSession(after, m);
-  EXPECT_EQ(PromptCancelled, kEsc);
+  EXPECT_EQ(PromptCancelled, key::kEsc);
   EXPECT_EQ(View.currentLine, 80) << "Esc leaves the view where section 3 put it";
   EXPECT_EQ(RowText(2, 1, 7), "Line 80");
   EXPECT_EQ(RowText(25, 2, 3), "L:") << "the status lines are drawn again";
@@ -254,7 +254,7 @@ TEST(SectionMenuTest, EscLeavesTheViewAndTheNextOpeningKeepsTheHighlight) {
 
 TEST(SectionMenuTest, EscAtStartShowsThePageAtLineOne) {
   Edge edge;
-  edge.Key(Edge::kDown, true).Key(Edge::kEsc);
+  edge.Key(key::kDown, true).Key(key::kEsc);
   TestManuscript m = TitledSections({"One", "Two"}, 200);
   m.sectionStarts = {1, 100};
   RunSession(edge, m);

@@ -100,8 +100,8 @@ TEST(StartUpTest, MarginStringHoldsTheMarginCutTo80) {
 
 TEST(StartUpTest, EveryRunStartsFromTheInitialState) {
   Edge first;
-  first.Key(Edge::kEnd, true).Key(Edge::kTab).Type("F").Type("Line 90").Key(Edge::kEnter);
-  first.Key(Edge::kEnter);
+  first.Key(key::kEnd, true).Key(key::kTab).Type("F").Type("Line 90").Key(key::kEnter);
+  first.Key(key::kEnter);
   TestManuscript m = NumberedLines(100);
   RunSession(first, m);
   ASSERT_FALSE(Search.searchText.empty());

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "console/cursor.h"
+#include "console/key_codes.h"
 #include "console/keyboard.h"
 #include "console/line_editor.h"
 #include "console/screen_writer.h"
@@ -54,7 +55,7 @@ void ShowMessageUntilEsc(const CountedString& message) {
   PutText(1, View.screenRows, PromptAttribute, line);
   for (;;) {
     KeyPress key = ReadKeyPress();
-    if (key.code == kEsc && !key.extended) break;
+    if (key.code == key::kEsc && !key.extended) break;
   }
   DrawStatusBars();
 }

@@ -10,9 +10,6 @@
 // with Esc; AskText stores the code of the key that ended the edit.
 extern uint8_t PromptCancelled;
 
-inline constexpr uint8_t kEsc = 27;
-inline constexpr uint8_t kEnter = 13;
-
 void WriteAtCursor(const CountedString& text);
 void WriteCentred(uint8_t leftColumn, uint8_t rightColumn, uint8_t row, TextAttribute attribute,
                   const CountedString& text);

@@ -16,12 +16,15 @@
 #include "viewer/display/status_lines.h"
 #include "viewer/display/whole_number.h"
 
-TextAttribute BodyAttribute = 0x07;
-TextAttribute EmphasisAttribute = 0x0E;
-TextAttribute StatusAttribute = 0x70;
-TextAttribute PromptAttribute = 0x1F;
-
 namespace {
+
+// Scheme 0: light grey text, yellow emphasis, a black on light grey status bar.
+constexpr TextAttribute kSchemeZeroBody = 0x07;
+constexpr TextAttribute kSchemeZeroEmphasis = 0x0E;
+constexpr TextAttribute kSchemeZeroStatus = 0x70;
+// Prompts stand in white on blue, or on black where the status bar is blue.
+constexpr TextAttribute kPromptOnBlue = 0x1F;
+constexpr TextAttribute kPromptOnBlack = 0x0F;
 
 struct SchemeStep {
   std::optional<TextAttribute> body;
@@ -76,10 +79,15 @@ std::optional<uint8_t> SchemeFromParameter(std::string_view parameter) {
 
 }  // namespace
 
+TextAttribute BodyAttribute = kSchemeZeroBody;
+TextAttribute EmphasisAttribute = kSchemeZeroEmphasis;
+TextAttribute StatusAttribute = kSchemeZeroStatus;
+TextAttribute PromptAttribute = kPromptOnBlue;
+
 void ApplyScheme(uint8_t scheme) {
-  BodyAttribute = 0x07;
-  EmphasisAttribute = 0x0E;
-  StatusAttribute = 0x70;
+  BodyAttribute = kSchemeZeroBody;
+  EmphasisAttribute = kSchemeZeroEmphasis;
+  StatusAttribute = kSchemeZeroStatus;
   for (unsigned s = 1; s <= scheme && s <= kLastScheme; ++s) {
     const SchemeStep& step = kSchemeSteps[s - 1];
     if (step.body) BodyAttribute = *step.body;
@@ -91,7 +99,7 @@ void ApplyScheme(uint8_t scheme) {
 void SetPromptAttribute() {
   // Schemes 4 and 7 have a blue status bar; their prompts stand on black.
   uint8_t scheme = Header().schemeNumber();
-  PromptAttribute = (scheme == 4 || scheme == 7) ? 0x0F : 0x1F;
+  PromptAttribute = (scheme == 4 || scheme == 7) ? kPromptOnBlack : kPromptOnBlue;
 }
 
 void UseBodyAttribute() {

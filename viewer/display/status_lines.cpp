@@ -23,11 +23,11 @@ constexpr size_t kOutputWordsWidth = 19;
 
 std::string OutputWords(uint8_t permissions) {
   switch (permissions) {
-    case 1:
+    case kOutputPrint:
       return "<P>rint, ";
-    case 2:
+    case kOutputFile:
       return "<T>o file,";
-    case 3:
+    case kOutputBoth:
       return "<P>rint, <T>o file,";
     default:
       return "";
