@@ -6,16 +6,41 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/key_codes.h"
+
 struct Console;
 
-// One key as the edge delivers it, already in the keyboard's own terms: the
-// character code, or the scan code with `extended` set.
-struct KeyEvent {
-  enum Kind : uint8_t { kKey, kKeyboardBreak, kEndOfInput };
+// What the edge hands up: a key in the keyboard's own terms (the character
+// code, or the scan code with `extended` set), the two ends of input, or an
+// event that is not a key at all.
+struct InputEvent {
+  enum Kind : uint8_t {
+    kKey,            // a key; `key` says which
+    kKeyboardBreak,  // Ctrl-Break
+    kEndOfInput,     // the terminal has gone away
+    kResize,         // the terminal has a new size
+    kWheelUp,        // the mouse wheel turned away from the user
+    kWheelDown,      // the mouse wheel turned towards the user
+  };
   Kind kind = kKey;
-  uint8_t code = 0;
-  bool extended = false;
+  KeyPress key{};  // only for kKey
+
+  // Keys, the break and the end of input are what the keyboard waits for;
+  // the other events may come between them.
+  bool IsKeyboardInput() const {
+    return kind == kKey || kind == kKeyboardBreak || kind == kEndOfInput;
+  }
 };
+
+inline InputEvent KeyInput(uint8_t code, bool extended) {
+  return {InputEvent::kKey, {code, extended}};
+}
+inline InputEvent KeyInput(KeyPress key) {
+  return {InputEvent::kKey, key};
+}
+inline InputEvent EventInput(InputEvent::Kind kind) {
+  return {kind, {}};
+}
 
 class ConsoleEdge {
  public:
@@ -24,10 +49,11 @@ class ConsoleEdge {
   // stand now. Called before every wait for a key and before every pause,
   // and at a keyboard test when the last frame is a while ago.
   virtual void Present(Console& console) = 0;
-  // True when a key can be read without waiting.
+  // True when a key, a keyboard break or the end of input can be read
+  // without waiting (other events may come before it).
   virtual bool KeyWaiting() = 0;
-  // Waits for the next key, without using the processor while it waits.
-  virtual KeyEvent ReadKey() = 0;
+  // Waits for the next event, without using the processor while it waits.
+  virtual InputEvent ReadInput() = 0;
   // Waits the given number of milliseconds.
   virtual void Sleep(unsigned milliseconds) = 0;
   // A clock that only moves forward, in milliseconds from any fixed start:

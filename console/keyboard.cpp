@@ -57,21 +57,28 @@ bool EdgeKeyWaiting() {
 
 }  // namespace
 
+// Events that are not keys (a new terminal size, the mouse wheel) are passed
+// over: nothing in the reader answers them yet.
 KeyPress ReadKeyPress() {
   PresentGrid();
   ConsoleEdge* edge = TheConsole().edge;
   if (!edge) EndProgram(kNoInputStatus);
-  KeyEvent event = edge->ReadKey();
-  switch (event.kind) {
-    case KeyEvent::kKeyboardBreak:
-      EndOnKeyboardBreak();
-    case KeyEvent::kEndOfInput:
-      EndProgram(kNoInputStatus);  // no terminal left to show or restore anything
-    case KeyEvent::kKey:
-      break;
+  for (;;) {
+    const InputEvent event = edge->ReadInput();
+    switch (event.kind) {
+      case InputEvent::kKeyboardBreak:
+        EndOnKeyboardBreak();
+      case InputEvent::kEndOfInput:
+        EndProgram(kNoInputStatus);  // no terminal left to show or restore anything
+      case InputEvent::kKey:
+        LastKeyExtended = event.key.extended;
+        return event.key;
+      case InputEvent::kResize:
+      case InputEvent::kWheelUp:
+      case InputEvent::kWheelDown:
+        break;
+    }
   }
-  LastKeyExtended = event.extended;
-  return {event.code, event.extended};
 }
 
 bool KeyWaiting() {

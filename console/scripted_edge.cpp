@@ -2,6 +2,8 @@
 // and a record of everything the reader asked of its edge.
 #include "console/scripted_edge.h"
 
+#include <algorithm>
+
 ScriptedEdge& ScriptedEdge::Type(std::string_view text) {
   for (char c : text) Key(static_cast<uint8_t>(c));
   return *this;
@@ -12,17 +14,20 @@ ScriptedEdge& ScriptedEdge::Key(uint8_t code, bool extended) {
 }
 
 ScriptedEdge& ScriptedEdge::KeyAfterPolls(uint8_t code, bool extended, unsigned pollCount) {
-  queue_.push_back({KeyEvent{KeyEvent::kKey, code, extended}, pollCount});
+  queue_.push_back({KeyInput(code, extended), pollCount});
   return *this;
 }
 
 ScriptedEdge& ScriptedEdge::Break() {
-  queue_.push_back({KeyEvent{KeyEvent::kKeyboardBreak, 0, false}, 0});
-  return *this;
+  return Event(InputEvent::kKeyboardBreak);
 }
 
 ScriptedEdge& ScriptedEdge::EndOfInput() {
-  queue_.push_back({KeyEvent{KeyEvent::kEndOfInput, 0, false}, 0});
+  return Event(InputEvent::kEndOfInput);
+}
+
+ScriptedEdge& ScriptedEdge::Event(InputEvent::Kind kind) {
+  queue_.push_back({EventInput(kind), 0});
   return *this;
 }
 
@@ -38,22 +43,25 @@ void ScriptedEdge::Present(Console& console) {
   console.pendingScrolls.clear();
 }
 
+// The first key, break or end of input in the queue decides; events that
+// are not keys before it are there to be read, but are not what is asked.
 bool ScriptedEdge::KeyWaiting() {
   ++polls;
   clockMilliseconds += millisecondsPerPoll;
-  if (queue_.empty()) return false;
-  ScriptedKey& next = queue_.front();
-  if (next.pollsBeforeVisible > 0) {
-    --next.pollsBeforeVisible;
+  auto next = std::find_if(queue_.begin(), queue_.end(),
+                           [](const ScriptedKey& k) { return k.event.IsKeyboardInput(); });
+  if (next == queue_.end()) return false;
+  if (next->pollsBeforeVisible > 0) {
+    --next->pollsBeforeVisible;
     return false;
   }
   return true;
 }
 
-KeyEvent ScriptedEdge::ReadKey() {
+InputEvent ScriptedEdge::ReadInput() {
   if (queue_.empty()) throw KeysExhausted();
   // A read waits as long as it takes, so a delayed key arrives here at once.
-  KeyEvent event = queue_.front().event;
+  InputEvent event = queue_.front().event;
   queue_.pop_front();
   return event;
 }

@@ -14,7 +14,7 @@
 #include "console/console_state.h"
 #include "console/key_codes.h"
 
-// Thrown by ScriptedEdge::ReadKey when the script has no key left, so that a
+// Thrown by ScriptedEdge::ReadInput when the script has no key left, so that a
 // test driving a key loop ends cleanly at the end of its script.
 struct KeysExhausted : std::runtime_error {
   KeysExhausted() : std::runtime_error("the scripted keys are exhausted") {}
@@ -34,13 +34,15 @@ class ScriptedEdge : public ConsoleEdge {
   ScriptedEdge& Break();
   // Queues the end of input (the terminal has gone away).
   ScriptedEdge& EndOfInput();
+  // Queues an event that is not a key (a resize, the mouse wheel).
+  ScriptedEdge& Event(InputEvent::Kind kind);
 
-  // Keys not yet read.
+  // Events not yet read.
   size_t KeysLeft() const { return queue_.size(); }
 
   void Present(Console& console) override;
   bool KeyWaiting() override;
-  KeyEvent ReadKey() override;
+  InputEvent ReadInput() override;
   void Sleep(unsigned milliseconds) override;
   uint64_t Milliseconds() override { return clockMilliseconds; }
   void Bell() override { ++bells; }
@@ -67,7 +69,7 @@ class ScriptedEdge : public ConsoleEdge {
 
  private:
   struct ScriptedKey {
-    KeyEvent event;
+    InputEvent event;
     unsigned pollsBeforeVisible = 0;
   };
   std::deque<ScriptedKey> queue_;

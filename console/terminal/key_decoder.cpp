@@ -53,7 +53,7 @@ enum class Outcome { kComplete, kNotMine, kPartial };
 struct Match {
   Outcome outcome = Outcome::kNotMine;
   size_t length = 0;
-  std::optional<KeyEvent> key;  // empty: a complete sequence that means nothing here
+  std::optional<InputEvent> event;  // empty: a complete sequence that means nothing here
 };
 
 Match NotMine() {
@@ -62,15 +62,15 @@ Match NotMine() {
 Match Partial() {
   return {Outcome::kPartial, 0, std::nullopt};
 }
-Match Complete(size_t length, std::optional<KeyEvent> key) {
-  return {Outcome::kComplete, length, key};
+Match Complete(size_t length, std::optional<InputEvent> event) {
+  return {Outcome::kComplete, length, event};
 }
 
-KeyEvent Extended(uint8_t code) {
-  return {KeyEvent::kKey, code, true};
+InputEvent Extended(uint8_t code) {
+  return KeyInput(code, true);
 }
-KeyEvent Plain(uint8_t code) {
-  return {KeyEvent::kKey, code, false};
+InputEvent Plain(uint8_t code) {
+  return KeyInput(code, false);
 }
 
 bool IsDigit(uint8_t b) {
@@ -215,7 +215,7 @@ std::optional<NamedKey> RxvtArrow(uint8_t final) {
   }
 }
 
-std::optional<KeyEvent> Named(std::optional<NamedKey> key, uint8_t modifiers) {
+std::optional<InputEvent> Named(std::optional<NamedKey> key, uint8_t modifiers) {
   if (!key) return std::nullopt;
   return NamedKeyEvent(*key, modifiers);
 }
@@ -229,7 +229,7 @@ Match ParseLinuxFunctionKey(std::string_view s) {
   return Complete(4, NamedKeyEvent(key, 0));
 }
 
-std::optional<KeyEvent> CsiKey(const Parameters& p, uint8_t final) {
+std::optional<InputEvent> CsiKey(const Parameters& p, uint8_t final) {
   uint8_t modifiers = ModifierBits(p.second);
   switch (final) {
     case '~':
@@ -276,7 +276,7 @@ Match ParseCsi(std::string_view s) {
 
 // The application keypad's keys after SS3: j to y and X stand for * + , - . /
 // 0 to 9 and =; M is Enter.
-std::optional<KeyEvent> KeypadKey(uint8_t final) {
+std::optional<InputEvent> KeypadKey(uint8_t final) {
   if (final == 'M') return Plain(key::kEnter);
   if (final == 'X') return Plain('=');
   if (final >= 'j' && final <= 'y')
@@ -332,9 +332,9 @@ Match ParseAltPrefix(std::string_view s, const KeyDecoderSettings& settings, boo
   if (next == key::kEsc) {
     Match inner = ParseEscapeSequence(s.substr(1), settings, timedOut);
     if (inner.outcome != Outcome::kComplete) return inner;
-    if (!inner.key || !inner.key->extended) return NotMine();
+    if (!inner.event || !inner.event->key.extended) return NotMine();
     for (size_t k = 0; k < kPcCodes.size(); ++k) {
-      if (kPcCodes[k].plain == inner.key->code)
+      if (kPcCodes[k].plain == inner.event->key.code)
         return Complete(inner.length + 1, NamedKeyEvent(static_cast<NamedKey>(k), kAlt));
     }
     return NotMine();
@@ -370,7 +370,7 @@ int Utf8Continuations(uint8_t lead) {
 // A byte with the eighth bit set, sent by a terminal whose Alt key sets it.
 Match ParseMetaByte(uint8_t byte) {
   uint8_t code = AltScanCode(byte & 0x7F);
-  return Complete(1, code ? std::optional<KeyEvent>(Extended(code)) : std::nullopt);
+  return Complete(1, code ? std::optional<InputEvent>(Extended(code)) : std::nullopt);
 }
 
 // A UTF-8 character typed on the keyboard: its code page 437 byte, if it has one.
@@ -386,16 +386,16 @@ Match ParseUtf8(std::string_view s, bool timedOut) {
     c = (c << 6) | (b & 0x3F);
   }
   auto code = Cp437FromUnicode(c);
-  return Complete(continuations + 1, code ? std::optional<KeyEvent>(Plain(*code)) : std::nullopt);
+  return Complete(continuations + 1, code ? std::optional<InputEvent>(Plain(*code)) : std::nullopt);
 }
 
 // A single byte below 128 that is no sequence's start.
-KeyEvent ControlOrCharacter(uint8_t byte) {
+InputEvent ControlOrCharacter(uint8_t byte) {
   switch (byte) {
     case 0:
       return Extended(key::kCtrlAt);
     case 3:
-      return {KeyEvent::kKeyboardBreak, 0, false};
+      return EventInput(InputEvent::kKeyboardBreak);
     case 127:
       return Plain(key::kBackspace);  // as most terminals send it
     default:
@@ -412,7 +412,7 @@ Match ParseAt(std::string_view s, const KeyDecoderSettings& settings, bool timed
 
 }  // namespace
 
-KeyEvent NamedKeyEvent(NamedKey key, uint8_t modifiers) {
+InputEvent NamedKeyEvent(NamedKey key, uint8_t modifiers) {
   const PcCodes& codes = kPcCodes[static_cast<size_t>(key)];
   if (modifiers & kCtrl) return Extended(codes.ctrl);
   if (modifiers & kAlt) return Extended(codes.alt);
@@ -437,7 +437,7 @@ DecodedKeys DecodeKeys(std::string_view bytes, unsigned waitedMs,
   while (out.consumed < bytes.size()) {
     Match m = ParseAt(bytes.substr(out.consumed), settings, timedOut);
     if (m.outcome != Outcome::kComplete) break;
-    if (m.key) out.keys.push_back(*m.key);
+    if (m.event) out.events.push_back(*m.event);
     out.consumed += m.length;
   }
   return out;

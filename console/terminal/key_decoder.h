@@ -60,7 +60,7 @@ struct KeyDecoderSettings {
 };
 
 struct DecodedKeys {
-  std::vector<KeyEvent> keys;
+  std::vector<InputEvent> events;  // keys and keyboard breaks
   // Bytes used; the rest (the start of a sequence that may still be
   // arriving) is to be passed again, with more bytes or more waiting.
   size_t consumed = 0;
@@ -74,7 +74,7 @@ DecodedKeys DecodeKeys(std::string_view bytes, unsigned waitedMs,
 
 // The keyboard's code for a named key with modifiers (Ctrl before Alt before
 // Shift, as far as the PC keyboard has a code for the combination).
-KeyEvent NamedKeyEvent(NamedKey key, uint8_t modifiers);
+InputEvent NamedKeyEvent(NamedKey key, uint8_t modifiers);
 
 // The PC scan code of Alt with a letter or digit, or 0 when it has none.
 uint8_t AltScanCode(uint8_t character);

@@ -94,25 +94,27 @@ class TerminalEdge final : public ConsoleEdge {
   // there is some.
   bool KeyWaiting() override {
     if (!ended_ && WaitForInput(0)) TakeNews();
-    return keyboardBreak_ || !keys_waiting_.empty() || ended_;
+    return keyboardBreak_ || ended_ ||
+           std::any_of(events_waiting_.begin(), events_waiting_.end(),
+                       [](const InputEvent& event) { return event.IsKeyboardInput(); });
   }
 
-  KeyEvent ReadKey() override {
+  InputEvent ReadInput() override {
     for (;;) {
       TakeNews();
       if (keyboardBreak_) {
         // The break empties the keyboard buffer, as Ctrl-Break does.
         keyboardBreak_ = false;
-        keys_waiting_.clear();
+        events_waiting_.clear();
         pending_.clear();
-        return {KeyEvent::kKeyboardBreak, 0, false};
+        return EventInput(InputEvent::kKeyboardBreak);
       }
-      if (!keys_waiting_.empty()) {
-        KeyEvent key = keys_waiting_.front();
-        keys_waiting_.pop_front();
-        return key;
+      if (!events_waiting_.empty()) {
+        InputEvent event = events_waiting_.front();
+        events_waiting_.pop_front();
+        return event;
       }
-      if (ended_) return {KeyEvent::kEndOfInput, 0, false};
+      if (ended_) return EventInput(InputEvent::kEndOfInput);
       WaitForInput(pending_.empty() ? -1 : RemainingSequenceWait());
     }
   }
@@ -189,13 +191,14 @@ class TerminalEdge final : public ConsoleEdge {
     unsigned waited = ended_ ? kSequenceWaitMs : MillisecondsSince(lastByte_);
     DecodedKeys decoded = DecodeKeys(pending_, waited, keys_);
     pending_.erase(0, decoded.consumed);
-    for (const KeyEvent& key : decoded.keys) {
-      if (key.kind == KeyEvent::kKeyboardBreak) {
+    for (const InputEvent& event : decoded.events) {
+      if (event.kind == InputEvent::kKeyboardBreak) {
         keyboardBreak_ = true;
-      } else if (key.kind == KeyEvent::kKey && !key.extended && key.code == key::kCtrlZ) {
+      } else if (event.kind == InputEvent::kKey && !event.key.extended &&
+                 event.key.code == key::kCtrlZ) {
         SuspendTerminalSession();
       } else {
-        keys_waiting_.push_back(key);
+        events_waiting_.push_back(event);
       }
     }
   }
@@ -206,7 +209,7 @@ class TerminalEdge final : public ConsoleEdge {
   KeyDecoderSettings keys_;
   std::string pending_;
   Clock::time_point lastByte_ = Clock::now();
-  std::deque<KeyEvent> keys_waiting_;
+  std::deque<InputEvent> events_waiting_;
   bool keyboardBreak_ = false;
   bool ended_ = false;
   Console* shown_ = nullptr;

@@ -122,6 +122,19 @@ TEST_F(KeyboardTest, KeyWaitingAtFrameRateShowsTheGridAsItStandsAndReadsNothing)
   EXPECT_EQ(edge.KeysLeft(), 1u);
 }
 
+TEST_F(KeyboardTest, EventsThatAreNotKeysArePassedOver) {
+  edge.Event(InputEvent::kResize).Event(InputEvent::kWheelUp).Key(key::kDown, true);
+  edge.Event(InputEvent::kWheelDown);
+  EXPECT_TRUE(KeyWaiting());
+  KeyPress key = ReadKeyPress();
+  EXPECT_EQ(key.code, key::kDown);
+  EXPECT_TRUE(key.extended);
+  EXPECT_TRUE(LastKeyExtended);
+  EXPECT_FALSE(KeyWaiting());  // a wheel event alone is no key
+  EXPECT_THROW(ReadKeyPress(), KeysExhausted);
+  EXPECT_EQ(edge.KeysLeft(), 0u);
+}
+
 TEST_F(KeyboardTest, ADelayedKeyIsStillReadAtOnce) {
   edge.KeyAfterPolls('q', false, 100);
   EXPECT_EQ(ReadKeyPress().code, 'q');

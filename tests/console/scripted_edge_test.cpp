@@ -9,24 +9,31 @@ namespace {
 using ScriptedEdgeTest = ConsoleTest;
 
 TEST_F(ScriptedEdgeTest, DeliversTheScriptInOrderThenThrows) {
-  edge.Type("ab").Key(key::kDel, true).Break().EndOfInput();
+  edge.Type("ab").Key(key::kDel, true).Event(InputEvent::kResize).Break().EndOfInput();
   struct {
-    KeyEvent::Kind kind;
+    InputEvent::Kind kind;
     uint8_t code;
     bool extended;
-  } expected[] = {{KeyEvent::kKey, 'a', false},
-                  {KeyEvent::kKey, 'b', false},
-                  {KeyEvent::kKey, key::kDel, true},
-                  {KeyEvent::kKeyboardBreak, 0, false},
-                  {KeyEvent::kEndOfInput, 0, false}};
+  } expected[] = {{InputEvent::kKey, 'a', false},         {InputEvent::kKey, 'b', false},
+                  {InputEvent::kKey, key::kDel, true},    {InputEvent::kResize, 0, false},
+                  {InputEvent::kKeyboardBreak, 0, false}, {InputEvent::kEndOfInput, 0, false}};
   for (const auto& e : expected) {
-    KeyEvent event = edge.ReadKey();
+    InputEvent event = edge.ReadInput();
     EXPECT_EQ(event.kind, e.kind);
-    EXPECT_EQ(event.code, e.code);
-    EXPECT_EQ(event.extended, e.extended);
+    EXPECT_EQ(event.key.code, e.code);
+    EXPECT_EQ(event.key.extended, e.extended);
   }
   EXPECT_EQ(edge.KeysLeft(), 0u);
-  EXPECT_THROW(edge.ReadKey(), KeysExhausted);
+  EXPECT_THROW(edge.ReadInput(), KeysExhausted);
+}
+
+TEST_F(ScriptedEdgeTest, KeyWaitingLooksPastEventsThatAreNotKeys) {
+  edge.Event(InputEvent::kResize).Event(InputEvent::kWheelDown);
+  EXPECT_FALSE(edge.KeyWaiting());
+  edge.KeyAfterPolls('x', false, 1);
+  EXPECT_FALSE(edge.KeyWaiting());  // the key's own delay still counts
+  EXPECT_TRUE(edge.KeyWaiting());
+  EXPECT_EQ(edge.KeysLeft(), 3u);
 }
 
 TEST_F(ScriptedEdgeTest, PresentTakesThePendingScrollsAndTheCursor) {

@@ -23,9 +23,9 @@ void RecordingEdge::Present(Console& console) {
                     console.cursorShape.startLine <= console.cursorShape.endLine});
 }
 
-KeyEvent RecordingEdge::ReadKey() {
+InputEvent RecordingEdge::ReadInput() {
   pollsAtLastRead = polls;
-  return ScriptedEdge::ReadKey();
+  return ScriptedEdge::ReadInput();
 }
 
 void SearchTest::Start(const TestManuscript& manuscript, uint8_t rows) {

@@ -26,7 +26,7 @@ struct BottomRowFrame {
 class RecordingEdge : public ScriptedEdge {
  public:
   void Present(Console& console) override;
-  KeyEvent ReadKey() override;
+  InputEvent ReadInput() override;
   std::vector<BottomRowFrame> frames;
   unsigned pollsAtLastRead = 0;  // polls before the last key was read
 };

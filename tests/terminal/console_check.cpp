@@ -48,7 +48,7 @@ void DrawChart(Console& console) {
               (console.colourDisplay ? " COLOUR" : " MONOCHROME"));
 }
 
-void ShowKey(Console& console, unsigned count, const KeyEvent& key) {
+void ShowKey(Console& console, unsigned count, const KeyPress& key) {
   PutLine(console, kKeyRow, 0x07,
           "KEY #" + std::to_string(count) + " code=" + std::to_string(key.code) +
               " ext=" + (key.extended ? "1" : "0") + " ");
@@ -76,12 +76,14 @@ int main() {
   PutLine(console, kKeyRow, 0x07, "KEY #0");
   for (unsigned count = 1;; ++count) {
     edge->Present(console);
-    KeyEvent key = edge->ReadKey();
-    if (key.kind == KeyEvent::kKeyboardBreak) {
+    InputEvent event = edge->ReadInput();
+    if (event.kind == InputEvent::kKeyboardBreak) {
       edge->Farewell("^C\n");
       return 255;
     }
-    if (key.kind == KeyEvent::kEndOfInput) return 0;
+    if (event.kind == InputEvent::kEndOfInput) return 0;
+    if (event.kind != InputEvent::kKey) continue;
+    const KeyPress key = event.key;
     if (!key.extended && key.code == 'q') return 0;
     if (!key.extended && key.code == 'b') console.blinkEnabled = !console.blinkEnabled;
     ShowKey(console, count, key);

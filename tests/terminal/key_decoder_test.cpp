@@ -12,23 +12,23 @@
 
 namespace {
 
-KeyEvent X(uint8_t code) {
-  return {KeyEvent::kKey, code, true};
+InputEvent X(uint8_t code) {
+  return KeyInput(code, true);
 }
-KeyEvent K(uint8_t code) {
-  return {KeyEvent::kKey, code, false};
+InputEvent K(uint8_t code) {
+  return KeyInput(code, false);
 }
-const KeyEvent kBreak{KeyEvent::kKeyboardBreak, 0, false};
+const InputEvent kBreak = EventInput(InputEvent::kKeyboardBreak);
 
-std::string Describe(const std::vector<KeyEvent>& keys) {
+std::string Describe(const std::vector<InputEvent>& events) {
   std::string out;
-  for (const KeyEvent& k : keys) {
-    if (k.kind == KeyEvent::kKeyboardBreak)
+  for (const InputEvent& e : events) {
+    if (e.kind == InputEvent::kKeyboardBreak)
       out += "[break]";
-    else if (k.kind == KeyEvent::kEndOfInput)
-      out += "[end]";
+    else if (e.kind == InputEvent::kKey)
+      out += (e.key.extended ? "[x" : "[") + std::to_string(e.key.code) + "]";
     else
-      out += (k.extended ? "[x" : "[") + std::to_string(k.code) + "]";
+      out += "[event " + std::to_string(e.kind) + "]";
   }
   return out;
 }
@@ -36,7 +36,7 @@ std::string Describe(const std::vector<KeyEvent>& keys) {
 struct Case {
   const char* what;
   std::string bytes;
-  std::vector<KeyEvent> keys;
+  std::vector<InputEvent> keys;
 };
 
 // Complete input, decoded without waiting: every byte must be used.
@@ -127,7 +127,7 @@ TEST(KeyDecoder, DecodesEveryCompleteForm) {
   KeyDecoderSettings settings;
   for (const Case& c : kCompleteCases) {
     DecodedKeys out = DecodeKeys(c.bytes, 0, settings);
-    EXPECT_EQ(Describe(out.keys), Describe(c.keys)) << c.what;
+    EXPECT_EQ(Describe(out.events), Describe(c.keys)) << c.what;
     EXPECT_EQ(out.consumed, c.bytes.size()) << c.what;
   }
 }
@@ -138,7 +138,7 @@ struct TailCase {
   const char* what;
   std::string bytes;
   size_t consumedEarly;
-  std::vector<KeyEvent> keysLate;
+  std::vector<InputEvent> keysLate;
 };
 
 const std::vector<TailCase> kTailCases = {
@@ -160,7 +160,7 @@ TEST(KeyDecoder, UnfinishedSequenceWaitsExactlyTheSequenceWait) {
       EXPECT_EQ(early.consumed, c.consumedEarly) << c.what << " after " << waited << " ms";
     }
     DecodedKeys late = DecodeKeys(c.bytes, kSequenceWaitMs, settings);
-    EXPECT_EQ(Describe(late.keys), Describe(c.keysLate)) << c.what;
+    EXPECT_EQ(Describe(late.events), Describe(c.keysLate)) << c.what;
     EXPECT_EQ(late.consumed, c.bytes.size()) << c.what;
   }
 }
@@ -174,8 +174,8 @@ TEST(KeyDecoder, SequenceSplitAcrossReadsDecodesOnceWhole) {
     pending.erase(0, first.consumed);
     pending += whole.substr(split);
     DecodedKeys second = DecodeKeys(pending, 0, settings);
-    std::vector<KeyEvent> all = first.keys;
-    all.insert(all.end(), second.keys.begin(), second.keys.end());
+    std::vector<InputEvent> all = first.events;
+    all.insert(all.end(), second.events.begin(), second.events.end());
     EXPECT_EQ(Describe(all), Describe({K('x'), X(key::kCtrlPgDn), K('y')})) << "split at " << split;
   }
 }
@@ -184,7 +184,7 @@ TEST(KeyDecoder, TerminalSequencesComeBeforeTheCommonForms) {
   KeyDecoderSettings settings;
   settings.terminalSequences = {{"\x1b[4~", NamedKey::kF12, 0}, {"\x1bXY", NamedKey::kUp, kAlt}};
   DecodedKeys out = DecodeKeys("\x1b[4~\x1bXY", 0, settings);
-  EXPECT_EQ(Describe(out.keys), Describe({X(key::FunctionKey(12)), X(key::kAltUp)}));
+  EXPECT_EQ(Describe(out.events), Describe({X(key::FunctionKey(12)), X(key::kAltUp)}));
   DecodedKeys partial = DecodeKeys("\x1bX", 0, settings);
   EXPECT_EQ(partial.consumed, 0u);
 }
@@ -194,7 +194,7 @@ TEST(KeyDecoder, EightBitBytesOutsideUtf8AreMetaKeys) {
   settings.utf8 = false;
   DecodedKeys out = DecodeKeys("\xc3\xe3\xb1\xa9", 0, settings);
   // Alt-C twice, Alt-1, and a byte whose low half is no letter or digit.
-  EXPECT_EQ(Describe(out.keys), Describe({X(key::kAltC), X(key::kAltC), X(key::kAlt1)}));
+  EXPECT_EQ(Describe(out.events), Describe({X(key::kAltC), X(key::kAltC), X(key::kAlt1)}));
   EXPECT_EQ(out.consumed, 4u);
 }
 
