@@ -185,9 +185,7 @@ void StartHeadlessReader(ConsoleEdge& edge, const Text& text) {
   if (bytes.size() != image.bytes.size()) throw std::runtime_error("not an image: " + text.image);
   std::copy(bytes.begin(), bytes.end(), image.bytes.begin());
   BindImage(image);
-  StartConsole(edge, 25, true);
-  StartWindowService();
-  StartKeyboardService();
+  ResetConsole(edge, 25, true);
   View = ViewState{};
   View.lineCount = Header().lineCount();
   ApplyScheme(0);

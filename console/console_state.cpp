@@ -2,7 +2,9 @@
 // works on this one record; the edge only reads it when it presents.
 #include "console/console_state.h"
 
+#include "console/keyboard.h"
 #include "console/screen_writer.h"
+#include "console/windows.h"
 
 namespace {
 
@@ -14,15 +16,10 @@ uint8_t NormalEndFor(bool colourDisplay) {
   return colourDisplay ? 7 : 13;
 }
 
-}  // namespace
-
-Console& TheConsole() {
-  static Console console;
-  return console;
-}
-
-void StartConsole(ConsoleEdge& edge, uint8_t rows, bool colourDisplay,
-                  TextAttribute startAttribute) {
+// The console layer itself: the grid, the cursor, the attributes and the
+// edge; every other value at its default until its service starts.
+void StartConsoleLayer(ConsoleEdge& edge, uint8_t rows, bool colourDisplay,
+                       TextAttribute startAttribute) {
   Console& console = TheConsole();
   console = Console{};
   console.screenRows = rows == 0 ? 1 : rows;  // a grid always has a row to write on
@@ -40,5 +37,20 @@ void StartConsole(ConsoleEdge& edge, uint8_t rows, bool colourDisplay,
   console.edge = &edge;
   // Until start-up classifies the display, the classification follows the
   // display kind, so that blink switching is right from the first call.
-  VideoType = ClassifyDisplay();
+  console.videoType = ClassifyDisplay();
+}
+
+}  // namespace
+
+Console& TheConsole() {
+  static Console console;
+  return console;
+}
+
+void ResetConsole(ConsoleEdge& edge, uint8_t rows, bool colourDisplay,
+                  TextAttribute startAttribute) {
+  StartConsoleLayer(edge, rows, colourDisplay, startAttribute);
+  DetectDisplay();
+  StartWindowService();
+  StartKeyboardService();
 }

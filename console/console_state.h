@@ -1,9 +1,11 @@
-// The console: the one program-wide record of the text screen as the reader
-// sees it. The cell grid (ScreenBase), the cursor with its shape, the output
-// area that cursor writes and scrolling are confined to, the current
-// attribute, the display kind and the blink switch. Everything that paints the
-// screen goes through the operations of screen_writer.h, cursor.h,
-// console_output.h and windows.h; the edge only reads this record to show it.
+// The console: the one program-wide record of the console subsystem. The
+// text screen as the reader sees it (the cell grid, ScreenBase; the cursor
+// with its shape; the output area that cursor writes and scrolling are
+// confined to; the current attribute, the display kind and the blink switch),
+// the display classification, the window stack and the keyboard service's
+// values. Everything that paints the screen goes through the operations of
+// screen_writer.h, cursor.h, console_output.h and windows.h; the edge only
+// reads this record to show it.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +37,16 @@ struct CursorShape {
   uint8_t endLine = 7;
 };
 
+using CellBlock = std::vector<uint8_t>;  // cells in row order, two bytes each
+
+// One open pop-up window: the cells under it and the cursor it found.
+struct WindowRecord {
+  CellBlock savedCells;
+  uint8_t left, top, right, bottom;
+  uint8_t cursorColumn, cursorRow;
+  uint8_t cursorStartLine, cursorEndLine;
+};
+
 struct Console {
   uint8_t screenRows = 25;
   std::vector<uint8_t> cells;  // screenRows * 160 bytes: character, attribute
@@ -52,15 +64,30 @@ struct Console {
   bool framePresented = false;
   uint64_t lastFrameAt = 0;
   ConsoleEdge* edge = nullptr;
+
+  // The display as start-up classifies it (VideoType): 1 monochrome, 2 colour
+  // without an EGA or better, 3 colour with one.
+  uint8_t videoType = 3;
+  bool retraceWait = false;  // cell accesses wait for a retrace; never on a terminal
+
+  uint8_t normalCursorStart = 6;          // first scan line of the visible cursor
+  std::vector<WindowRecord> windowStack;  // the open windows, most recent last
+
+  bool lastKeyExtended = false;    // the extended flag of the last key read
+  bool monochromeDisplay = false;  // the keyboard service's own view of the display
+  bool insertMode = true;          // the line editor's mode, kept from field to field
 };
 
 // The program-wide console.
 Console& TheConsole();
 
-// Starts the console layer on an edge: a blank grid of `rows` rows in
-// attribute 07h, cursor at (1,1), the given display kind and the attribute in
-// force at start. Also the way tests begin from a clean console.
-void StartConsole(ConsoleEdge& edge, uint8_t rows, bool colourDisplay,
+// The console's reset, the reader's first step: the console layer starts on
+// the edge (a blank grid of `rows` rows in 07h, the cursor at (1,1), the given
+// display kind, the attribute in force at start with bit 7 cleared), then the
+// screen writer detects the display, the window and cursor service and the
+// keyboard service start, in that order. Every console value is then at its
+// initial value, whatever the run before left.
+void ResetConsole(ConsoleEdge& edge, uint8_t rows, bool colourDisplay,
                   TextAttribute startAttribute = kPlainAttribute);
 
 // The attribute for writes at the cursor, clears and scrolling.

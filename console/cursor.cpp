@@ -6,8 +6,6 @@
 #include "console/console_state.h"
 #include "console/screen_writer.h"
 
-uint8_t NormalCursorStart = 6;
-
 namespace {
 
 uint8_t AreaHeight(const Console& console) {
@@ -55,7 +53,7 @@ void SetCursorShape(uint8_t startLine, uint8_t endLine) {
 }
 
 void ShowCursor() {
-  SetCursorShape(NormalCursorStart, IsColourDisplay() ? 7 : 13);
+  SetCursorShape(TheConsole().normalCursorStart, IsColourDisplay() ? 7 : 13);
 }
 
 void HideCursor() {

@@ -12,8 +12,6 @@ struct CursorState {
   uint8_t endLine;
 };
 
-extern uint8_t NormalCursorStart;
-
 void MoveCursor(uint8_t column, uint8_t row);
 uint8_t CursorColumn();
 uint8_t CursorRow();

@@ -13,9 +13,6 @@
 #include "console/program_end.h"
 #include "console/screen_writer.h"
 
-bool LastKeyExtended = false;
-bool MonochromeDisplay = false;
-
 namespace {
 
 constexpr int kBreakStatus = 255;
@@ -71,7 +68,7 @@ KeyPress ReadKeyPress() {
       case InputEvent::kEndOfInput:
         EndProgram(kNoInputStatus);  // no terminal left to show or restore anything
       case InputEvent::kKey:
-        LastKeyExtended = event.key.extended;
+        TheConsole().lastKeyExtended = event.key.extended;
         return event.key;
       case InputEvent::kResize:
       case InputEvent::kWheelUp:
@@ -112,6 +109,7 @@ CountedString UpperCaseString(const CountedString& text) {
 // Cell writes never wait for a retrace on a terminal, so there is no adapter
 // to probe beyond the display kind.
 void StartKeyboardService() {
-  InsertMode = true;
-  MonochromeDisplay = GetVideoMode() == 7;
+  Console& console = TheConsole();
+  console.insertMode = true;
+  console.monochromeDisplay = GetVideoMode() == 7;
 }

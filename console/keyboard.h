@@ -7,14 +7,9 @@
 #include "common/counted_string.h"
 #include "console/key_codes.h"
 
-// The extended flag of the last key read, program-wide.
-extern bool LastKeyExtended;
-// Whether the display is the monochrome one (video mode 7), learnt by
-// StartKeyboardService; it picks the line editor's cursor and field colours.
-extern bool MonochromeDisplay;
-
-// Waits for a key (the grid is presented first). A keyboard break writes "^C"
-// and a line end at the cursor and ends the program with status 255.
+// Waits for a key (the grid is presented first) and keeps its extended flag
+// in TheConsole().lastKeyExtended. A keyboard break writes "^C" and a line end
+// at the cursor and ends the program with status 255.
 KeyPress ReadKeyPress();
 // True when a key can be read without waiting; reads nothing. The grid is
 // presented first.
@@ -31,4 +26,6 @@ void Bell();
 
 CountedString UpperCaseString(const CountedString& text);
 
+// Insert mode on, and the display learnt: the monochrome one (video mode 7)
+// picks the line editor's cursor and field colours.
 void StartKeyboardService();

@@ -13,8 +13,6 @@
 #include "console/keyboard.h"
 #include "console/screen_writer.h"
 
-bool InsertMode = true;
-
 namespace {
 
 constexpr TextAttribute kColourFieldAttribute = 0x1F;      // white on blue
@@ -98,7 +96,7 @@ void Insert(Edit& edit, uint8_t character) {
 
 void TypeCharacter(Edit& edit, uint8_t character) {
   if (edit.position > edit.width) return;
-  if (InsertMode) {
+  if (TheConsole().insertMode) {
     Insert(edit, character);
   } else {
     Overwrite(edit, character);
@@ -141,7 +139,7 @@ void HandleExtendedKey(Edit& edit, uint8_t code) {
       DeleteUnderCursor(edit);
       break;
     case key::kIns:
-      InsertMode = !InsertMode;
+      TheConsole().insertMode = !TheConsole().insertMode;
       break;
     case key::kLeft:
       if (edit.position > 1) --edit.position;
@@ -175,7 +173,7 @@ void HandleKey(Edit& edit, const KeyPress& key) {
 }
 
 TextAttribute FieldAttribute() {
-  return MonochromeDisplay ? kMonochromeFieldAttribute : kColourFieldAttribute;
+  return TheConsole().monochromeDisplay ? kMonochromeFieldAttribute : kColourFieldAttribute;
 }
 
 }  // namespace
@@ -188,7 +186,7 @@ EditResult EditField(uint8_t startColumn, uint8_t row, uint8_t width,
   Truncate(edit.buffer, edit.width);
   MoveTo(edit, 0);
   WriteText(edit.buffer);
-  if (MonochromeDisplay) {
+  if (TheConsole().monochromeDisplay) {
     SetCursorShape(12, 13);
   } else {
     SetCursorShape(6, 7);

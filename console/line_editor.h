@@ -1,17 +1,14 @@
 // The one-line editor behind every text prompt: a field of a given width on
-// one row, Ins toggling insert mode for the whole run.
+// one row, Ins toggling insert mode (TheConsole().insertMode) for the run.
 #pragma once
 
 #include <cstdint>
 
 #include "common/counted_string.h"
 
-// Insert (true) or overwrite; starts as insert and lasts across fields.
-extern bool InsertMode;
-
 struct EditResult {
   CountedString text;
-  uint8_t endKey;  // 13, 27, or 72/80 with LastKeyExtended set
+  uint8_t endKey;  // Enter, Esc, or Up or Down with the extended flag set
 };
 
 EditResult EditField(uint8_t startColumn, uint8_t row, uint8_t width, const CountedString& initial);

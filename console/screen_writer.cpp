@@ -8,9 +8,6 @@
 
 #include "console/cell_run.h"
 
-uint8_t VideoType = 3;
-bool RetraceWait = false;
-
 namespace {
 
 constexpr uint8_t kBlank = ' ';
@@ -177,5 +174,5 @@ void EnableBlink(uint8_t videoType) {
 
 // The grid is always ScreenBase; only the retrace wait is left to decide.
 void DetectDisplay() {
-  RetraceWait = GetVideoMode() == 7 ? false : !IsEgaOrBetter();
+  TheConsole().retraceWait = GetVideoMode() == 7 ? false : !IsEgaOrBetter();
 }

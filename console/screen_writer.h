@@ -9,11 +9,6 @@
 #include "common/counted_string.h"
 #include "console/console_state.h"
 
-// 1 monochrome, 2 colour without EGA/VGA, 3 colour with it.
-extern uint8_t VideoType;
-// Whether cell accesses wait for a retrace; always false on a terminal.
-extern bool RetraceWait;
-
 using FrameStyle = uint16_t;
 
 // The colour numbers of the PC text palette, as the operations below take

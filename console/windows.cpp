@@ -5,8 +5,6 @@
 
 #include "console/cell_run.h"
 
-std::vector<WindowRecord> WindowStack;
-
 namespace {
 
 constexpr Cell kOffGridCell = {' ', kPlainAttribute};
@@ -77,15 +75,16 @@ uint8_t CellCharacter(uint8_t column, uint8_t row) {
 }
 
 void StartWindowService() {
-  WindowStack.clear();
-  NormalCursorStart = IsColourDisplay() ? 6 : 12;
+  Console& console = TheConsole();
+  console.windowStack.clear();
+  console.normalCursorStart = IsColourDisplay() ? 6 : 12;
 }
 
 // More than kMaxWindows windows are kept too: refusing one would make the
 // matching CloseWindow restore the wrong window's cells.
 void OpenWindow(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, uint8_t foreground,
                 uint8_t background, FrameStyle style) {
-  WindowRecord& window = WindowStack.emplace_back();
+  WindowRecord& window = TheConsole().windowStack.emplace_back();
   SaveBlock(left, top, right, bottom, window.savedCells);
   window.left = left;
   window.top = top;
@@ -100,10 +99,11 @@ void OpenWindow(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, uint8_
 }
 
 void CloseWindow() {
-  if (WindowStack.empty()) return;
-  const WindowRecord& window = WindowStack.back();
+  std::vector<WindowRecord>& stack = TheConsole().windowStack;
+  if (stack.empty()) return;
+  const WindowRecord& window = stack.back();
   RestoreBlock(window.left, window.top, window.right, window.bottom, window.savedCells);
   PlaceCursor(window.cursorColumn, window.cursorRow);
   SetCursorShape(window.cursorStartLine, window.cursorEndLine);
-  WindowStack.pop_back();
+  stack.pop_back();
 }

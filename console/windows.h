@@ -13,8 +13,6 @@ struct Cell {
   TextAttribute attribute;
 };
 
-using CellBlock = std::vector<uint8_t>;  // cells in row order, two bytes each
-
 void SaveBlock(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, CellBlock& destination);
 void RestoreBlock(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom,
                   const CellBlock& source);
@@ -23,18 +21,10 @@ void FillBlock(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, uint8_t
 Cell ReadCell(uint8_t column, uint8_t row);
 uint8_t CellCharacter(uint8_t column, uint8_t row);
 
-struct WindowRecord {
-  CellBlock savedCells;
-  uint8_t left, top, right, bottom;
-  uint8_t cursorColumn, cursorRow;
-  uint8_t cursorStartLine, cursorEndLine;
-};
-
 inline constexpr unsigned kMaxWindows = 10;
 
-// The open windows, most recent last.
-extern std::vector<WindowRecord> WindowStack;
-
+// The window stack (TheConsole().windowStack) empty, the normal cursor shape
+// chosen for the display.
 void StartWindowService();
 void OpenWindow(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, uint8_t foreground,
                 uint8_t background, FrameStyle style);

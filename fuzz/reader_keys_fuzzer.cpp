@@ -200,7 +200,7 @@ void CheckAtKeyRead(bool inMainLoop) {
     Fail("the grid is not 80 columns by screenRows");
   }
   if (inMainLoop) {
-    if (!WindowStack.empty()) Fail("a window is left open in the main loop");
+    if (!TheConsole().windowStack.empty()) Fail("a window is left open in the main loop");
     if (CursorVisible()) Fail("the cursor shows in the main loop");
   }
 }

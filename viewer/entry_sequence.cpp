@@ -3,10 +3,8 @@
 // ProgramEnd; this is where it becomes the exit status.
 #include "viewer/entry_sequence.h"
 
-#include "console/keyboard.h"
+#include "console/console_state.h"
 #include "console/program_end.h"
-#include "console/screen_writer.h"
-#include "console/windows.h"
 #include "output/printer_stream.h"
 #include "viewer/main_loop.h"
 #include "viewer/startup.h"
@@ -27,11 +25,8 @@ int RunReader(ConsoleEdge& edge, const ReaderLaunch& launch) {
   const int argc = launch.argv ? launch.argc : 1;
   const char* const* argv = launch.argv ? launch.argv : kNoArguments;
   try {
-    StartConsole(edge, launch.rows, launch.colourDisplay, launch.startAttribute);
+    ResetConsole(edge, launch.rows, launch.colourDisplay, launch.startAttribute);
     OpenPrinter(launch.printerPath);
-    DetectDisplay();
-    StartWindowService();
-    StartKeyboardService();
     StartUp(argc, argv);
     MainLoop();
     ShutDown();

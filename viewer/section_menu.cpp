@@ -240,7 +240,7 @@ void RunMenu(uint8_t foreground, uint8_t background, TextAttribute highlight) {
 }
 
 void SectionMenu() {
-  DisableBlink(VideoType);
+  DisableBlink(TheConsole().videoType);
   MenuColours colours = ChooseColours();
   FillBlock(1, 1, kScreenColumns, View.screenRows, colours.foreground, colours.background, ' ');
   RunMenu(colours.foreground, colours.background, colours.highlight);

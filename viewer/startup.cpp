@@ -52,8 +52,8 @@ void StartUp(int argc, const char* const* argv) {
   SavedAttribute = CurrentAttribute();
   View = ViewState{};
   View.screenRows = ConsoleRows();
-  VideoType = ClassifyDisplay();
-  DisableBlink(VideoType);
+  TheConsole().videoType = ClassifyDisplay();
+  DisableBlink(TheConsole().videoType);
   ResetSearchState();
   ApplyColourParameter(argc, argv);
   View.lineCount = Header().lineCount();
@@ -73,7 +73,7 @@ void StartUp(int argc, const char* const* argv) {
 }
 
 void ShutDown() {
-  EnableBlink(VideoType);
+  EnableBlink(TheConsole().videoType);
   ShowCursor();
   CurrentAttribute() = SavedAttribute;
   ClearScreen();

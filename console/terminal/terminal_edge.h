@@ -8,7 +8,7 @@
 //   std::string error;
 //   std::unique_ptr<ConsoleEdge> edge = OpenTerminalEdge(facts, error);
 //   if (!edge) { std::fprintf(stderr, "%s\n", error.c_str()); return 1; }
-//   StartConsole(*edge, facts.rows, facts.colourDisplay);
+//   ResetConsole(*edge, facts.rows, facts.colourDisplay);
 //   int status = 0;
 //   try { ... } catch (const ProgramEnd& end) { status = end.status; }
 //   edge.reset();  // the terminal is given back, then the farewell text shows

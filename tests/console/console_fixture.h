@@ -19,10 +19,7 @@ class ConsoleTest : public ::testing::Test {
 
   void Restart(uint8_t rows, bool colour, TextAttribute startAttribute = 0x07) {
     edge = ScriptedEdge{};
-    StartConsole(edge, rows, colour, startAttribute);
-    DetectDisplay();
-    StartWindowService();
-    StartKeyboardService();
+    ResetConsole(edge, rows, colour, startAttribute);
   }
 
   // Fills every cell with a character that tells its row, in attribute 07h,

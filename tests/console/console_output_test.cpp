@@ -3,6 +3,7 @@
 #include "console/console_output.h"
 
 #include "console/cursor.h"
+#include "console/line_editor.h"
 #include "console_fixture.h"
 
 namespace {
@@ -182,10 +183,14 @@ TEST_F(ConsoleOutputTest, SetForegroundKeepsTheBackgroundAndClearsBitSeven) {
   }
 }
 
-TEST_F(ConsoleOutputTest, StartConsoleResetsTheRecord) {
+TEST_F(ConsoleOutputTest, ResetConsoleResetsTheWholeRecord) {
   SetOutputArea(3, 4);
   PutText(1, 1, 0x1E, Counted("x"));
   InsertLine();
+  OpenWindow(1, 1, 10, 5, 15, 1, 1);
+  edge.Key(key::kIns, true).Key(key::kEnter);
+  EditField(1, 25, 10, Counted("abc"));  // Ins turns insert mode off
+  TheConsole().lastKeyExtended = true;
   Restart(43, false, 0x9E);
   const Console& console = TheConsole();
   EXPECT_EQ(ConsoleRows(), 43);
@@ -197,6 +202,14 @@ TEST_F(ConsoleOutputTest, StartConsoleResetsTheRecord) {
   EXPECT_EQ(RowAttributes(1), AttributeRun(0x07, 80));
   EXPECT_TRUE(console.pendingScrolls.empty());
   EXPECT_EQ(console.edge, &edge);
+  // The services' values too, for the display now in force.
+  EXPECT_TRUE(console.windowStack.empty());
+  EXPECT_TRUE(console.insertMode);
+  EXPECT_FALSE(console.lastKeyExtended);
+  EXPECT_TRUE(console.monochromeDisplay);
+  EXPECT_EQ(console.normalCursorStart, 12);
+  EXPECT_EQ(console.videoType, 1);
+  EXPECT_FALSE(console.retraceWait);
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ TEST_F(KeyboardTest, ReadKeyPressSetsTheProgramWideExtendedFlag) {
     KeyPress key = ReadKeyPress();
     EXPECT_EQ(key.code, e.code);
     EXPECT_EQ(key.extended, e.extended);
-    EXPECT_EQ(LastKeyExtended, e.extended);
+    EXPECT_EQ(TheConsole().lastKeyExtended, e.extended);
   }
   EXPECT_THROW(ReadKeyPress(), KeysExhausted);
 }
@@ -129,7 +129,7 @@ TEST_F(KeyboardTest, EventsThatAreNotKeysArePassedOver) {
   KeyPress key = ReadKeyPress();
   EXPECT_EQ(key.code, key::kDown);
   EXPECT_TRUE(key.extended);
-  EXPECT_TRUE(LastKeyExtended);
+  EXPECT_TRUE(TheConsole().lastKeyExtended);
   EXPECT_FALSE(KeyWaiting());  // a wheel event alone is no key
   EXPECT_THROW(ReadKeyPress(), KeysExhausted);
   EXPECT_EQ(edge.KeysLeft(), 0u);
@@ -223,12 +223,12 @@ TEST(UpperCaseString, KeepsAllOfAFullString) {
 }
 
 TEST_F(KeyboardTest, StartKeyboardServiceResetsInsertModeAndLearnsTheDisplay) {
-  InsertMode = false;
+  TheConsole().insertMode = false;
   Restart(25, false);
-  EXPECT_TRUE(InsertMode);
-  EXPECT_TRUE(MonochromeDisplay);
+  EXPECT_TRUE(TheConsole().insertMode);
+  EXPECT_TRUE(TheConsole().monochromeDisplay);
   Restart(25, true);
-  EXPECT_FALSE(MonochromeDisplay);
+  EXPECT_FALSE(TheConsole().monochromeDisplay);
 }
 
 }  // namespace

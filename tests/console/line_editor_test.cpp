@@ -32,7 +32,7 @@ class EditFieldCases : public ConsoleTest, public ::testing::WithParamInterface<
 
 TEST_P(EditFieldCases, EditsTheTextAndTheField) {
   const EditCase& c = GetParam();
-  InsertMode = c.insertMode;
+  TheConsole().insertMode = c.insertMode;
   CurrentAttribute() = 0x1F;
   c.script(edge);
   EditResult result = EditField(kFieldColumn, kFieldRow, c.width, Counted(c.initial));
@@ -112,14 +112,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConsoleTest, InsModeLastsIntoTheNextFieldUntilTheServiceRestarts) {
-  ASSERT_TRUE(InsertMode);
+  ASSERT_TRUE(TheConsole().insertMode);
   edge.Key(key::kIns, true).Key(key::kEnter);
   EditField(1, 1, 10, Counted("abc"));
-  EXPECT_FALSE(InsertMode);
+  EXPECT_FALSE(TheConsole().insertMode);
   edge.Key(key::kHome, true).Type("X").Key(key::kEnter);
   EXPECT_EQ(ToStdString(EditField(1, 2, 10, Counted("abc")).text), "Xbc");
   StartKeyboardService();
-  EXPECT_TRUE(InsertMode);
+  EXPECT_TRUE(TheConsole().insertMode);
 }
 
 TEST_F(ConsoleTest, InsChangesNothingOnTheScreen) {
@@ -217,7 +217,7 @@ TEST_F(ConsoleTest, PromptFieldReportsTheEndingKey) {
     CountedString text = Counted("old");
     c.script(edge);
     EXPECT_EQ(PromptField(1, 25, 37, Counted("Find: "), text), c.key);
-    EXPECT_EQ(LastKeyExtended, c.extended);
+    EXPECT_EQ(TheConsole().lastKeyExtended, c.extended);
     EXPECT_EQ(ToStdString(text), c.text);
     EXPECT_EQ(RowText(25, 1, 10), "Find: " + c.text + Repeat(' ', 4 - c.text.size()));
   }

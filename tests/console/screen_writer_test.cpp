@@ -279,7 +279,7 @@ TEST_F(ScreenWriterTest, DisplayQueriesFollowTheDisplayKind) {
     EXPECT_EQ(IsColourDisplay(), c.colour);
     EXPECT_TRUE(IsEgaOrBetter());
     EXPECT_EQ(ClassifyDisplay(), c.videoType);
-    EXPECT_FALSE(RetraceWait);
+    EXPECT_FALSE(TheConsole().retraceWait);
   }
 }
 

@@ -25,7 +25,7 @@ TEST_F(WindowsTest, CursorShapesFollowTheDisplay) {
   } cases[] = {{true, 6, 7}, {false, 12, 13}};
   for (const auto& c : cases) {
     Restart(25, c.colour);
-    EXPECT_EQ(NormalCursorStart, c.start);
+    EXPECT_EQ(TheConsole().normalCursorStart, c.start);
     HideCursor();
     EXPECT_FALSE(CursorVisible());
     EXPECT_EQ(GetCursorState().startLine, 14);
@@ -127,8 +127,8 @@ TEST_F(WindowsTest, ClosingTheInformationBoxPutsEveryCellAndTheCursorBack) {
   std::vector<uint8_t> before = TheConsole().cells;
 
   OpenWindow(8, 6, 72, 20, 15, 1, 1);
-  ASSERT_EQ(WindowStack.size(), 1u);
-  EXPECT_EQ(WindowStack.back().savedCells.size(), 65u * 15u * 2u);
+  ASSERT_EQ(TheConsole().windowStack.size(), 1u);
+  EXPECT_EQ(TheConsole().windowStack.back().savedCells.size(), 65u * 15u * 2u);
   EXPECT_EQ(RowText(6, 8, 10), " \xDA\xC4");
   EXPECT_EQ(RowAttributes(13, 8, 72), AttributeRun(0x1F, 65));
   EXPECT_EQ(GetCursorState().column, 33);  // opening neither moves nor hides it
@@ -137,7 +137,7 @@ TEST_F(WindowsTest, ClosingTheInformationBoxPutsEveryCellAndTheCursorBack) {
   PlaceCursor(1, 1);
   HideCursor();
   CloseWindow();
-  EXPECT_TRUE(WindowStack.empty());
+  EXPECT_TRUE(TheConsole().windowStack.empty());
   EXPECT_EQ(TheConsole().cells, before);
   CursorState cursor = GetCursorState();
   EXPECT_EQ(cursor.column, 33);
@@ -178,7 +178,7 @@ TEST_F(WindowsTest, StartWindowServiceEmptiesTheStack) {
   OpenWindow(1, 1, 10, 10, 7, 0, 1);
   OpenWindow(1, 1, 10, 10, 7, 0, 1);
   StartWindowService();
-  EXPECT_TRUE(WindowStack.empty());
+  EXPECT_TRUE(TheConsole().windowStack.empty());
 }
 
 }  // namespace

@@ -56,10 +56,8 @@ void OutputTest::TearDown() {
 
 void OutputTest::Start(const TestManuscript& manuscript, uint8_t rows) {
   BindTestImage(manuscript);
-  StartConsole(edge, rows, true);
-  StartWindowService();
-  StartKeyboardService();
-  InsertMode = true;
+  ResetConsole(edge, rows, true);
+  TheConsole().insertMode = true;
   View = ViewState{};
   View.screenRows = rows;
   View.lineCount = Header().lineCount();

@@ -30,10 +30,8 @@ InputEvent RecordingEdge::ReadInput() {
 
 void SearchTest::Start(const TestManuscript& manuscript, uint8_t rows) {
   BindTestImage(manuscript);
-  StartConsole(edge, rows, true);
-  StartWindowService();
-  StartKeyboardService();
-  InsertMode = true;
+  ResetConsole(edge, rows, true);
+  TheConsole().insertMode = true;
   View = ViewState{};
   View.screenRows = rows;
   View.lineCount = Header().lineCount();

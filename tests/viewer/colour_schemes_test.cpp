@@ -48,7 +48,7 @@ TEST(ApplySchemeTest, NumbersAbove18GiveScheme18) {
 
 TEST(SetPromptAttributeTest, BlueStatusSchemesPromptOnBlack) {
   ScriptedEdge edge;
-  StartConsole(edge, 25, true);
+  ResetConsole(edge, 25, true);
   BindTestImage(NumberedLines(3));
   for (unsigned k = 0; k <= 20; ++k) {
     Header().setSchemeNumber(static_cast<uint8_t>(k));

@@ -51,7 +51,7 @@ TEST(InformationBoxTest, EmptyBoxStillWaitsForAKey) {
     EXPECT_EQ(PresentedRowText(edge, row, 10, 70), std::string(61, ' ')) << int{row};
     EXPECT_EQ(PresentedRowAttributes(edge, row, 8, 72), AttributeRun(0x07, 65)) << int{row};
   }
-  EXPECT_EQ(WindowStack.size(), 1u) << "still open while it waits";
+  EXPECT_EQ(TheConsole().windowStack.size(), 1u) << "still open while it waits";
 }
 
 TEST(InformationBoxTest, AnyKeyClosesItAndPutsEverythingBack) {
@@ -77,7 +77,7 @@ TEST(InformationBoxTest, AnyKeyClosesItAndPutsEverythingBack) {
     EXPECT_EQ(after.startLine, cursor.startLine);
     EXPECT_EQ(after.endLine, cursor.endLine);
     EXPECT_EQ(View.currentLine, 23) << int{code} << ": the page did not move";
-    EXPECT_TRUE(WindowStack.empty());
+    EXPECT_TRUE(TheConsole().windowStack.empty());
   }
 }
 

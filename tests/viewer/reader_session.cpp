@@ -46,7 +46,7 @@ TestManuscript TitledSections(const std::vector<std::string>& titles, unsigned l
 }
 
 void StartDisplay(ScriptedEdge& edge, const TestManuscript& manuscript, uint8_t rows) {
-  StartConsole(edge, rows, true);
+  ResetConsole(edge, rows, true);
   BindTestImage(manuscript);
   EvenMenuTitles();
   View = ViewState{};

@@ -78,7 +78,7 @@ TEST(StartUpTest, DisplayKindChoosesTheMarkingAttributes) {
     RunSession(edge, m, options);
     EXPECT_EQ(FoundAttribute, c.found);
     EXPECT_EQ(PromptAttribute, c.prompt);
-    EXPECT_EQ(VideoType, c.videoType);
+    EXPECT_EQ(TheConsole().videoType, c.videoType);
     EXPECT_EQ(TheConsole().blinkEnabled, c.blinkWhileRunning);
     EXPECT_EQ(CurrentAttribute(), BodyAttribute);
   }

@@ -73,7 +73,7 @@ std::optional<uint8_t> SchemeFromParameter(std::string_view parameter) {
   WriteText(message);
   WriteLineEnd();
   if (ConsoleEdge* edge = TheConsole().edge) edge->Farewell("\n" + message + "\n");
-  EnableBlink(VideoType);
+  EnableBlink(TheConsole().videoType);
   EndProgram(0);
 }
 
