@@ -43,7 +43,7 @@
 #include "output/output_range.h"
 #include "search/text_search.h"
 #include "viewer/display/colour_schemes.h"
-#include "viewer/display/view_state.h"
+#include "viewer/display/viewer_state.h"
 
 namespace fs = std::filesystem;
 
@@ -186,8 +186,8 @@ void StartHeadlessReader(ConsoleEdge& edge, const Text& text) {
   std::copy(bytes.begin(), bytes.end(), image.bytes.begin());
   BindImage(image);
   ResetConsole(edge, 25, true);
-  View = ViewState{};
-  View.lineCount = Header().lineCount();
+  View() = ViewState{};
+  View().lineCount = Header().lineCount();
   ApplyScheme(0);
   SetPromptAttribute();
 }
@@ -200,7 +200,7 @@ void PrepareGlobalScan(const std::string& word) {
   Search.pattern = UpperCaseString(Search.searchText);
   Search.repeating = true;
   OutputRange.first = 1;
-  OutputRange.last = View.lineCount;
+  OutputRange.last = View().lineCount;
 }
 
 void BM_ScanFindingNothing(benchmark::State& state) {
@@ -213,7 +213,7 @@ void BM_ScanFindingNothing(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   const double scans = static_cast<double>(state.iterations());
-  state.counters["lines"] = View.lineCount;
+  state.counters["lines"] = View().lineCount;
   state.counters["key_tests_per_scan"] = edge.polls / scans;
   // Less the one before the failure message's pause.
   state.counters["frames_per_scan"] = edge.presents / scans - 1;

@@ -37,7 +37,7 @@
 #include "manuscript/manuscript_image.h"
 #include "output/captured_printer.h"
 #include "output/printer_stream.h"
-#include "viewer/display/view_state.h"
+#include "viewer/display/viewer_state.h"
 #include "viewer/entry_sequence.h"
 #include "viewer/main_loop.h"
 
@@ -190,10 +190,10 @@ bool CalledFromMainLoop(void* caller) {
 }
 
 void CheckAtKeyRead(bool inMainLoop) {
-  if (View.currentLine != View.linesAbove + 1) Fail("currentLine is not linesAbove + 1");
-  if (View.shift > kWidestShift) Fail("the shift is past 193");
+  if (View().currentLine != View().linesAbove + 1) Fail("currentLine is not linesAbove + 1");
+  if (View().shift > kWidestShift) Fail("the shift is past 193");
   const Console& console = TheConsole();
-  if (console.screenRows != ExpectedRows || View.screenRows != ExpectedRows) {
+  if (console.screenRows != ExpectedRows || View().screenRows != ExpectedRows) {
     Fail("the screen rows changed");
   }
   if (console.cells.size() != size_t{ExpectedRows} * kRowBytes) {

@@ -8,7 +8,7 @@
 #include "console/keyboard.h"
 #include "viewer/display/bottom_row.h"
 #include "viewer/display/colour_schemes.h"
-#include "viewer/display/view_state.h"
+#include "viewer/display/viewer_state.h"
 
 namespace {
 
@@ -28,10 +28,10 @@ uint8_t ReadAcceptedKey(std::initializer_list<uint8_t> accepted) {
 }  // namespace
 
 uint8_t AskSingleKey(const CountedString& prompt, std::initializer_list<uint8_t> accepted) {
-  CurrentAttribute() = PromptAttribute;
-  MoveCursor(1, View.screenRows);
+  CurrentAttribute() = TheViewer().promptAttribute;
+  MoveCursor(1, View().screenRows);
   WriteAtCursor(prompt);
-  MoveCursor(static_cast<uint8_t>(CursorColumn() - 2), View.screenRows);
+  MoveCursor(static_cast<uint8_t>(CursorColumn() - 2), View().screenRows);
   ShowCursor();
   const uint8_t answer = ReadAcceptedKey(accepted);
   HideCursor();

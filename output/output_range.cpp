@@ -12,7 +12,7 @@
 #include "viewer/display/bottom_row.h"
 #include "viewer/display/colour_schemes.h"
 #include "viewer/display/status_lines.h"
-#include "viewer/display/view_state.h"
+#include "viewer/display/viewer_state.h"
 
 OutputRangeRecord OutputRange;
 
@@ -24,14 +24,14 @@ constexpr char kRangePrompt[] =
 // The lines now on the text rows, cut at the manuscript's last line.
 OutputRangeRecord ScreenRange() {
   const unsigned last =
-      std::min<unsigned>(View.linesAbove + View.screenRows - 2u, Header().lineCount());
-  return {static_cast<uint16_t>(View.linesAbove + 1), static_cast<uint16_t>(last)};
+      std::min<unsigned>(View().linesAbove + View().screenRows - 2u, Header().lineCount());
+  return {static_cast<uint16_t>(View().linesAbove + 1), static_cast<uint16_t>(last)};
 }
 
 OutputRangeRecord RangeFor(uint8_t answer) {
   switch (answer) {
     case 'S':
-      return {SectionFirstLine(View.currentLine), SectionLastLine(View.currentLine)};
+      return {SectionFirstLine(View().currentLine), SectionLastLine(View().currentLine)};
     case 'C':
       return ScreenRange();
     default:
@@ -44,9 +44,9 @@ OutputRangeRecord RangeFor(uint8_t answer) {
 void ChooseOutputRange() {
   uint8_t answer = AskSingleKey(Counted(kRangePrompt), {'W', 'S', 'C', key::kEnter, key::kEsc});
   if (answer == key::kEsc) {
-    PromptCancelled = key::kEsc;
+    TheViewer().promptCancelled = key::kEsc;
   } else {
-    PromptCancelled = 0;
+    TheViewer().promptCancelled = 0;
     // Enter is taken as S before the no-sections rule, so that Enter on a
     // manuscript without sections gives the whole manuscript.
     if (answer == key::kEnter) answer = 'S';

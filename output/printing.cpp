@@ -22,9 +22,8 @@
 #include "output/printer_stream.h"
 #include "viewer/display/bottom_row.h"
 #include "viewer/display/colour_schemes.h"
-#include "viewer/display/reader_state.h"
 #include "viewer/display/status_lines.h"
-#include "viewer/display/view_state.h"
+#include "viewer/display/viewer_state.h"
 #include "viewer/display/whole_number.h"
 
 uint16_t PageNumber = 1;
@@ -65,10 +64,10 @@ std::optional<PrinterKind> AskPrinterKind() {
 bool AskRangeAndPageLength() {
   for (;;) {
     ChooseOutputRange();
-    if (PromptCancelled == key::kEsc) return false;
+    if (TheViewer().promptCancelled == key::kEsc) return false;
     const CountedString answer =
         AskText(Counted("Printing page length: "), Counted(std::to_string(PageLength)));
-    if (PromptCancelled == key::kEsc) return false;
+    if (TheViewer().promptCancelled == key::kEsc) return false;
     const std::optional<int16_t> number = ReadPageLength(answer);
     PageLength = number.value_or(kStandardPageLength);
     if (number && PageLength >= kShortestPage && PageLength <= kLongestPage) return true;
@@ -76,7 +75,7 @@ bool AskRangeAndPageLength() {
 }
 
 void ShowPrintingBanner() {
-  PutText(1, View.screenRows, kBannerAttribute, Counted("  PRINTING (press Esc to cancel)  "));
+  PutText(1, View().screenRows, kBannerAttribute, Counted("  PRINTING (press Esc to cancel)  "));
 }
 
 // True when Esc was typed since the last line; other keys are thrown away.
@@ -124,7 +123,7 @@ WriteOutcome SendPageEnd() {
 }
 
 WriteOutcome PrintLine(uint16_t n) {
-  for (uint8_t c : MarginedLine(MarginString, n)) {
+  for (uint8_t c : MarginedLine(TheViewer().marginString, n)) {
     const WriteOutcome sent = PrintCharacter(c);
     if (sent != WriteOutcome::kWritten) return sent;
   }

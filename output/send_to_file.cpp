@@ -20,9 +20,8 @@
 #include "viewer/display/bottom_row.h"
 #include "viewer/display/colour_schemes.h"
 #include "viewer/display/page_display.h"
-#include "viewer/display/reader_state.h"
 #include "viewer/display/status_lines.h"
-#include "viewer/display/view_state.h"
+#include "viewer/display/viewer_state.h"
 
 CountedString SendFileName;
 
@@ -35,7 +34,7 @@ bool AskFileName() {
   CountedString answer = AskText(Counted("Filename to send to: "), SendFileName);
   Truncate(answer, kFileNameCapacity);
   SendFileName = answer;
-  if (PromptCancelled != key::kEsc) return true;
+  if (TheViewer().promptCancelled != key::kEsc) return true;
   DrawStatusBars();
   return false;
 }
@@ -43,7 +42,7 @@ bool AskFileName() {
 // True when the user lets an existing file be overwritten (Y or Enter).
 bool AllowOverwrite() {
   ShowCursor();
-  MoveCursor(1, View.screenRows);
+  MoveCursor(1, View().screenRows);
   DrawStatusBars();
   const uint8_t answer = AskSingleKey(Counted(" File already exists, Overwrite? (Y/N) Y "),
                                       {'Y', 'N', key::kEnter, key::kEsc});
@@ -63,7 +62,7 @@ void ShowProgressLine() {
   CountedString line = Counted(" . . . sending text to ");
   AppendText(line, UpperCaseString(SendFileName));
   AppendChar(line, ' ');
-  PutText(1, View.screenRows, PromptAttribute, line);
+  PutText(1, View().screenRows, TheViewer().promptAttribute, line);
 }
 
 // A file that could not be written whole: it keeps what reached it.
@@ -89,7 +88,7 @@ SendEnd EndOfFailedWrite(const BlockWriter& writer) {
 
 SendEnd SendLines(BlockWriter& writer) {
   if (!writer.Write(kTextFileOpening)) return EndOfFailedWrite(writer);
-  const CountedString margin = MarginString;
+  const CountedString margin = TheViewer().marginString;
   std::string bytes;
   for (unsigned n = OutputRange.first; n <= OutputRange.last; ++n) {
     bytes.clear();
@@ -127,7 +126,7 @@ void SendToPath(int fd, const std::string& path) {
 
 void SendToFile() {
   ChooseOutputRange();
-  if (PromptCancelled == key::kEsc) return;
+  if (TheViewer().promptCancelled == key::kEsc) return;
   if (!AskFileName()) return;
   const std::optional<std::string> path = PathOfFileName(SendFileName);
   if (!path) {

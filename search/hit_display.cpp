@@ -6,8 +6,7 @@
 #include "console/screen_writer.h"
 #include "console/windows.h"
 #include "manuscript/hit_columns.h"
-#include "viewer/display/reader_state.h"
-#include "viewer/display/view_state.h"
+#include "viewer/display/viewer_state.h"
 
 namespace {
 
@@ -18,7 +17,7 @@ constexpr uint8_t kHitRow = 12;
 void RecolourCell(uint8_t column, uint8_t row) {
   CountedString character;
   AppendChar(character, CellCharacter(column, row));
-  PutText(column, row, FoundAttribute, character);
+  PutText(column, row, TheViewer().foundAttribute, character);
 }
 
 }  // namespace
@@ -35,8 +34,8 @@ uint8_t PlaceViewOnHit(uint16_t line) {
 void MarkFoundText(uint16_t line, uint8_t row, uint8_t position, uint8_t length) {
   // Only text rows show manuscript lines; a screen too short for the hit row
   // has nothing to mark.
-  if (row < 2 || row >= View.screenRows) return;
-  const PlainTextColumns columns = ScreenColumnsOfPlainText(line, View.shift);
+  if (row < 2 || row >= View().screenRows) return;
+  const PlainTextColumns columns = ScreenColumnsOfPlainText(line, View().shift);
   for (unsigned p = position; p < unsigned{position} + length && p < columns.size(); ++p) {
     if (columns[p] != 0) RecolourCell(columns[p], row);
   }

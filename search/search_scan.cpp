@@ -16,7 +16,7 @@
 #include "viewer/display/colour_schemes.h"
 #include "viewer/display/page_display.h"
 #include "viewer/display/status_lines.h"
-#include "viewer/display/view_state.h"
+#include "viewer/display/viewer_state.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ constexpr uint8_t kMessageForeground = 14;  // yellow on black on every display
 constexpr uint8_t kMessageBackground = 0;
 
 uint8_t BottomRow() {
-  return View.screenRows;
+  return View().screenRows;
 }
 
 // A Repeat goes on after the last hit; before any hit it starts at the
@@ -47,7 +47,7 @@ bool EscWaiting() {
 
 void ShowProgress(unsigned n) {
   const int percent = ProgressPercent(n, OutputRange.first, OutputRange.last);
-  PutText(kProgressColumn, BottomRow(), PromptAttribute, ProgressText(percent));
+  PutText(kProgressColumn, BottomRow(), TheViewer().promptAttribute, ProgressText(percent));
 }
 
 void ShowHit(uint16_t line, uint8_t position) {
@@ -67,7 +67,7 @@ const char* FailureMessage() {
 }
 
 void ShowFailure() {
-  PutText(1, BottomRow(), BodyAttribute, RepeatChar(80, ' '));
+  PutText(1, BottomRow(), TheViewer().bodyAttribute, RepeatChar(80, ' '));
   PutTextCentred(1, 80, BottomRow(), kMessageForeground, kMessageBackground,
                  Counted(FailureMessage()));
   Pause(kFailurePause);
@@ -82,7 +82,7 @@ uint8_t FindInLine(const PreparedPattern& prepared, uint16_t n) {
 }
 
 void RunSearchScan() {
-  PutText(1, BottomRow(), PromptAttribute, Counted(" Searching (    ) "));
+  PutText(1, BottomRow(), TheViewer().promptAttribute, Counted(" Searching (    ) "));
   const PreparedPattern prepared = PreparePattern(Search.pattern);
   const unsigned last = OutputRange.last;
   // A Repeat takes no progress step at the first line it examines.

@@ -14,7 +14,7 @@
 #include "viewer/display/bottom_row.h"
 #include "viewer/display/colour_schemes.h"
 #include "viewer/display/status_lines.h"
-#include "viewer/display/view_state.h"
+#include "viewer/display/viewer_state.h"
 
 SearchState Search;
 
@@ -26,7 +26,7 @@ constexpr uint8_t kSearchTextCapacity = 80;
 // search text and the pattern as they were.
 bool AskSearchText() {
   CountedString text = AskText(Counted("Text to find: "), Search.searchText);
-  if (PromptCancelled == key::kEsc) return false;
+  if (TheViewer().promptCancelled == key::kEsc) return false;
   Truncate(text, kSearchTextCapacity);
   Search.searchText = text;
   Search.pattern = UpperCaseString(text);
@@ -53,8 +53,8 @@ uint8_t ReadScopeAnswer() {
 // " <G>lobal or <L>ocal search? " with the scope in force shown after it and
 // the cursor on that letter. Sets the scope and PromptCancelled.
 void AskScope() {
-  CurrentAttribute() = PromptAttribute;
-  MoveCursor(1, View.screenRows);
+  CurrentAttribute() = TheViewer().promptAttribute;
+  MoveCursor(1, View().screenRows);
   WriteAtCursor(Counted(" <G>lobal or <L>ocal search? "));
   WriteAtCursor(Counted(Search.localScope ? "L " : "G "));
   MoveCursor(static_cast<uint8_t>(CursorColumn() - 2), CursorRow());
@@ -62,9 +62,9 @@ void AskScope() {
   const uint8_t answer = ReadScopeAnswer();
   if (answer == 'G') Search.localScope = false;
   if (answer == 'L') Search.localScope = true;
-  if (answer == key::kEsc) PromptCancelled = key::kEsc;
+  if (answer == key::kEsc) TheViewer().promptCancelled = key::kEsc;
   HideCursor();
-  CurrentAttribute() = BodyAttribute;
+  CurrentAttribute() = TheViewer().bodyAttribute;
   DrawStatusBars();
 }
 
@@ -72,8 +72,8 @@ void AskScope() {
 // the line on the first text row.
 void SetRangeForScope() {
   if (Search.localScope) {
-    OutputRange.first = SectionFirstLine(View.currentLine);
-    OutputRange.last = SectionLastLine(View.currentLine);
+    OutputRange.first = SectionFirstLine(View().currentLine);
+    OutputRange.last = SectionLastLine(View().currentLine);
   } else {
     OutputRange.first = 1;
     OutputRange.last = Header().lineCount();
@@ -89,7 +89,7 @@ bool AskFindQuestions() {
   AskScope();
   // The range follows the scope shown even when the question was cancelled.
   SetRangeForScope();
-  if (PromptCancelled == key::kEsc) {
+  if (TheViewer().promptCancelled == key::kEsc) {
     DrawStatusBars();
     return false;
   }
@@ -103,7 +103,7 @@ void ResetSearchState() {
 }
 
 void FindText() {
-  PromptCancelled = 0;
+  TheViewer().promptCancelled = 0;
   if (!Search.repeating && !AskFindQuestions()) return;
   RunSearchScan();
 }

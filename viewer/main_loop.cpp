@@ -19,7 +19,7 @@
 #include "viewer/display/colour_schemes.h"
 #include "viewer/display/page_display.h"
 #include "viewer/display/status_lines.h"
-#include "viewer/display/view_state.h"
+#include "viewer/display/viewer_state.h"
 #include "viewer/information_box.h"
 #include "viewer/section_menu.h"
 #include "viewer/startup.h"
@@ -37,10 +37,10 @@ constexpr uint8_t FoldToUpper(uint8_t code) {
 
 // Lines moved by a page key: one less than the text rows, so one stays.
 uint16_t PageStep() {
-  return static_cast<uint16_t>(View.screenRows - 3);
+  return static_cast<uint16_t>(View().screenRows - 3);
 }
 uint16_t TextRows() {
-  return static_cast<uint16_t>(View.screenRows - 2);
+  return static_cast<uint16_t>(View().screenRows - 2);
 }
 
 void ShowFromLine(uint16_t line) {
@@ -49,15 +49,15 @@ void ShowFromLine(uint16_t line) {
 }
 
 void PageDown() {
-  if (View.currentLine + PageStep() < View.lineCount) {
-    ShowFromLine(static_cast<uint16_t>(View.currentLine + PageStep()));
+  if (View().currentLine + PageStep() < View().lineCount) {
+    ShowFromLine(static_cast<uint16_t>(View().currentLine + PageStep()));
   }
 }
 
 void PageUp() {
-  if (View.linesAbove == 0) return;
+  if (View().linesAbove == 0) return;
   ShowFromLine(
-      View.currentLine < TextRows() ? 1 : static_cast<uint16_t>(View.currentLine - PageStep()));
+      View().currentLine < TextRows() ? 1 : static_cast<uint16_t>(View().currentLine - PageStep()));
 }
 
 void GoHome() {
@@ -65,29 +65,30 @@ void GoHome() {
 }
 
 void GoEnd() {
-  if (TextRows() < View.lineCount) ShowFromLine(static_cast<uint16_t>(View.lineCount - PageStep()));
+  if (TextRows() < View().lineCount)
+    ShowFromLine(static_cast<uint16_t>(View().lineCount - PageStep()));
 }
 
 void ShiftLeft() {
-  if (View.shift == 0) return;
-  --View.shift;
+  if (View().shift == 0) return;
+  --View().shift;
   DrawPage();
 }
 
 void ShiftRight() {
-  if (View.shift > kLastWideningShift) return;
-  ++View.shift;
+  if (View().shift > kLastWideningShift) return;
+  ++View().shift;
   DrawPage();
 }
 
 void TabRight() {
-  if (View.shift > kLastWideningShift) return;
-  View.shift = static_cast<uint8_t>(View.shift + kTabShift);
+  if (View().shift > kLastWideningShift) return;
+  View().shift = static_cast<uint8_t>(View().shift + kTabShift);
   DrawPage();
 }
 
 void TabLeft() {
-  View.shift = View.shift >= kTabShift ? static_cast<uint8_t>(View.shift - kTabShift) : 0;
+  View().shift = View().shift >= kTabShift ? static_cast<uint8_t>(View().shift - kTabShift) : 0;
   DrawPage();
 }
 
@@ -119,10 +120,10 @@ uint8_t ReadQuitAnswer() {
 }
 
 void AskToQuit() {
-  MoveCursor(1, View.screenRows);
+  MoveCursor(1, View().screenRows);
   CurrentAttribute() = MakeAttribute(colour::kLightGrey, colour::kBlack);
   WriteAtCursor(Counted("  Quit? (Y/N) Y  "));
-  MoveCursor(static_cast<uint8_t>(CursorColumn() - 3), View.screenRows);
+  MoveCursor(static_cast<uint8_t>(CursorColumn() - 3), View().screenRows);
   ShowCursor();
   uint8_t answer = ReadQuitAnswer();
   if (answer == key::kEnter || answer == 'Y') {
@@ -178,11 +179,20 @@ const KeyTable& PlainKeys() {
   return table;
 }
 
+// The key to dispatch. While the loop waits for it, the viewer record says
+// so: nothing of a command is on the screen then.
+KeyPress ReadCommandKey() {
+  TheViewer().mainLoopWaiting = true;
+  const KeyPress key = ReadKeyPress();
+  TheViewer().mainLoopWaiting = false;
+  return key;
+}
+
 }  // namespace
 
 void MainLoop() {
   for (;;) {
-    KeyPress key = ReadKeyPress();
+    KeyPress key = ReadCommandKey();
     uint8_t code = FoldToUpper(key.code);
     (key.extended ? ExtendedKeys() : PlainKeys())[code]();
     DrawBottomStatus();

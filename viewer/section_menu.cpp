@@ -15,9 +15,8 @@
 #include "manuscript/menu_titles.h"
 #include "viewer/display/bottom_row.h"
 #include "viewer/display/page_display.h"
-#include "viewer/display/reader_state.h"
 #include "viewer/display/status_lines.h"
-#include "viewer/display/view_state.h"
+#include "viewer/display/viewer_state.h"
 
 namespace {
 
@@ -197,7 +196,7 @@ unsigned HandleCharacter(CountedString& prefix, uint8_t c, unsigned n, unsigned 
 
 void DrawMenuScreen(const MenuLayout& l, const MenuColours& colours) {
   ManuscriptHeader header = Header();
-  DrawFrame(1, 1, kScreenColumns, View.screenRows, colours.foreground, colours.background,
+  DrawFrame(1, 1, kScreenColumns, View().screenRows, colours.foreground, colours.background,
             kSingleLine);
   unsigned headings = std::min<unsigned>(header.headingCount(), layout::kMaxHeadings);
   for (unsigned t = 1; t <= headings; ++t) {
@@ -215,38 +214,39 @@ void RunMenu(uint8_t foreground, uint8_t background, TextAttribute highlight) {
   const MenuLayout l = LayOut(n);
   const TextAttribute normal = MakeAttribute(foreground, background);
   CountedString typedPrefix;
-  if (MenuSelection < 1 || MenuSelection > n) MenuSelection = 1;
+  uint8_t& selection = TheViewer().menuSelection;  // kept from one opening to the next
+  if (selection < 1 || selection > n) selection = 1;
 
   DrawMenuScreen(l, {foreground, background, highlight});
   ShowCursor();
-  DrawEntry(l, MenuSelection, highlight);
+  DrawEntry(l, selection, highlight);
   CurrentAttribute() = normal;
-  MoveCursor(18, static_cast<uint8_t>(View.screenRows - 1));
+  MoveCursor(18, static_cast<uint8_t>(View().screenRows - 1));
   WriteAtCursor(Counted("Use arrow keys or type letters: "));
 
   KeyPress key{};
   do {
     key = ReadKeyPress();
-    DrawEntry(l, MenuSelection, normal);
-    unsigned k = MenuSelection;
+    DrawEntry(l, selection, normal);
+    unsigned k = selection;
     k = key.extended ? MoveByExtendedKey(l, k, key.code)
                      : HandleCharacter(typedPrefix, key.code, n, k);
-    MenuSelection = static_cast<uint8_t>(k);
-    DrawEntry(l, MenuSelection, highlight);
+    selection = static_cast<uint8_t>(k);
+    DrawEntry(l, selection, highlight);
   } while (key.extended || (key.code != key::kEnter && key.code != key::kEsc));
 
-  PromptCancelled = key.code == key::kEsc ? key::kEsc : 0;
+  TheViewer().promptCancelled = key.code == key::kEsc ? key::kEsc : 0;
   HideCursor();
 }
 
 void SectionMenu() {
   DisableBlink(TheConsole().videoType);
   MenuColours colours = ChooseColours();
-  FillBlock(1, 1, kScreenColumns, View.screenRows, colours.foreground, colours.background, ' ');
+  FillBlock(1, 1, kScreenColumns, View().screenRows, colours.foreground, colours.background, ' ');
   RunMenu(colours.foreground, colours.background, colours.highlight);
-  if (PromptCancelled != key::kEsc) {
+  if (TheViewer().promptCancelled != key::kEsc) {
     // A damaged section table must not put the view before line 1.
-    SetTopLine(std::max<uint16_t>(1, Header().sectionFirstLine(MenuSelection)));
+    SetTopLine(std::max<uint16_t>(1, Header().sectionFirstLine(TheViewer().menuSelection)));
   }
   DrawStatusBars();
   DrawPage();

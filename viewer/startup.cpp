@@ -16,26 +16,11 @@
 #include "viewer/display/bottom_row.h"
 #include "viewer/display/colour_schemes.h"
 #include "viewer/display/page_display.h"
-#include "viewer/display/reader_state.h"
 #include "viewer/display/status_lines.h"
-#include "viewer/display/view_state.h"
+#include "viewer/display/viewer_state.h"
 #include "viewer/section_menu.h"
 
 namespace {
-
-constexpr TextAttribute kColourFoundAttribute = 0x30;
-constexpr TextAttribute kMonochromeFoundAttribute = 0x70;
-constexpr TextAttribute kMonochromePromptAttribute = 0x0F;
-
-void SetMarkingAttributes() {
-  if (IsColourDisplay()) {
-    FoundAttribute = kColourFoundAttribute;
-    SetPromptAttribute();
-  } else {
-    FoundAttribute = kMonochromeFoundAttribute;
-    PromptAttribute = kMonochromePromptAttribute;
-  }
-}
 
 void ShowFirstScreen() {
   if (Header().menuCount() >= 2) {
@@ -48,33 +33,31 @@ void ShowFirstScreen() {
 
 }  // namespace
 
-void StartUp(int argc, const char* const* argv) {
-  SavedAttribute = CurrentAttribute();
-  View = ViewState{};
-  View.screenRows = ConsoleRows();
-  TheConsole().videoType = ClassifyDisplay();
-  DisableBlink(TheConsole().videoType);
+// The resets come first: they only set values, so the order of start-up's
+// steps shows only where something reaches the screen or may end the run.
+void ResetReader(int argc, const char* const* argv) {
+  ResetViewer();
+  Console& console = TheConsole();
+  console.videoType = ClassifyDisplay();
+  DisableBlink(console.videoType);
   ResetSearchState();
-  ApplyColourParameter(argc, argv);
-  View.lineCount = Header().lineCount();
   SendFileName = CountedString{};
   OutputRange = OutputRangeRecord{};
-  PromptCancelled = 0;
-  View.shift = 0;
+  ApplyColourParameter(argc, argv);
   UseBodyAttribute();
-  SetMarkingAttributes();
-  FillBlock(1, 1, kScreenColumns, View.screenRows, colour::kLightGrey, colour::kBlack, ' ');
+  FillBlock(1, 1, kScreenColumns, View().screenRows, colour::kLightGrey, colour::kBlack, ' ');
   HideCursor();
-  SetTopLine(1);
-  MenuSelection = 1;
-  MarginString = FillString(' ', std::min<uint8_t>(Header().leftMargin(), kScreenColumns));
   EvenMenuTitles();
+}
+
+void StartUp(int argc, const char* const* argv) {
+  ResetReader(argc, argv);
   ShowFirstScreen();
 }
 
 void ShutDown() {
   EnableBlink(TheConsole().videoType);
   ShowCursor();
-  CurrentAttribute() = SavedAttribute;
+  CurrentAttribute() = TheViewer().savedAttribute;
   ClearScreen();
 }

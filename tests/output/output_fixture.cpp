@@ -20,9 +20,8 @@
 #include "viewer/display/bottom_row.h"
 #include "viewer/display/colour_schemes.h"
 #include "viewer/display/page_display.h"
-#include "viewer/display/reader_state.h"
 #include "viewer/display/status_lines.h"
-#include "viewer/display/view_state.h"
+#include "viewer/display/viewer_state.h"
 
 void RecordingEdge::Present(Console& console) {
   ScriptedEdge::Present(console);
@@ -58,16 +57,17 @@ void OutputTest::Start(const TestManuscript& manuscript, uint8_t rows) {
   BindTestImage(manuscript);
   ResetConsole(edge, rows, true);
   TheConsole().insertMode = true;
-  View = ViewState{};
-  View.screenRows = rows;
-  View.lineCount = Header().lineCount();
+  View() = ViewState{};
+  View().screenRows = rows;
+  View().lineCount = Header().lineCount();
   ApplyScheme(0);
   SetPromptAttribute();
   OutputRange = OutputRangeRecord{};
   SendFileName = CountedString{};
-  PromptCancelled = 0;
-  MarginString = CountedString{};
-  for (unsigned i = 0; i < manuscript.leftMargin && i < 80; ++i) AppendChar(MarginString, ' ');
+  TheViewer().promptCancelled = 0;
+  TheViewer().marginString = CountedString{};
+  for (unsigned i = 0; i < manuscript.leftMargin && i < 80; ++i)
+    AppendChar(TheViewer().marginString, ' ');
   HideCursor();
   UseBodyAttribute();
   DrawStatusBars();

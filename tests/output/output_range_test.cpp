@@ -8,7 +8,7 @@
 #include "console/grid_dump.h"
 #include "tests/output/output_fixture.h"
 #include "viewer/display/bottom_row.h"
-#include "viewer/display/view_state.h"
+#include "viewer/display/viewer_state.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ TEST_P(RangeAnswerTest, SetsTheRangeOfTheAnswer) {
 
   ChooseOutputRange();
 
-  EXPECT_EQ(PromptCancelled, 0);
+  EXPECT_EQ(TheViewer().promptCancelled, 0);
   EXPECT_EQ(OutputRange.first, c.first);
   EXPECT_EQ(OutputRange.last, c.last);
 }
@@ -92,7 +92,7 @@ TEST_F(OutputTest, EscLeavesTheRangeAndRedrawsTheStatusLine) {
 
   ChooseOutputRange();
 
-  EXPECT_EQ(PromptCancelled, key::kEsc);
+  EXPECT_EQ(TheViewer().promptCancelled, key::kEsc);
   EXPECT_EQ(OutputRange.first, 7);
   EXPECT_EQ(OutputRange.last, 9);
   EXPECT_EQ(RowText(25), statusRow);

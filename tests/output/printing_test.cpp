@@ -14,7 +14,7 @@
 #include "tests/output/output_fixture.h"
 #include "tests/support/stalled_fifo.h"
 #include "viewer/display/bottom_row.h"
-#include "viewer/display/view_state.h"
+#include "viewer/display/viewer_state.h"
 
 namespace {
 

@@ -12,9 +12,8 @@
 #include "viewer/display/bottom_row.h"
 #include "viewer/display/colour_schemes.h"
 #include "viewer/display/page_display.h"
-#include "viewer/display/reader_state.h"
 #include "viewer/display/status_lines.h"
-#include "viewer/display/view_state.h"
+#include "viewer/display/viewer_state.h"
 
 void RecordingEdge::Present(Console& console) {
   ScriptedEdge::Present(console);
@@ -32,15 +31,15 @@ void SearchTest::Start(const TestManuscript& manuscript, uint8_t rows) {
   BindTestImage(manuscript);
   ResetConsole(edge, rows, true);
   TheConsole().insertMode = true;
-  View = ViewState{};
-  View.screenRows = rows;
-  View.lineCount = Header().lineCount();
+  View() = ViewState{};
+  View().screenRows = rows;
+  View().lineCount = Header().lineCount();
   ApplyScheme(0);
   SetPromptAttribute();
-  FoundAttribute = kFound;
+  TheViewer().foundAttribute = kFound;
   ResetSearchState();
   OutputRange = OutputRangeRecord{};
-  PromptCancelled = 0;
+  TheViewer().promptCancelled = 0;
   HideCursor();
   UseBodyAttribute();
   DrawStatusBars();

@@ -17,7 +17,7 @@
 #include "tests/search/search_fixture.h"
 #include "viewer/display/bottom_row.h"
 #include "viewer/display/page_display.h"
-#include "viewer/display/view_state.h"
+#include "viewer/display/viewer_state.h"
 
 namespace {
 
@@ -69,8 +69,8 @@ TEST_P(HitPlacement, PutsTheHitLineOnItsRowAndMarksTheFoundText) {
   Start(m);
   Find("Needle", 'G');
 
-  EXPECT_EQ(View.currentLine, c.topLine);
-  EXPECT_EQ(View.linesAbove, c.topLine - 1);
+  EXPECT_EQ(View().currentLine, c.topLine);
+  EXPECT_EQ(View().linesAbove, c.topLine - 1);
   ExpectPageFrom(static_cast<uint16_t>(c.topLine), 623, 3);
   EXPECT_EQ(RowText(c.hitRow).substr(3, prefix.size() + 11), prefix + "nEEDle here");
   const unsigned first = 3 + prefix.size() + 1;
@@ -106,7 +106,7 @@ TEST_P(MarkedCells, AreTheCellsThatShowTheFoundText) {
   TestManuscript m = LinesWith(30, {{20, c.line}});
   m.leftMargin = c.margin;
   Start(m);
-  View.shift = c.shift;
+  View().shift = c.shift;
   Find(c.typed, 'G');
   ASSERT_EQ(Search.repeatStartLine, 21) << c.what;
   EXPECT_EQ(ColumnsIn(12, kFound), c.marked) << c.what;
@@ -142,7 +142,7 @@ TEST_F(SearchTest, MarkedCellsKeepTheirCharacters) {
 TEST_F(SearchTest, AHitRowBelowAShortScreenIsNotMarked) {
   Start(LinesWith(100, {{50, "needle"}}), 10);
   Find("needle", 'G');
-  EXPECT_EQ(View.currentLine, 40);
+  EXPECT_EQ(View().currentLine, 40);
   for (uint8_t row = 1; row <= 10; ++row) EXPECT_TRUE(ColumnsIn(row, kFound).empty()) << +row;
 }
 
@@ -154,14 +154,14 @@ TEST_F(SearchTest, RepeatGoesOnAtTheNextLineAndSkipsFurtherHitsInTheHitLine) {
   EXPECT_EQ(ColumnsIn(6, kFound), Span(1, 6));  // the leftmost one only
 
   Repeat();
-  EXPECT_EQ(View.currentLine, 1);
+  EXPECT_EQ(View().currentLine, 1);
   EXPECT_EQ(ColumnsIn(10, kFound), Span(3, 8));
   EXPECT_TRUE(ColumnsIn(6, kFound).empty());  // the page was drawn again
 
   Repeat();
   EXPECT_EQ(edge.frames.back().text.find("- Repeat (global) search unsuccessful -"), 20u);
   // A failure changes neither the view nor the page.
-  EXPECT_EQ(View.currentLine, 1);
+  EXPECT_EQ(View().currentLine, 1);
   EXPECT_EQ(Search.repeatStartLine, 10);
   EXPECT_EQ(ColumnsIn(10, kFound), Span(3, 8));
   EXPECT_TRUE(ShowsStatusLine());
@@ -201,7 +201,7 @@ TEST_P(FailureMessage, StandsCentredInYellowOnBlackDuringThePause) {
                                   AttributeRun(kMessage, c.message.size()) +
                                   AttributeRun(kBody, after))
       << c.what;
-  EXPECT_EQ(View.currentLine, 1) << c.what;
+  EXPECT_EQ(View().currentLine, 1) << c.what;
   EXPECT_TRUE(ShowsStatusLine()) << c.what;
 }
 
@@ -240,7 +240,7 @@ TEST_P(RepeatAfterAnOutputRange, ScansUpToThatRangesLastLine) {
   const RangeCase& c = GetParam();
   Start(LinesWith(400, {{300, "needle"}, {312, "needle"}, {320, "needle"}}));
   Find("needle", 'G');
-  ASSERT_EQ(View.currentLine, 290);
+  ASSERT_EQ(View().currentLine, 290);
   edge.Key(static_cast<uint8_t>(c.answer));
   ChooseOutputRange();
 
@@ -252,7 +252,7 @@ TEST_P(RepeatAfterAnOutputRange, ScansUpToThatRangesLastLine) {
     EXPECT_TRUE(edge.sleeps.empty());
   } else {
     EXPECT_EQ(Search.repeatStartLine, 313);
-    EXPECT_EQ(View.currentLine, 302);
+    EXPECT_EQ(View().currentLine, 302);
     EXPECT_NE(edge.frames.back().text.find("- Repeat (global) search unsuccessful -"),
               std::string::npos);
   }
@@ -347,7 +347,7 @@ TEST_F(SearchTest, RepeatTakesNoProgressStepAtItsFirstLine) {
   const unsigned before = edge.polls;
   Repeat();
   EXPECT_EQ(edge.polls, before);
-  EXPECT_EQ(View.currentLine, 75);
+  EXPECT_EQ(View().currentLine, 75);
 }
 
 // ---------------------------------------------------------------- Esc
@@ -359,13 +359,13 @@ TEST_F(SearchTest, EscAtTheTextPromptChangesNothing) {
   edge.frames.clear();
   edge.Type("other").Key(key::kEsc);
   FindText();
-  EXPECT_EQ(PromptCancelled, key::kEsc);
+  EXPECT_EQ(TheViewer().promptCancelled, key::kEsc);
   EXPECT_EQ(ToStdString(Search.searchText), "needle");
   EXPECT_EQ(ToStdString(Search.pattern), "NEEDLE");
   EXPECT_EQ(Search.repeatStartLine, 26);
   EXPECT_EQ(OutputRange.first, range.first);
   EXPECT_EQ(OutputRange.last, range.last);
-  EXPECT_EQ(View.currentLine, 15);
+  EXPECT_EQ(View().currentLine, 15);
   EXPECT_TRUE(ProgressFrames().empty());
   EXPECT_TRUE(edge.sleeps.empty());
   EXPECT_TRUE(ShowsStatusLine());
@@ -401,7 +401,7 @@ TEST_P(EscAtTheScopeQuestion, KeepsTheNewTextSetsTheRangeAndDoesNotScan) {
   EXPECT_EQ(OutputRange.last, c.last);
   EXPECT_TRUE(ProgressFrames().empty());
   EXPECT_TRUE(edge.sleeps.empty());
-  EXPECT_EQ(View.currentLine, 22);
+  EXPECT_EQ(View().currentLine, 22);
   EXPECT_TRUE(ShowsStatusLine());
 
   // The next Repeat uses the new text; before any hit it starts at the
@@ -427,7 +427,7 @@ TEST_F(SearchTest, EscDuringTheScanCancelsQuietly) {
   Repeat();
   EXPECT_EQ(edge.polls, 3u);
   EXPECT_EQ(edge.KeysLeft(), 0u);
-  EXPECT_EQ(View.currentLine, 50);
+  EXPECT_EQ(View().currentLine, 50);
   EXPECT_EQ(Search.repeatStartLine, 0);
   EXPECT_TRUE(edge.sleeps.empty());
   EXPECT_TRUE(ShowsStatusLine());
@@ -531,7 +531,7 @@ TEST_F(SearchTest, UpOrDownEndsTheTextPromptLikeEnter) {
     edge.Type("needle").Key(arrow, true).Key('G');
     FindText();
     EXPECT_EQ(Search.repeatStartLine, 31) << "arrow " << +arrow;
-    EXPECT_EQ(View.currentLine, 20) << "arrow " << +arrow;
+    EXPECT_EQ(View().currentLine, 20) << "arrow " << +arrow;
   }
 }
 

@@ -9,7 +9,7 @@
 #include "tests/viewer/reader_session.h"
 #include "viewer/display/colour_schemes.h"
 #include "viewer/display/status_lines.h"
-#include "viewer/display/view_state.h"
+#include "viewer/display/viewer_state.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ TEST(ShowMessageUntilEscTest, OnlyAPlainEscEndsIt) {
   EXPECT_EQ(edge.KeysLeft(), 1u) << "the key after Esc is left for the caller";
   const std::string shown = "  Cannot create.  Press Esc.  ";
   EXPECT_EQ(PresentedRowText(edge, 25), shown + statusLine.substr(shown.size()));
-  EXPECT_EQ(PresentedRowAttributes(edge, 25, 1, 30), AttributeRun(PromptAttribute, 30));
+  EXPECT_EQ(PresentedRowAttributes(edge, 25, 1, 30), AttributeRun(TheViewer().promptAttribute, 30));
   EXPECT_EQ(RowText(25), statusLine) << "the status line is drawn again";
 }
 
@@ -104,12 +104,12 @@ TEST(AskTextTest, EndingKeyGoesIntoPromptCancelled) {
     for (auto [code, extended] : c.keys) edge.Key(code, extended);
     CountedString result = AskText(Counted("Find:"), Counted("old"));
     EXPECT_EQ(ToStdString(result), c.result);
-    EXPECT_EQ(PromptCancelled, c.code);
+    EXPECT_EQ(TheViewer().promptCancelled, c.code);
     // While waiting the prompt stood on the bottom row behind one blank.
     EXPECT_EQ(PresentedRowText(edge, 25, 1, 6), " Find:");
     EXPECT_EQ(RowText(25), statusLine) << "both status lines drawn again";
     EXPECT_FALSE(CursorVisible());
-    EXPECT_EQ(CurrentAttribute(), BodyAttribute);
+    EXPECT_EQ(CurrentAttribute(), TheViewer().bodyAttribute);
   }
 }
 

@@ -26,9 +26,9 @@ constexpr SchemeRow kSchemes[19] = {
 };
 
 void ExpectScheme(unsigned k) {
-  EXPECT_EQ(BodyAttribute, kSchemes[k].body) << "scheme " << k;
-  EXPECT_EQ(EmphasisAttribute, kSchemes[k].emphasis) << "scheme " << k;
-  EXPECT_EQ(StatusAttribute, kSchemes[k].status) << "scheme " << k;
+  EXPECT_EQ(TheViewer().bodyAttribute, kSchemes[k].body) << "scheme " << k;
+  EXPECT_EQ(TheViewer().emphasisAttribute, kSchemes[k].emphasis) << "scheme " << k;
+  EXPECT_EQ(TheViewer().statusAttribute, kSchemes[k].status) << "scheme " << k;
 }
 
 TEST(ApplySchemeTest, EverySchemeGivesItsThreeAttributes) {
@@ -53,7 +53,7 @@ TEST(SetPromptAttributeTest, BlueStatusSchemesPromptOnBlack) {
   for (unsigned k = 0; k <= 20; ++k) {
     Header().setSchemeNumber(static_cast<uint8_t>(k));
     SetPromptAttribute();
-    EXPECT_EQ(PromptAttribute, (k == 4 || k == 7) ? 0x0F : 0x1F) << "scheme " << k;
+    EXPECT_EQ(TheViewer().promptAttribute, (k == 4 || k == 7) ? 0x0F : 0x1F) << "scheme " << k;
   }
 }
 
@@ -115,13 +115,13 @@ TEST(ApplyColourParameterTest, ParameterLeavesPromptsToTheManuscriptsScheme) {
   options.arguments = {"10"};
   RunSession(edge, m, options);
   ExpectScheme(10);
-  EXPECT_EQ(PromptAttribute, 0x1F);
+  EXPECT_EQ(TheViewer().promptAttribute, 0x1F);
 
   ScriptedEdge cycle;
   cycle.Key(key::kAltC, true);
   RunSession(cycle, m, options);
   ExpectScheme(4);  // the first Alt-C follows the manuscript's number
-  EXPECT_EQ(PromptAttribute, 0x0F);
+  EXPECT_EQ(TheViewer().promptAttribute, 0x0F);
 }
 
 TEST(ApplyColourParameterTest, InvalidParameterEndsWithTheMessageBeforeTheScreenIsFilled) {
@@ -169,7 +169,7 @@ TEST(CycleSchemeTest, StepsThroughTheSchemesAndRedraws) {
     RunSession(edge, m);
     ExpectScheme(c.expectedScheme);
     EXPECT_EQ(Header().schemeNumber(), c.expectedScheme);
-    EXPECT_EQ(PromptAttribute, c.expectedPrompt);
+    EXPECT_EQ(TheViewer().promptAttribute, c.expectedPrompt);
     const SchemeRow& s = kSchemes[c.expectedScheme];
     EXPECT_EQ(RowAttributes(1, 1, 1), AttributeRun(s.status, 1));
     EXPECT_EQ(RowAttributes(25, 1, 1), AttributeRun(s.status, 1));
@@ -188,7 +188,7 @@ TEST(CycleSchemeTest, MonochromeDisplayKeepsSchemeZero) {
   RunSession(edge, m, options);
   ExpectScheme(0);
   EXPECT_EQ(Header().schemeNumber(), 5);
-  EXPECT_EQ(PromptAttribute, 0x0F);
+  EXPECT_EQ(TheViewer().promptAttribute, 0x0F);
 }
 
 }  // namespace

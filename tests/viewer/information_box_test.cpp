@@ -8,7 +8,7 @@
 #include "console/grid_dump.h"
 #include "console/windows.h"
 #include "tests/viewer/reader_session.h"
-#include "viewer/display/view_state.h"
+#include "viewer/display/viewer_state.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ TEST(InformationBoxTest, AnyKeyClosesItAndPutsEverythingBack) {
     EXPECT_EQ(after.row, cursor.row);
     EXPECT_EQ(after.startLine, cursor.startLine);
     EXPECT_EQ(after.endLine, cursor.endLine);
-    EXPECT_EQ(View.currentLine, 23) << int{code} << ": the page did not move";
+    EXPECT_EQ(View().currentLine, 23) << int{code} << ": the page did not move";
     EXPECT_TRUE(TheConsole().windowStack.empty());
   }
 }

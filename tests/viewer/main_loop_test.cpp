@@ -9,7 +9,7 @@
 #include "console/grid_dump.h"
 #include "search/text_search.h"
 #include "tests/viewer/reader_session.h"
-#include "viewer/display/view_state.h"
+#include "viewer/display/viewer_state.h"
 
 namespace {
 
@@ -76,8 +76,8 @@ TEST(MainLoopTest, NavigationKeysMoveTheView) {
     Queue(edge, c.keys);
     SessionResult result = RunSession(edge, NumberedLines(c.lines));
     EXPECT_FALSE(result.ended) << c.name;
-    EXPECT_EQ(View.currentLine, c.expectedTopLine) << c.name;
-    EXPECT_EQ(View.linesAbove, c.expectedTopLine - 1) << c.name;
+    EXPECT_EQ(View().currentLine, c.expectedTopLine) << c.name;
+    EXPECT_EQ(View().linesAbove, c.expectedTopLine - 1) << c.name;
     EXPECT_EQ(RowText(2, 1, 10),
               ("Line " + std::to_string(c.expectedTopLine) + "    ").substr(0, 10))
         << c.name;
@@ -125,8 +125,8 @@ TEST(MainLoopTest, ShiftKeysStopAtTheirLimits) {
     TestManuscript m = NumberedLines(30);
     m.lines[0] = std::string(200, 'a') + "XYZ";
     RunSession(edge, m);
-    EXPECT_EQ(View.shift, c.expectedShift) << c.name;
-    EXPECT_EQ(View.currentLine, 1) << c.name;
+    EXPECT_EQ(View().shift, c.expectedShift) << c.name;
+    EXPECT_EQ(View().currentLine, 1) << c.name;
   }
 }
 
@@ -136,7 +136,7 @@ TEST(MainLoopTest, ShiftRedrawsThePage) {
   TestManuscript m = NumberedLines(30);
   m.lines[0] = std::string(190, 'a') + "XYZ";
   RunSession(edge, m);
-  ASSERT_EQ(View.shift, 189);
+  ASSERT_EQ(View().shift, 189);
   // A shifted row starts with a blank; at shift 189 the 190 a's are passed over.
   EXPECT_EQ(RowText(2, 1, 6), " XYZ  ");
 }
@@ -175,7 +175,7 @@ TEST(MainLoopTest, ExtendedKeysWithLetterCodesDoNotQuit) {
   edge.Key(key::kPgDn, true).Key(key::AltFunctionKey(10), true);
   SessionResult result = RunSession(edge, NumberedLines(100));
   EXPECT_FALSE(result.ended);
-  EXPECT_EQ(View.currentLine, 45);
+  EXPECT_EQ(View().currentLine, 45);
 }
 
 struct QuitCase {
@@ -243,7 +243,7 @@ TEST(MainLoopTest, DecliningTheQuitQuestionRestoresTheStatusLine) {
   RunSession(edge, NumberedLines(100));
   EXPECT_EQ(RowText(25), statusLine);
   EXPECT_FALSE(edge.presentedCursorVisible);
-  EXPECT_EQ(View.currentLine, 1);
+  EXPECT_EQ(View().currentLine, 1);
 }
 
 TEST(MainLoopTest, RepeatRunsTheSearchAgainFromTheLastHit) {
@@ -254,7 +254,7 @@ TEST(MainLoopTest, RepeatRunsTheSearchAgainFromTheLastHit) {
   m.lines[199] = "another needle";
   RunSession(edge, m);
   EXPECT_FALSE(Search.repeating) << "the repeating flag is cleared after the Repeat";
-  EXPECT_EQ(View.currentLine, 200 - 10) << "the second hit stands on row 12";
+  EXPECT_EQ(View().currentLine, 200 - 10) << "the second hit stands on row 12";
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "tests/viewer/reader_session.h"
 #include "viewer/display/colour_schemes.h"
 #include "viewer/display/status_lines.h"
-#include "viewer/display/view_state.h"
+#include "viewer/display/viewer_state.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ TEST(DrawPageTest, ShiftIsAppliedToEveryRow) {
   TestManuscript m = NumberedLines(5);
   m.lines[0] = "abcdef";
   StartDisplay(edge, m);
-  View.shift = 2;
+  View().shift = 2;
   DrawPage();
   EXPECT_EQ(RowText(2, 1, 5), " def ");
   EXPECT_EQ(RowText(3, 1, 6), " e 2  ");
@@ -107,13 +107,13 @@ TEST(LineMoveTest, LineDownScrollsAndDrawsTheFreedRow) {
   StartDisplay(edge, NumberedLines(30));
   DrawPage();
   LineDown();
-  EXPECT_EQ(View.currentLine, 2);
-  EXPECT_EQ(View.linesAbove, 1);
+  EXPECT_EQ(View().currentLine, 2);
+  EXPECT_EQ(View().linesAbove, 1);
   EXPECT_EQ(RowText(2), Padded("Line 2"));
   EXPECT_EQ(RowText(24), Padded("Line 24"));
   LineUp();
-  EXPECT_EQ(View.currentLine, 1);
-  EXPECT_EQ(View.linesAbove, 0);
+  EXPECT_EQ(View().currentLine, 1);
+  EXPECT_EQ(View().linesAbove, 0);
   EXPECT_EQ(RowText(2), Padded("Line 1"));
   EXPECT_EQ(RowText(24), Padded("Line 23"));
   EXPECT_EQ(TheConsole().pendingScrolls.size(), 2u);
@@ -138,8 +138,8 @@ TEST(LineMoveTest, NoMovePastEitherEnd) {
     std::string before = ScreenDump();
     TheConsole().pendingScrolls.clear();
     c.down ? LineDown() : LineUp();
-    EXPECT_EQ(View.currentLine, c.topLine);
-    EXPECT_EQ(View.linesAbove, c.topLine - 1);
+    EXPECT_EQ(View().currentLine, c.topLine);
+    EXPECT_EQ(View().linesAbove, c.topLine - 1);
     EXPECT_EQ(ScreenDump(), before);
     EXPECT_TRUE(TheConsole().pendingScrolls.empty());
   }

@@ -5,7 +5,7 @@
 
 #include "manuscript/menu_titles.h"
 #include "viewer/display/colour_schemes.h"
-#include "viewer/display/view_state.h"
+#include "viewer/display/viewer_state.h"
 #include "viewer/entry_sequence.h"
 
 SessionResult RunSession(ScriptedEdge& edge, const TestManuscript& manuscript,
@@ -49,11 +49,11 @@ void StartDisplay(ScriptedEdge& edge, const TestManuscript& manuscript, uint8_t 
   ResetConsole(edge, rows, true);
   BindTestImage(manuscript);
   EvenMenuTitles();
-  View = ViewState{};
-  View.screenRows = rows;
-  View.lineCount = static_cast<uint16_t>(manuscript.lines.size());
+  View() = ViewState{};
+  View().screenRows = rows;
+  View().lineCount = static_cast<uint16_t>(manuscript.lines.size());
   ApplyScheme(0);
-  PromptAttribute = 0x1F;
+  TheViewer().promptAttribute = 0x1F;
 }
 
 namespace {

@@ -10,8 +10,7 @@
 #include "manuscript/menu_titles.h"
 #include "tests/viewer/reader_session.h"
 #include "viewer/display/bottom_row.h"
-#include "viewer/display/reader_state.h"
-#include "viewer/display/view_state.h"
+#include "viewer/display/viewer_state.h"
 
 namespace {
 
@@ -171,9 +170,10 @@ TEST(SectionMenuKeysTest, KeysMoveTheHighlight) {
     TestManuscript m = TitledSections(NumberedTitles(c.count, 8), 200);
     for (unsigned k = 1; k <= c.count; ++k) m.sectionStarts[k - 1] = static_cast<uint16_t>(3 * k);
     RunSession(edge, m);
-    EXPECT_EQ(MenuSelection, c.expected) << c.name;
-    EXPECT_EQ(PromptCancelled, 0) << c.name;
-    EXPECT_EQ(View.currentLine, 3 * c.expected) << c.name << ": the section's first line on row 2";
+    EXPECT_EQ(TheViewer().menuSelection, c.expected) << c.name;
+    EXPECT_EQ(TheViewer().promptCancelled, 0) << c.name;
+    EXPECT_EQ(View().currentLine, 3 * c.expected)
+        << c.name << ": the section's first line on row 2";
     EXPECT_EQ(RowText(2, 1, 8), "Line " + std::to_string(3 * c.expected) +
                                     std::string(3 - std::to_string(3 * c.expected).size(), ' '))
         << c.name;
@@ -209,7 +209,7 @@ TEST(SectionMenuKeysTest, TypedLettersChooseByTheLongestMatch) {
     Edge edge;
     edge.Type(c.typed).Key(key::kEnter);
     RunSession(edge, TitledSections(titles));
-    EXPECT_EQ(MenuSelection, c.expected) << c.typed;
+    EXPECT_EQ(TheViewer().menuSelection, c.expected) << c.typed;
   }
 }
 
@@ -225,7 +225,7 @@ TEST(SectionMenuKeysTest, TypedPrefixIsShownAndHoldsTwentyCharacters) {
   RunSession(erase, TitledSections({"Alpha", "Beta"}));
   EXPECT_EQ(RowText(24, 50, 52), "   ");
   EXPECT_EQ(TheConsole().cursorColumn, 50);
-  EXPECT_EQ(MenuSelection, 1);
+  EXPECT_EQ(TheViewer().menuSelection, 1);
 }
 
 TEST(SectionMenuTest, EscLeavesTheViewAndTheNextOpeningKeepsTheHighlight) {
@@ -237,7 +237,7 @@ TEST(SectionMenuTest, EscLeavesTheViewAndTheNextOpeningKeepsTheHighlight) {
   TestManuscript m = TitledSections({"One", "Two", "Three", "Four", "Five"}, 200);
   m.sectionStarts = {1, 40, 80, 120, 160};
   RunSession(edge, m);
-  EXPECT_EQ(MenuSelection, 4) << "the highlight left with Esc";
+  EXPECT_EQ(TheViewer().menuSelection, 4) << "the highlight left with Esc";
   EXPECT_EQ(RowAttributes(14, 39, 43), AttributeRun(0x30, 5)) << "entry 4 highlighted again";
   EXPECT_EQ(RowAttributes(13, 39, 43), AttributeRun(0x1F, 5));
 
@@ -245,8 +245,8 @@ TEST(SectionMenuTest, EscLeavesTheViewAndTheNextOpeningKeepsTheHighlight) {
   after.Key(key::kDown, true).Key(key::kDown, true).Key(key::kEnter);
   after.Type("M").Key(key::kDown, true).Key(key::kEsc);
   RunSession(after, m);
-  EXPECT_EQ(PromptCancelled, key::kEsc);
-  EXPECT_EQ(View.currentLine, 80) << "Esc leaves the view where section 3 put it";
+  EXPECT_EQ(TheViewer().promptCancelled, key::kEsc);
+  EXPECT_EQ(View().currentLine, 80) << "Esc leaves the view where section 3 put it";
   EXPECT_EQ(RowText(2, 1, 7), "Line 80");
   EXPECT_EQ(RowText(25, 2, 3), "L:") << "the status lines are drawn again";
   EXPECT_FALSE(CursorVisible());
@@ -258,7 +258,7 @@ TEST(SectionMenuTest, EscAtStartShowsThePageAtLineOne) {
   TestManuscript m = TitledSections({"One", "Two"}, 200);
   m.sectionStarts = {1, 100};
   RunSession(edge, m);
-  EXPECT_EQ(View.currentLine, 1);
+  EXPECT_EQ(View().currentLine, 1);
   EXPECT_EQ(RowText(2, 1, 7), "Line 1 ");
   EXPECT_EQ(RowText(1, 41, 45), "\x15-One");
 }

@@ -12,8 +12,7 @@
 #include "search/text_search.h"
 #include "tests/viewer/reader_session.h"
 #include "viewer/display/colour_schemes.h"
-#include "viewer/display/reader_state.h"
-#include "viewer/display/view_state.h"
+#include "viewer/display/viewer_state.h"
 
 namespace {
 
@@ -49,7 +48,7 @@ TEST(StartUpTest, ScreenRowsComeFromTheConsole) {
     SessionOptions options;
     options.rows = rows;
     RunSession(edge, NumberedLines(100), options);
-    EXPECT_EQ(View.screenRows, rows);
+    EXPECT_EQ(View().screenRows, rows);
     EXPECT_EQ(RowText(rows - 1, 1, 8), "Line " + std::to_string(rows - 2) + " ");
     EXPECT_EQ(RowText(rows, 1, 4), " L: ");
   }
@@ -76,11 +75,11 @@ TEST(StartUpTest, DisplayKindChoosesTheMarkingAttributes) {
     SessionOptions options;
     options.colourDisplay = c.colourDisplay;
     RunSession(edge, m, options);
-    EXPECT_EQ(FoundAttribute, c.found);
-    EXPECT_EQ(PromptAttribute, c.prompt);
+    EXPECT_EQ(TheViewer().foundAttribute, c.found);
+    EXPECT_EQ(TheViewer().promptAttribute, c.prompt);
     EXPECT_EQ(TheConsole().videoType, c.videoType);
     EXPECT_EQ(TheConsole().blinkEnabled, c.blinkWhileRunning);
-    EXPECT_EQ(CurrentAttribute(), BodyAttribute);
+    EXPECT_EQ(CurrentAttribute(), TheViewer().bodyAttribute);
   }
 }
 
@@ -94,7 +93,7 @@ TEST(StartUpTest, MarginStringHoldsTheMarginCutTo80) {
     TestManuscript m = NumberedLines(10);
     m.leftMargin = c.margin;
     RunSession(edge, m);
-    EXPECT_EQ(ToStdString(MarginString), std::string(c.length, ' ')) << int{c.margin};
+    EXPECT_EQ(ToStdString(TheViewer().marginString), std::string(c.length, ' ')) << int{c.margin};
   }
 }
 
@@ -105,22 +104,22 @@ TEST(StartUpTest, EveryRunStartsFromTheInitialState) {
   TestManuscript m = NumberedLines(100);
   RunSession(first, m);
   ASSERT_FALSE(Search.searchText.empty());
-  ASSERT_NE(View.currentLine, 1);
+  ASSERT_NE(View().currentLine, 1);
   SendFileName = Counted("left.txt");
   OutputRange = {5, 9};
 
   Edge second;
   RunSession(second, m);
-  EXPECT_EQ(View.currentLine, 1);
-  EXPECT_EQ(View.linesAbove, 0);
-  EXPECT_EQ(View.shift, 0);
-  EXPECT_EQ(View.lineCount, 100);
+  EXPECT_EQ(View().currentLine, 1);
+  EXPECT_EQ(View().linesAbove, 0);
+  EXPECT_EQ(View().shift, 0);
+  EXPECT_EQ(View().lineCount, 100);
   EXPECT_TRUE(Search.searchText.empty());
   EXPECT_FALSE(Search.localScope);
   EXPECT_TRUE(SendFileName.empty());
   EXPECT_EQ(OutputRange.first, 1);
   EXPECT_EQ(OutputRange.last, 0);
-  EXPECT_EQ(MenuSelection, 1);
+  EXPECT_EQ(TheViewer().menuSelection, 1);
 }
 
 TEST(StartUpTest, StartingAttributeIsSavedWithoutItsBlinkBit) {
@@ -130,7 +129,7 @@ TEST(StartUpTest, StartingAttributeIsSavedWithoutItsBlinkBit) {
   edge.Type("q");
   SessionResult result = RunSession(edge, NumberedLines(10), options);
   ASSERT_TRUE(result.ended);
-  EXPECT_EQ(SavedAttribute, 0x1E);
+  EXPECT_EQ(TheViewer().savedAttribute, 0x1E);
   EXPECT_EQ(AttributeDump().substr(0, 160), AttributeRun(0x1E, 80));
 }
 

@@ -7,7 +7,7 @@
 #include "console/grid_dump.h"
 #include "tests/viewer/reader_session.h"
 #include "viewer/display/colour_schemes.h"
-#include "viewer/display/view_state.h"
+#include "viewer/display/viewer_state.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ TEST(StatusBarsTest, BottomLineCarriesTheOfferedOutputWords) {
     StartDisplay(edge, m);
     DrawStatusBars();
     EXPECT_EQ(RowText(25), " L:   23   4% " + kKeys + c.words + " <Q>uit ") << int{c.permissions};
-    EXPECT_EQ(RowAttributes(25), AttributeRun(StatusAttribute, 80));
+    EXPECT_EQ(RowAttributes(25), AttributeRun(TheViewer().statusAttribute, 80));
   }
 }
 
@@ -40,7 +40,7 @@ TEST(StatusBarsTest, TopBarWithoutMenuTitlesShowsOnlyInfo) {
   StartDisplay(edge, m);
   DrawStatusBars();
   EXPECT_EQ(RowText(1), "A Small Book" + std::string(52, ' ') + "         <I>nfo ");
-  EXPECT_EQ(RowAttributes(1), AttributeRun(StatusAttribute, 80));
+  EXPECT_EQ(RowAttributes(1), AttributeRun(TheViewer().statusAttribute, 80));
 }
 
 TEST(StatusBarsTest, SingleMenuTitleIsAlwaysTheSectionTitle) {

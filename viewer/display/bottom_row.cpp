@@ -11,9 +11,7 @@
 #include "console/screen_writer.h"
 #include "viewer/display/colour_schemes.h"
 #include "viewer/display/status_lines.h"
-#include "viewer/display/view_state.h"
-
-uint8_t PromptCancelled = 0;
+#include "viewer/display/viewer_state.h"
 
 namespace {
 
@@ -52,7 +50,7 @@ void ShowMessageUntilEsc(const CountedString& message) {
   AppendText(line, cut);
   AppendText(line, ".  Press Esc.  ");
   CutAtRightEdge(line, 1);
-  PutText(1, View.screenRows, PromptAttribute, line);
+  PutText(1, View().screenRows, TheViewer().promptAttribute, line);
   for (;;) {
     KeyPress key = ReadKeyPress();
     if (key.code == key::kEsc && !key.extended) break;
@@ -61,11 +59,11 @@ void ShowMessageUntilEsc(const CountedString& message) {
 }
 
 CountedString AskText(const CountedString& prompt, const CountedString& initial) {
-  CurrentAttribute() = PromptAttribute;
+  CurrentAttribute() = TheViewer().promptAttribute;
   CountedString label = Counted(" ");
   AppendText(label, prompt);
   CountedString text = initial;
-  PromptCancelled = PromptField(1, View.screenRows, kPromptFieldWidth, label, text);
+  TheViewer().promptCancelled = PromptField(1, View().screenRows, kPromptFieldWidth, label, text);
   HideCursor();
   UseBodyAttribute();
   DrawStatusBars();

@@ -5,10 +5,10 @@
 
 #include "common/counted_string.h"
 #include "console/console_state.h"
+#include "viewer/display/viewer_state.h"
 
-// 27 when the last bottom-row question, line edit or the section menu was left
-// with Esc; AskText stores the code of the key that ended the edit.
-extern uint8_t PromptCancelled;
+// The questions below store in TheViewer().promptCancelled whether they were
+// left with Esc.
 
 void WriteAtCursor(const CountedString& text);
 void WriteCentred(uint8_t leftColumn, uint8_t rightColumn, uint8_t row, TextAttribute attribute,

@@ -18,14 +18,6 @@
 
 namespace {
 
-// Scheme 0: light grey text, yellow emphasis, a black on light grey status bar.
-constexpr TextAttribute kSchemeZeroBody = 0x07;
-constexpr TextAttribute kSchemeZeroEmphasis = 0x0E;
-constexpr TextAttribute kSchemeZeroStatus = 0x70;
-// Prompts stand in white on blue, or on black where the status bar is blue.
-constexpr TextAttribute kPromptOnBlue = 0x1F;
-constexpr TextAttribute kPromptOnBlack = 0x0F;
-
 struct SchemeStep {
   std::optional<TextAttribute> body;
   std::optional<TextAttribute> emphasis;
@@ -79,31 +71,27 @@ std::optional<uint8_t> SchemeFromParameter(std::string_view parameter) {
 
 }  // namespace
 
-TextAttribute BodyAttribute = kSchemeZeroBody;
-TextAttribute EmphasisAttribute = kSchemeZeroEmphasis;
-TextAttribute StatusAttribute = kSchemeZeroStatus;
-TextAttribute PromptAttribute = kPromptOnBlue;
-
 void ApplyScheme(uint8_t scheme) {
-  BodyAttribute = kSchemeZeroBody;
-  EmphasisAttribute = kSchemeZeroEmphasis;
-  StatusAttribute = kSchemeZeroStatus;
+  ViewerState& viewer = TheViewer();
+  viewer.bodyAttribute = kSchemeZeroBody;
+  viewer.emphasisAttribute = kSchemeZeroEmphasis;
+  viewer.statusAttribute = kSchemeZeroStatus;
   for (unsigned s = 1; s <= scheme && s <= kLastScheme; ++s) {
     const SchemeStep& step = kSchemeSteps[s - 1];
-    if (step.body) BodyAttribute = *step.body;
-    if (step.emphasis) EmphasisAttribute = *step.emphasis;
-    if (step.status) StatusAttribute = *step.status;
+    if (step.body) viewer.bodyAttribute = *step.body;
+    if (step.emphasis) viewer.emphasisAttribute = *step.emphasis;
+    if (step.status) viewer.statusAttribute = *step.status;
   }
 }
 
 void SetPromptAttribute() {
   // Schemes 4 and 7 have a blue status bar; their prompts stand on black.
   uint8_t scheme = Header().schemeNumber();
-  PromptAttribute = (scheme == 4 || scheme == 7) ? kPromptOnBlack : kPromptOnBlue;
+  TheViewer().promptAttribute = (scheme == 4 || scheme == 7) ? kPromptOnBlack : kPromptOnBlue;
 }
 
 void UseBodyAttribute() {
-  CurrentAttribute() = BodyAttribute;
+  CurrentAttribute() = TheViewer().bodyAttribute;
 }
 
 void ApplyColourParameter(int argc, const char* const* argv) {

@@ -1,16 +1,12 @@
 // The nineteen colour schemes: body, emphasis and status attributes, and the
 // prompt attribute derived from the current scheme number (the header's
-// schemeNumber, changed in memory by Alt-C).
+// schemeNumber, changed in memory by Alt-C). The attributes in force are
+// fields of the viewer record.
 #pragma once
 
 #include <cstdint>
 
-#include "console/console_state.h"
-
-extern TextAttribute BodyAttribute;
-extern TextAttribute EmphasisAttribute;
-extern TextAttribute StatusAttribute;
-extern TextAttribute PromptAttribute;
+#include "viewer/display/viewer_state.h"
 
 inline constexpr uint8_t kLastScheme = 18;
 

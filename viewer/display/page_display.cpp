@@ -8,23 +8,23 @@
 #include "console/screen_writer.h"
 #include "manuscript/line_expansion.h"
 #include "viewer/display/colour_schemes.h"
-#include "viewer/display/view_state.h"
+#include "viewer/display/viewer_state.h"
 
 namespace {
 
 TextAttribute RoleAttribute(CellRole role) {
-  return role == CellRole::kEmphasis ? EmphasisAttribute : BodyAttribute;
+  return role == CellRole::kEmphasis ? TheViewer().emphasisAttribute : TheViewer().bodyAttribute;
 }
 
 // The last text row's line number, which may lie past the end.
 unsigned LastShownLine() {
-  return View.linesAbove + View.screenRows - 2u;
+  return View().linesAbove + View().screenRows - 2u;
 }
 
 }  // namespace
 
 void DrawTextRow(uint16_t line, uint8_t row) {
-  TextRow cells = LayoutTextRow(line, View.shift);
+  TextRow cells = LayoutTextRow(line, View().shift);
   // One PutText per run of cells in the same role.
   unsigned column = 0;
   while (column < kRowWidth) {
@@ -40,13 +40,13 @@ void DrawTextRow(uint16_t line, uint8_t row) {
 }
 
 void DrawPage() {
-  for (unsigned row = 2; row + 1 <= View.screenRows; ++row) {
-    DrawTextRow(static_cast<uint16_t>(View.linesAbove + row - 1), static_cast<uint8_t>(row));
+  for (unsigned row = 2; row + 1 <= View().screenRows; ++row) {
+    DrawTextRow(static_cast<uint16_t>(View().linesAbove + row - 1), static_cast<uint8_t>(row));
   }
 }
 
 void ScrollTextRows(ScrollDirection direction) {
-  SetOutputArea(2, static_cast<uint8_t>(View.screenRows - 1));
+  SetOutputArea(2, static_cast<uint8_t>(View().screenRows - 1));
   MoveCursor(1, 1);
   if (direction == ScrollDirection::kDown) {
     InsertLine();
@@ -57,15 +57,15 @@ void ScrollTextRows(ScrollDirection direction) {
 }
 
 void LineDown() {
-  if (LastShownLine() >= View.lineCount) return;
+  if (LastShownLine() >= View().lineCount) return;
   ScrollTextRows(ScrollDirection::kUp);
-  SetTopLine(static_cast<uint16_t>(View.currentLine + 1));
-  DrawTextRow(static_cast<uint16_t>(LastShownLine()), static_cast<uint8_t>(View.screenRows - 1));
+  SetTopLine(static_cast<uint16_t>(View().currentLine + 1));
+  DrawTextRow(static_cast<uint16_t>(LastShownLine()), static_cast<uint8_t>(View().screenRows - 1));
 }
 
 void LineUp() {
-  if (View.linesAbove == 0) return;
+  if (View().linesAbove == 0) return;
   ScrollTextRows(ScrollDirection::kDown);
-  SetTopLine(static_cast<uint16_t>(View.currentLine - 1));
-  DrawTextRow(static_cast<uint16_t>(View.linesAbove + 1), 2);
+  SetTopLine(static_cast<uint16_t>(View().currentLine - 1));
+  DrawTextRow(static_cast<uint16_t>(View().linesAbove + 1), 2);
 }

@@ -11,7 +11,7 @@
 #include "manuscript/manuscript_image.h"
 #include "viewer/display/bottom_row.h"
 #include "viewer/display/colour_schemes.h"
-#include "viewer/display/view_state.h"
+#include "viewer/display/viewer_state.h"
 
 namespace {
 
@@ -72,24 +72,25 @@ int PercentShown(unsigned last, unsigned lineCount) {
 
 void DrawStatusBars() {
   ManuscriptHeader header = Header();
-  PutText(1, 1, StatusAttribute, TopBar(header));
-  WriteCentred(1, kScreenColumns, View.screenRows, StatusAttribute, BottomLine(header));
+  PutText(1, 1, TheViewer().statusAttribute, TopBar(header));
+  WriteCentred(1, kScreenColumns, View().screenRows, TheViewer().statusAttribute,
+               BottomLine(header));
   DrawBottomStatus();
 }
 
 void DrawBottomStatus() {
   ManuscriptHeader header = Header();
-  unsigned lineCount = View.lineCount == 0 ? 1 : View.lineCount;
-  unsigned last = View.linesAbove + View.screenRows - 2u;
+  unsigned lineCount = View().lineCount == 0 ? 1 : View().lineCount;
+  unsigned last = View().linesAbove + View().screenRows - 2u;
   if (last > lineCount) last = lineCount;
   char position[32];
   std::snprintf(position, sizeof position, "%5u%4d%%", last, PercentShown(last, lineCount));
-  PutText(4, View.screenRows, StatusAttribute, Counted(position));
+  PutText(4, View().screenRows, TheViewer().statusAttribute, Counted(position));
 
   if (header.menuCount() == 0) return;
   CountedString title;
   AppendChar(title, kSectionSignGlyph);
   AppendChar(title, '-');
-  AppendText(title, header.menuTitle(SectionTitleNumber(header, View.currentLine)));
-  WriteCentred(23, 64, 1, StatusAttribute, title);
+  AppendText(title, header.menuTitle(SectionTitleNumber(header, View().currentLine)));
+  WriteCentred(23, 64, 1, TheViewer().statusAttribute, title);
 }

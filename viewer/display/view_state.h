@@ -11,11 +11,3 @@ struct ViewState {
   uint16_t linesAbove = 0;   // lines above row 2
   uint8_t shift = 0;         // horizontal shift, 0 to 193
 };
-
-extern ViewState View;
-
-// Puts line `line` on the first text row (keeps the invariant).
-inline void SetTopLine(uint16_t line) {
-  View.currentLine = line;
-  View.linesAbove = static_cast<uint16_t>(line - 1);
-}
