@@ -1,16 +1,15 @@
-// The program-wide bound image. It starts all zero (an unbound reader has no
-// lines) and is filled once at start-up from the image compiled into the
-// program; tests bind their own images the same way.
+// The program-wide bound manuscript. The image starts all zero (an unbound
+// reader has no lines) and is filled once at start-up from the image compiled
+// into the program; tests bind their own images the same way.
 #include "manuscript/manuscript_image.h"
 
-namespace {
-ManuscriptImage boundImage{};
-}  // namespace
-
-ManuscriptImage& BoundImage() {
-  return boundImage;
+BoundManuscript& TheManuscript() {
+  static BoundManuscript manuscript;
+  return manuscript;
 }
 
 void BindImage(const ManuscriptImage& image) {
-  boundImage = image;
+  BoundManuscript& manuscript = TheManuscript();
+  manuscript.image = image;
+  manuscript.menuTitleWidth = 0;
 }

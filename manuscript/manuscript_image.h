@@ -161,9 +161,19 @@ inline const uint8_t* TextBlockOf(const ManuscriptImage& image) {
   return image.bytes.data() + layout::kHeaderSize;
 }
 
-// The image the reader shows: bound once at start-up, then read by every part
-// of the reader and changed only in memory.
-ManuscriptImage& BoundImage();
+// The manuscript's program-wide record: the image the reader shows, bound once
+// at start-up, then read by every part of the reader and changed only in
+// memory; and the menu titles' common width (MenuTitleWidth) once
+// EvenMenuTitles has evened them out.
+struct BoundManuscript {
+  ManuscriptImage image{};
+  uint8_t menuTitleWidth = 0;
+};
+
+BoundManuscript& TheManuscript();
+inline ManuscriptImage& BoundImage() {
+  return TheManuscript().image;
+}
 inline ManuscriptHeader Header() {
   return HeaderOf(BoundImage());
 }
@@ -171,5 +181,6 @@ inline const uint8_t* TextBlock() {
   return TextBlockOf(BoundImage());
 }
 
-// Makes a copy of the given image the bound one (start-up, and tests).
+// The manuscript's reset: a copy of the given image becomes the bound one,
+// its titles not yet evened out (start-up, and tests).
 void BindImage(const ManuscriptImage& image);

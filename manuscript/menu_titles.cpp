@@ -6,8 +6,6 @@
 
 #include "manuscript/manuscript_image.h"
 
-uint8_t MenuTitleWidth = 0;
-
 namespace {
 
 void TrimTrailingSpaces(ManuscriptHeader h, unsigned k) {
@@ -28,10 +26,11 @@ void PadWithSpaces(ManuscriptHeader h, unsigned k, uint8_t width) {
 
 void EvenMenuTitles() {
   ManuscriptHeader h = Header();
-  MenuTitleWidth = 0;
+  uint8_t& width = TheManuscript().menuTitleWidth;
+  width = 0;
   for (unsigned k = 1; k <= h.menuCount(); ++k) {
     TrimTrailingSpaces(h, k);
-    MenuTitleWidth = std::max(MenuTitleWidth, h.menuTitleLength(k));
+    width = std::max(width, h.menuTitleLength(k));
   }
-  for (unsigned k = 1; k <= h.menuCount(); ++k) PadWithSpaces(h, k, MenuTitleWidth);
+  for (unsigned k = 1; k <= h.menuCount(); ++k) PadWithSpaces(h, k, width);
 }

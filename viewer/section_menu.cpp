@@ -65,26 +65,28 @@ MenuColours ChooseColours() {
 // Three columns leave room for 22 characters; longer titles are cut in the
 // image for the rest of the run.
 void CutTitlesForThreeColumns(unsigned count) {
-  if (MenuTitleWidth <= kThreeColumnTitleWidth) return;
+  uint8_t& width = TheManuscript().menuTitleWidth;
+  if (width <= kThreeColumnTitleWidth) return;
   ManuscriptHeader header = Header();
   for (unsigned k = 1; k <= count; ++k) {
     uint8_t& length = header.menuTitleLength(k);
     length = std::min(length, kThreeColumnTitleWidth);
   }
-  MenuTitleWidth = kThreeColumnTitleWidth;
+  width = kThreeColumnTitleWidth;
 }
 
 MenuLayout LayOut(unsigned n) {
   MenuLayout l;
   l.count = n;
+  const uint8_t& width = TheManuscript().menuTitleWidth;
   if (n <= kOneColumnMost) {
-    l.x1 = 41 - MenuTitleWidth / 2;
+    l.x1 = 41 - width / 2;
     l.top = 13 - static_cast<int>(n / 2) - (n < 9 ? 1 : 0);
   } else if (n <= kTwoColumnsMost) {
     l.columns = 2;
     l.m = n - n / 2;
-    l.x1 = 21 - MenuTitleWidth / 2;
-    l.x2 = 61 - MenuTitleWidth / 2;
+    l.x1 = 21 - width / 2;
+    l.x2 = 61 - width / 2;
     l.top = 13 - static_cast<int>(l.m / 2);
   } else {
     l.columns = 3;
@@ -92,9 +94,9 @@ MenuLayout LayOut(unsigned n) {
     unsigned r = n - l.i;
     l.j = l.i + r / 2 + (r % 2 != 0 ? 1 : 0);
     CutTitlesForThreeColumns(n);
-    l.x1 = 17 - MenuTitleWidth / 2;
-    l.x2 = 41 - MenuTitleWidth / 2;
-    l.x3 = 65 - MenuTitleWidth / 2;
+    l.x1 = 17 - width / 2;
+    l.x2 = 41 - width / 2;
+    l.x3 = 65 - width / 2;
     l.top = 13 - static_cast<int>(l.i / 2);
   }
   return l;

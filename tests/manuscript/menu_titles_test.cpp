@@ -50,16 +50,16 @@ TEST(EvenMenuTitles, TrimsThenPadsToTheWidest) {
     BindMenu(c.titles);
     EvenMenuTitles();
     EXPECT_EQ(BoundMenuTitles(), c.evened) << c.titles.front();
-    EXPECT_EQ(MenuTitleWidth, c.width) << c.titles.front();
+    EXPECT_EQ(TheManuscript().menuTitleWidth, c.width) << c.titles.front();
   }
 }
 
 TEST(EvenMenuTitles, WithoutMenuTitlesTouchesNoSlot) {
   BindMenu({"kept  "});
   Header().setMenuCount(0);
-  MenuTitleWidth = 17;
+  TheManuscript().menuTitleWidth = 17;
   EvenMenuTitles();
-  EXPECT_EQ(MenuTitleWidth, 0);
+  EXPECT_EQ(TheManuscript().menuTitleWidth, 0);
   EXPECT_EQ(ToStdString(Header().menuTitle(1)), "kept  ");
 }
 

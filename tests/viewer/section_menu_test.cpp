@@ -69,7 +69,7 @@ TEST(SectionMenuLayoutTest, EntriesStandWhereTheLayoutPutsThem) {
             << c.count << " titles of " << c.width << ", entry " << k;
       }
     }
-    EXPECT_EQ(MenuTitleWidth, c.shownWidth);
+    EXPECT_EQ(TheManuscript().menuTitleWidth, c.shownWidth);
     EXPECT_EQ(Header().menuTitle(1).length, c.shownWidth) << "the cut stays in the image";
   }
 }
