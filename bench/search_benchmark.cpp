@@ -196,9 +196,9 @@ void StartHeadlessReader(ConsoleEdge& edge, const Text& text) {
 // Find does once it has its answers.
 void PrepareGlobalScan(const std::string& word) {
   ResetSearchState();
-  Search.searchText = Counted(word);
-  Search.pattern = UpperCaseString(Search.searchText);
-  Search.repeating = true;
+  TheSearch().searchText = Counted(word);
+  TheSearch().pattern = UpperCaseString(TheSearch().searchText);
+  TheSearch().repeating = true;
   OutputRange.first = 1;
   OutputRange.last = View().lineCount;
 }

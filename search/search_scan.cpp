@@ -32,7 +32,7 @@ uint8_t BottomRow() {
 // A Repeat goes on after the last hit; before any hit it starts at the
 // beginning of the range.
 unsigned StartLine() {
-  if (Search.repeating && Search.repeatStartLine != 0) return Search.repeatStartLine;
+  if (TheSearch().repeating && TheSearch().repeatStartLine != 0) return TheSearch().repeatStartLine;
   return OutputRange.first;
 }
 
@@ -51,19 +51,20 @@ void ShowProgress(unsigned n) {
 }
 
 void ShowHit(uint16_t line, uint8_t position) {
-  Search.repeatStartLine = static_cast<uint16_t>(line + 1);
+  TheSearch().repeatStartLine = static_cast<uint16_t>(line + 1);
   const uint8_t row = PlaceViewOnHit(line);
   DrawPage();
-  MarkFoundText(line, row, position, Search.searchText.length);
+  MarkFoundText(line, row, position, TheSearch().searchText.length);
   DrawStatusBars();
 }
 
 const char* FailureMessage() {
-  if (Search.repeating) {
-    return Search.localScope ? "- Repeat (local) search unsuccessful -"
-                             : "- Repeat (global) search unsuccessful -";
+  if (TheSearch().repeating) {
+    return TheSearch().localScope ? "- Repeat (local) search unsuccessful -"
+                                  : "- Repeat (global) search unsuccessful -";
   }
-  return Search.localScope ? "- Local search unsuccessful -" : "- Global search unsuccessful -";
+  return TheSearch().localScope ? "- Local search unsuccessful -"
+                                : "- Global search unsuccessful -";
 }
 
 void ShowFailure() {
@@ -83,10 +84,10 @@ uint8_t FindInLine(const PreparedPattern& prepared, uint16_t n) {
 
 void RunSearchScan() {
   PutText(1, BottomRow(), TheViewer().promptAttribute, Counted(" Searching (    ) "));
-  const PreparedPattern prepared = PreparePattern(Search.pattern);
+  const PreparedPattern prepared = PreparePattern(TheSearch().pattern);
   const unsigned last = OutputRange.last;
   // A Repeat takes no progress step at the first line it examines.
-  bool skipStep = Search.repeating;
+  bool skipStep = TheSearch().repeating;
   for (unsigned n = StartLine(); n <= last; ++n) {
     if (IsProgressLine(n) && !skipStep) {
       if (EscWaiting()) {

@@ -16,8 +16,6 @@
 #include "viewer/display/status_lines.h"
 #include "viewer/display/viewer_state.h"
 
-SearchState Search;
-
 namespace {
 
 constexpr uint8_t kSearchTextCapacity = 80;
@@ -25,11 +23,11 @@ constexpr uint8_t kSearchTextCapacity = 80;
 // Asks for the text; false when the prompt was left with Esc, which keeps the
 // search text and the pattern as they were.
 bool AskSearchText() {
-  CountedString text = AskText(Counted("Text to find: "), Search.searchText);
+  CountedString text = AskText(Counted("Text to find: "), TheSearch().searchText);
   if (TheViewer().promptCancelled == key::kEsc) return false;
   Truncate(text, kSearchTextCapacity);
-  Search.searchText = text;
-  Search.pattern = UpperCaseString(text);
+  TheSearch().searchText = text;
+  TheSearch().pattern = UpperCaseString(text);
   return true;
 }
 
@@ -56,12 +54,12 @@ void AskScope() {
   CurrentAttribute() = TheViewer().promptAttribute;
   MoveCursor(1, View().screenRows);
   WriteAtCursor(Counted(" <G>lobal or <L>ocal search? "));
-  WriteAtCursor(Counted(Search.localScope ? "L " : "G "));
+  WriteAtCursor(Counted(TheSearch().localScope ? "L " : "G "));
   MoveCursor(static_cast<uint8_t>(CursorColumn() - 2), CursorRow());
   ShowCursor();
   const uint8_t answer = ReadScopeAnswer();
-  if (answer == 'G') Search.localScope = false;
-  if (answer == 'L') Search.localScope = true;
+  if (answer == 'G') TheSearch().localScope = false;
+  if (answer == 'L') TheSearch().localScope = true;
   if (answer == key::kEsc) TheViewer().promptCancelled = key::kEsc;
   HideCursor();
   CurrentAttribute() = TheViewer().bodyAttribute;
@@ -71,7 +69,7 @@ void AskScope() {
 // The range of the scope: the whole manuscript, or the section that holds
 // the line on the first text row.
 void SetRangeForScope() {
-  if (Search.localScope) {
+  if (TheSearch().localScope) {
     OutputRange.first = SectionFirstLine(View().currentLine);
     OutputRange.last = SectionLastLine(View().currentLine);
   } else {
@@ -98,12 +96,17 @@ bool AskFindQuestions() {
 
 }  // namespace
 
+SearchState& TheSearch() {
+  static SearchState search;
+  return search;
+}
+
 void ResetSearchState() {
-  Search = SearchState{};
+  TheSearch() = SearchState{};
 }
 
 void FindText() {
   TheViewer().promptCancelled = 0;
-  if (!Search.repeating && !AskFindQuestions()) return;
+  if (!TheSearch().repeating && !AskFindQuestions()) return;
   RunSearchScan();
 }

@@ -13,12 +13,13 @@ struct SearchState {
   bool repeating = false;
 };
 
-extern SearchState Search;
+// The search's program-wide record, alive for the whole run.
+SearchState& TheSearch();
 
-// Back to the start-up values (global scope, empty text).
+// The search's reset: the start-up values (global scope, empty text).
 void ResetSearchState();
-// Find (Search.repeating false): asks for the text and the scope, sets
-// OutputRange and scans it. Repeat (Search.repeating true): scans from the
+// Find (TheSearch().repeating false): asks for the text and the scope, sets
+// OutputRange and scans it. Repeat (TheSearch().repeating true): scans from the
 // line after the last hit, or from OutputRange.first before any hit, up to
 // OutputRange.last. A hit moves the view and marks the found text; a miss
 // shows its message for 1.5 seconds; Esc at any question or during the scan

@@ -93,10 +93,10 @@ void TabLeft() {
 }
 
 void RepeatSearch() {
-  if (Search.searchText.empty()) return;
-  Search.repeating = true;
+  if (TheSearch().searchText.empty()) return;
+  TheSearch().repeating = true;
   FindText();
-  Search.repeating = false;
+  TheSearch().repeating = false;
 }
 
 void OpenMenu() {

@@ -52,9 +52,9 @@ void SearchTest::Find(const std::string& text, char scope) {
 }
 
 void SearchTest::Repeat() {
-  Search.repeating = true;
+  TheSearch().repeating = true;
   FindText();
-  Search.repeating = false;
+  TheSearch().repeating = false;
 }
 
 std::vector<unsigned> SearchTest::ColumnsIn(uint8_t row, TextAttribute attribute) {

@@ -157,13 +157,13 @@ class ScanAgainstLineByLine : public SearchTest, public testing::WithParamInterf
   // A Repeat before any hit scans first..last, as a Find does once it has
   // its answers; the line found is the one before the repeat-start line.
   unsigned Scan(const std::string& pattern, unsigned first, unsigned last) {
-    Search.searchText = Counted(pattern);
-    Search.pattern = Counted(pattern);
-    Search.repeatStartLine = 0;
+    TheSearch().searchText = Counted(pattern);
+    TheSearch().pattern = Counted(pattern);
+    TheSearch().repeatStartLine = 0;
     OutputRange.first = static_cast<uint16_t>(first);
     OutputRange.last = static_cast<uint16_t>(last);
     Repeat();
-    return Search.repeatStartLine == 0 ? 0 : Search.repeatStartLine - 1u;
+    return TheSearch().repeatStartLine == 0 ? 0 : TheSearch().repeatStartLine - 1u;
   }
 };
 

@@ -75,7 +75,7 @@ TEST_P(HitPlacement, PutsTheHitLineOnItsRowAndMarksTheFoundText) {
   EXPECT_EQ(RowText(c.hitRow).substr(3, prefix.size() + 11), prefix + "nEEDle here");
   const unsigned first = 3 + prefix.size() + 1;
   EXPECT_EQ(ColumnsIn(c.hitRow, kFound), Span(first, first + 5));
-  EXPECT_EQ(Search.repeatStartLine, c.line + 1);
+  EXPECT_EQ(TheSearch().repeatStartLine, c.line + 1);
   EXPECT_TRUE(ShowsStatusLine());
 }
 
@@ -108,7 +108,7 @@ TEST_P(MarkedCells, AreTheCellsThatShowTheFoundText) {
   Start(m);
   View().shift = c.shift;
   Find(c.typed, 'G');
-  ASSERT_EQ(Search.repeatStartLine, 21) << c.what;
+  ASSERT_EQ(TheSearch().repeatStartLine, 21) << c.what;
   EXPECT_EQ(ColumnsIn(12, kFound), c.marked) << c.what;
   // Nothing is marked on the rows around it (no run into the next row).
   EXPECT_TRUE(ColumnsIn(11, kFound).empty()) << c.what;
@@ -162,7 +162,7 @@ TEST_F(SearchTest, RepeatGoesOnAtTheNextLineAndSkipsFurtherHitsInTheHitLine) {
   EXPECT_EQ(edge.frames.back().text.find("- Repeat (global) search unsuccessful -"), 20u);
   // A failure changes neither the view nor the page.
   EXPECT_EQ(View().currentLine, 1);
-  EXPECT_EQ(Search.repeatStartLine, 10);
+  EXPECT_EQ(TheSearch().repeatStartLine, 10);
   EXPECT_EQ(ColumnsIn(10, kFound), Span(3, 8));
   EXPECT_TRUE(ShowsStatusLine());
 }
@@ -217,7 +217,7 @@ TEST_F(SearchTest, FindWithAnEmptyTextScansTheRangeAndFails) {
   Start(NumberedLines(200));
   edge.Key(key::kEnter).Key('G');
   FindText();
-  EXPECT_TRUE(Search.searchText.empty());
+  EXPECT_TRUE(TheSearch().searchText.empty());
   EXPECT_EQ(PollsSinceLastRead(), 2u);  // lines 80 and 160
   EXPECT_NE(edge.frames.back().text.find("- Global search unsuccessful -"), std::string::npos);
 }
@@ -245,13 +245,13 @@ TEST_P(RepeatAfterAnOutputRange, ScansUpToThatRangesLastLine) {
   ChooseOutputRange();
 
   Repeat();  // line 312 is the screen range's last line
-  EXPECT_EQ(Search.repeatStartLine, 313);
+  EXPECT_EQ(TheSearch().repeatStartLine, 313);
   Repeat();
   if (c.secondRepeat != 0) {
-    EXPECT_EQ(Search.repeatStartLine, c.secondRepeat + 1);
+    EXPECT_EQ(TheSearch().repeatStartLine, c.secondRepeat + 1);
     EXPECT_TRUE(edge.sleeps.empty());
   } else {
-    EXPECT_EQ(Search.repeatStartLine, 313);
+    EXPECT_EQ(TheSearch().repeatStartLine, 313);
     EXPECT_EQ(View().currentLine, 302);
     EXPECT_NE(edge.frames.back().text.find("- Repeat (global) search unsuccessful -"),
               std::string::npos);
@@ -337,13 +337,13 @@ TEST_F(SearchTest, FindTakesTheProgressStepAtItsFirstLine) {
   SetTopLine(100);
   Find("needle", 'L');
   EXPECT_EQ(PollsSinceLastRead(), 1u);
-  EXPECT_EQ(Search.repeatStartLine, 86);
+  EXPECT_EQ(TheSearch().repeatStartLine, 86);
 }
 
 TEST_F(SearchTest, RepeatTakesNoProgressStepAtItsFirstLine) {
   Start(LinesWith(300, {{79, "needle"}, {85, "needle"}}));
   Find("needle", 'G');
-  ASSERT_EQ(Search.repeatStartLine, 80);
+  ASSERT_EQ(TheSearch().repeatStartLine, 80);
   const unsigned before = edge.polls;
   Repeat();
   EXPECT_EQ(edge.polls, before);
@@ -360,9 +360,9 @@ TEST_F(SearchTest, EscAtTheTextPromptChangesNothing) {
   edge.Type("other").Key(key::kEsc);
   FindText();
   EXPECT_EQ(TheViewer().promptCancelled, key::kEsc);
-  EXPECT_EQ(ToStdString(Search.searchText), "needle");
-  EXPECT_EQ(ToStdString(Search.pattern), "NEEDLE");
-  EXPECT_EQ(Search.repeatStartLine, 26);
+  EXPECT_EQ(ToStdString(TheSearch().searchText), "needle");
+  EXPECT_EQ(ToStdString(TheSearch().pattern), "NEEDLE");
+  EXPECT_EQ(TheSearch().repeatStartLine, 26);
   EXPECT_EQ(OutputRange.first, range.first);
   EXPECT_EQ(OutputRange.last, range.last);
   EXPECT_EQ(View().currentLine, 15);
@@ -390,13 +390,13 @@ TEST_P(EscAtTheScopeQuestion, KeepsTheNewTextSetsTheRangeAndDoesNotScan) {
   m.sectionStarts = {1, 20, 30};
   Start(m);
   SetTopLine(22);
-  Search.localScope = c.localBefore;
+  TheSearch().localScope = c.localBefore;
   OutputRange = {3, 4};
   edge.Type("word").Key(key::kEnter).Key(key::kEsc);
   FindText();
-  EXPECT_EQ(ToStdString(Search.searchText), "word");
-  EXPECT_EQ(ToStdString(Search.pattern), "WORD");
-  EXPECT_EQ(Search.localScope, c.localBefore);
+  EXPECT_EQ(ToStdString(TheSearch().searchText), "word");
+  EXPECT_EQ(ToStdString(TheSearch().pattern), "WORD");
+  EXPECT_EQ(TheSearch().localScope, c.localBefore);
   EXPECT_EQ(OutputRange.first, c.first);
   EXPECT_EQ(OutputRange.last, c.last);
   EXPECT_TRUE(ProgressFrames().empty());
@@ -407,7 +407,7 @@ TEST_P(EscAtTheScopeQuestion, KeepsTheNewTextSetsTheRangeAndDoesNotScan) {
   // The next Repeat uses the new text; before any hit it starts at the
   // range's first line.
   Repeat();
-  EXPECT_EQ(Search.repeatStartLine, c.repeatHit + 1);
+  EXPECT_EQ(TheSearch().repeatStartLine, c.repeatHit + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scopes, EscAtTheScopeQuestion,
@@ -416,8 +416,8 @@ INSTANTIATE_TEST_SUITE_P(Scopes, EscAtTheScopeQuestion,
 
 TEST_F(SearchTest, EscDuringTheScanCancelsQuietly) {
   Start(LinesWith(623, {{500, "needle"}}));
-  Search.searchText = Counted("needle");
-  Search.pattern = Counted("NEEDLE");
+  TheSearch().searchText = Counted("needle");
+  TheSearch().pattern = Counted("NEEDLE");
   OutputRange = {1, 623};
   SetTopLine(50);
   DrawPage();
@@ -428,7 +428,7 @@ TEST_F(SearchTest, EscDuringTheScanCancelsQuietly) {
   EXPECT_EQ(edge.polls, 3u);
   EXPECT_EQ(edge.KeysLeft(), 0u);
   EXPECT_EQ(View().currentLine, 50);
-  EXPECT_EQ(Search.repeatStartLine, 0);
+  EXPECT_EQ(TheSearch().repeatStartLine, 0);
   EXPECT_TRUE(edge.sleeps.empty());
   EXPECT_TRUE(ShowsStatusLine());
   ExpectPageFrom(50, 623);
@@ -453,14 +453,14 @@ class EscAtAKeyboardTest : public SearchTest, public testing::WithParamInterface
 TEST_P(EscAtAKeyboardTest, CancelsBeforeThatLineIsSearched) {
   const EscEdgeCase& c = GetParam();
   Start(LinesWith(400, {{c.needleLine, "needle"}}));
-  Search.searchText = Counted("needle");
-  Search.pattern = Counted("NEEDLE");
+  TheSearch().searchText = Counted("needle");
+  TheSearch().pattern = Counted("NEEDLE");
   OutputRange = {1, 400};
   edge.Key('x').Key('y').Key(key::kEsc);
   Repeat();
   EXPECT_EQ(edge.polls, c.polls);
   EXPECT_EQ(edge.KeysLeft(), c.keysLeft);
-  EXPECT_EQ(Search.repeatStartLine, c.repeatStart);
+  EXPECT_EQ(TheSearch().repeatStartLine, c.repeatStart);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, EscAtAKeyboardTest,
@@ -488,15 +488,15 @@ TEST_P(ScopeQuestion, TakesGLEnterAndIgnoresOtherKeys) {
   m.sectionStarts = {1, 50, 100};
   Start(m);
   SetTopLine(60);
-  Search.localScope = c.localBefore;
+  TheSearch().localScope = c.localBefore;
   edge.Type("word").Key(key::kEnter);
   for (const KeyPress& key : c.keys) edge.Key(key.code, key.extended);
   FindText();
   EXPECT_EQ(edge.KeysLeft(), 0u) << c.what;
-  EXPECT_EQ(Search.localScope, c.local) << c.what;
+  EXPECT_EQ(TheSearch().localScope, c.local) << c.what;
   EXPECT_EQ(OutputRange.first, c.local ? 50 : 1) << c.what;
   EXPECT_EQ(OutputRange.last, c.local ? 99 : 150) << c.what;
-  EXPECT_EQ(Search.repeatStartLine, 71) << c.what;
+  EXPECT_EQ(TheSearch().repeatStartLine, 71) << c.what;
   EXPECT_FALSE(CursorVisible()) << c.what;
 
   // While the question waited: its text, the scope shown, the cursor on it.
@@ -530,7 +530,7 @@ TEST_F(SearchTest, UpOrDownEndsTheTextPromptLikeEnter) {
     Start(LinesWith(40, {{30, "needle"}}));
     edge.Type("needle").Key(arrow, true).Key('G');
     FindText();
-    EXPECT_EQ(Search.repeatStartLine, 31) << "arrow " << +arrow;
+    EXPECT_EQ(TheSearch().repeatStartLine, 31) << "arrow " << +arrow;
     EXPECT_EQ(View().currentLine, 20) << "arrow " << +arrow;
   }
 }

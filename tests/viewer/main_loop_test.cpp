@@ -253,7 +253,7 @@ TEST(MainLoopTest, RepeatRunsTheSearchAgainFromTheLastHit) {
   m.lines[49] = "a needle here";
   m.lines[199] = "another needle";
   RunSession(edge, m);
-  EXPECT_FALSE(Search.repeating) << "the repeating flag is cleared after the Repeat";
+  EXPECT_FALSE(TheSearch().repeating) << "the repeating flag is cleared after the Repeat";
   EXPECT_EQ(View().currentLine, 200 - 10) << "the second hit stands on row 12";
 }
 

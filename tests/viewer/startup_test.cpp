@@ -103,7 +103,7 @@ TEST(StartUpTest, EveryRunStartsFromTheInitialState) {
   first.Key(key::kEnter);
   TestManuscript m = NumberedLines(100);
   RunSession(first, m);
-  ASSERT_FALSE(Search.searchText.empty());
+  ASSERT_FALSE(TheSearch().searchText.empty());
   ASSERT_NE(View().currentLine, 1);
   SendFileName = Counted("left.txt");
   OutputRange = {5, 9};
@@ -114,8 +114,8 @@ TEST(StartUpTest, EveryRunStartsFromTheInitialState) {
   EXPECT_EQ(View().linesAbove, 0);
   EXPECT_EQ(View().shift, 0);
   EXPECT_EQ(View().lineCount, 100);
-  EXPECT_TRUE(Search.searchText.empty());
-  EXPECT_FALSE(Search.localScope);
+  EXPECT_TRUE(TheSearch().searchText.empty());
+  EXPECT_FALSE(TheSearch().localScope);
   EXPECT_TRUE(SendFileName.empty());
   EXPECT_EQ(OutputRange.first, 1);
   EXPECT_EQ(OutputRange.last, 0);
