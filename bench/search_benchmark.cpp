@@ -41,6 +41,7 @@
 #include "console/windows.h"
 #include "manuscript/manuscript_image.h"
 #include "output/output_range.h"
+#include "output/output_state.h"
 #include "search/text_search.h"
 #include "viewer/display/colour_schemes.h"
 #include "viewer/display/viewer_state.h"
@@ -199,8 +200,8 @@ void PrepareGlobalScan(const std::string& word) {
   TheSearch().searchText = Counted(word);
   TheSearch().pattern = UpperCaseString(TheSearch().searchText);
   TheSearch().repeating = true;
-  OutputRange.first = 1;
-  OutputRange.last = View().lineCount;
+  TheOutput().range.first = 1;
+  TheOutput().range.last = View().lineCount;
 }
 
 void BM_ScanFindingNothing(benchmark::State& state) {

@@ -1,6 +1,5 @@
-// The shared OutputRange and the whole / section / screen question that sets
-// it. The search keeps its own range in the same record, so a range chosen
-// here is also the one a later Repeat scans.
+// The whole / section / screen question that sets the shared OutputRange. The search keeps its own
+// range in the same record, so a range chosen here is also the one a later Repeat scans.
 #include "output/output_range.h"
 
 #include <algorithm>
@@ -9,12 +8,11 @@
 #include "manuscript/line_index.h"
 #include "manuscript/manuscript_image.h"
 #include "output/key_question.h"
+#include "output/output_state.h"
 #include "viewer/display/bottom_row.h"
 #include "viewer/display/colour_schemes.h"
 #include "viewer/display/status_lines.h"
 #include "viewer/display/viewer_state.h"
-
-OutputRangeRecord OutputRange;
 
 namespace {
 
@@ -22,13 +20,13 @@ constexpr char kRangePrompt[] =
     " <W>hole manuscript, <S>ection only, or s<C>reen only ? (or Esc) S ";
 
 // The lines now on the text rows, cut at the manuscript's last line.
-OutputRangeRecord ScreenRange() {
+OutputRange ScreenRange() {
   const unsigned last =
       std::min<unsigned>(View().linesAbove + View().screenRows - 2u, Header().lineCount());
   return {static_cast<uint16_t>(View().linesAbove + 1), static_cast<uint16_t>(last)};
 }
 
-OutputRangeRecord RangeFor(uint8_t answer) {
+OutputRange RangeFor(uint8_t answer) {
   switch (answer) {
     case 'S':
       return {SectionFirstLine(View().currentLine), SectionLastLine(View().currentLine)};
@@ -51,7 +49,7 @@ void ChooseOutputRange() {
     // manuscript without sections gives the whole manuscript.
     if (answer == key::kEnter) answer = 'S';
     if (answer == 'S' && Header().sectionCount() == 0) answer = 'W';
-    OutputRange = RangeFor(answer);
+    TheOutput().range = RangeFor(answer);
   }
   UseBodyAttribute();
   DrawStatusBars();

@@ -1,14 +1,14 @@
-// The range of lines an output command (or the search) works on.
+// The range of lines an output command (or the search) works on; the one in
+// force is TheOutput().range.
 #pragma once
 
 #include <cstdint>
 
-struct OutputRangeRecord {
+// Lines first to last, inclusive; empty when first is above last.
+struct OutputRange {
   uint16_t first = 1;
   uint16_t last = 0;
 };
-
-extern OutputRangeRecord OutputRange;
 
 // Asks whole / section / screen on the bottom row; sets PromptCancelled.
 void ChooseOutputRange();

@@ -6,17 +6,13 @@
 #include <string_view>
 
 #include "manuscript/line_expansion.h"
+#include "output/output_state.h"
 #include "output/printer_stream.h"
 
 using namespace std::string_view_literals;
 
-PrinterKind CurrentPrinterKind = PrinterKind::kEpsonDotMatrix;
-PrinterCodeSetRecord PrinterCodeSet;
-int16_t PageLength = 66;
-
 namespace {
 
-constexpr int16_t kStandardPageLength = 66;
 constexpr uint8_t kPageLengthCommandCapacity = 8;
 
 // In slot order: bold on/off, italic on/off, underline on/off, page length.
@@ -83,17 +79,20 @@ char LineDrawingReplacement(uint8_t character) {
 }  // namespace
 
 void LoadPrinterCodes(PrinterKind kind) {
-  CurrentPrinterKind = kind;
+  OutputState& output = TheOutput();
+  output.printerKind = kind;
   const auto& codes = kind == PrinterKind::kHpLaser ? kHpCodes : kEpsonCodes;
   for (size_t slot = 0; slot < codes.size(); ++slot) {
-    PrinterCodeSet[slot] = Counted(codes[slot]);
-    Truncate(PrinterCodeSet[slot], kPrinterCodeCapacity);
+    output.printerCodeSet[slot] = Counted(codes[slot]);
+    Truncate(output.printerCodeSet[slot], kPrinterCodeCapacity);
   }
-  PageLength = kStandardPageLength;
+  output.pageLength = kStandardPageLength;
 }
 
 std::string PrinterBytesFor(uint8_t character) {
-  if (IsAttributeCode(character)) return ToStdString(PrinterCodeSet[SlotOf(character)]);
+  if (IsAttributeCode(character)) {
+    return ToStdString(TheOutput().printerCodeSet[SlotOf(character)]);
+  }
   switch (character) {
     case code::kEndOfLine:
       return "\r\n";
@@ -112,9 +111,9 @@ WriteOutcome PrintCharacter(uint8_t character) {
 }
 
 CountedString PageLengthCommand(int16_t lines) {
-  const CountedString& prefix = PrinterCodeSet[kPageLengthPrefix];
+  const CountedString& prefix = TheOutput().printerCodeSet[kPageLengthPrefix];
   CountedString command;
-  if (CurrentPrinterKind == PrinterKind::kHpLaser && !prefix.empty()) {
+  if (TheOutput().printerKind == PrinterKind::kHpLaser && !prefix.empty()) {
     AppendText(command, AsView(prefix).substr(0, prefix.length - 1u));
     AppendText(command, std::to_string(lines < 0 ? -lines : lines));
     AppendChar(command, prefix[prefix.length - 1u]);

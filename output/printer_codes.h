@@ -25,14 +25,13 @@ enum PrinterCodeSlot : uint8_t {
 
 inline constexpr uint8_t kPrinterCodeCapacity = 7;
 
-using PrinterCodeSetRecord = std::array<CountedString, 7>;
+using PrinterCodeSet = std::array<CountedString, 7>;
 
-extern PrinterKind CurrentPrinterKind;
-extern PrinterCodeSetRecord PrinterCodeSet;
-// Lines per printed page of the print command, set to 66 by LoadPrinterCodes.
-extern int16_t PageLength;
+// Lines per printed page until the user answers otherwise.
+inline constexpr int16_t kStandardPageLength = 66;
 
-// Fills PrinterCodeSet for `kind` and sets PageLength to 66.
+// Fills the code set in force (TheOutput().printerCodeSet) for `kind`, keeps
+// the kind and sets the page length to kStandardPageLength.
 void LoadPrinterCodes(PrinterKind kind);
 
 // The printer bytes for one character of an expanded line; 13 ends the line.

@@ -18,6 +18,7 @@
 #include "output/key_question.h"
 #include "output/output_line.h"
 #include "output/output_range.h"
+#include "output/output_state.h"
 #include "output/printer_codes.h"
 #include "output/printer_stream.h"
 #include "viewer/display/bottom_row.h"
@@ -26,11 +27,8 @@
 #include "viewer/display/viewer_state.h"
 #include "viewer/display/whole_number.h"
 
-uint16_t PageNumber = 1;
-
 namespace {
 
-constexpr int16_t kStandardPageLength = 66;
 constexpr int16_t kShortestPage = 13;
 constexpr int16_t kLongestPage = 199;
 constexpr unsigned kHeaderWidth = 73;
@@ -66,11 +64,12 @@ bool AskRangeAndPageLength() {
     ChooseOutputRange();
     if (TheViewer().promptCancelled == key::kEsc) return false;
     const CountedString answer =
-        AskText(Counted("Printing page length: "), Counted(std::to_string(PageLength)));
+        AskText(Counted("Printing page length: "), Counted(std::to_string(TheOutput().pageLength)));
     if (TheViewer().promptCancelled == key::kEsc) return false;
     const std::optional<int16_t> number = ReadPageLength(answer);
-    PageLength = number.value_or(kStandardPageLength);
-    if (number && PageLength >= kShortestPage && PageLength <= kLongestPage) return true;
+    TheOutput().pageLength = number.value_or(kStandardPageLength);
+    if (number && TheOutput().pageLength >= kShortestPage && TheOutput().pageLength <= kLongestPage)
+      return true;
   }
 }
 
@@ -109,7 +108,7 @@ WriteOutcome SendLineEnds(unsigned count) {
 // The page number right-aligned to column 73 and a full stop, then five empty
 // lines. No printer command goes with it, so emphasis left on stays on.
 WriteOutcome PrintPageHeader() {
-  const std::string number = std::to_string(PageNumber);
+  const std::string number = std::to_string(TheOutput().pageNumber);
   std::string line(number.size() < kHeaderWidth ? kHeaderWidth - number.size() : 0, ' ');
   line += number;
   line += '.';
@@ -118,7 +117,7 @@ WriteOutcome PrintPageHeader() {
 }
 
 WriteOutcome SendPageEnd() {
-  if (CurrentPrinterKind == PrinterKind::kHpLaser) return SendLineEnds(kPageEndLines);
+  if (TheOutput().printerKind == PrinterKind::kHpLaser) return SendLineEnds(kPageEndLines);
   return SendToPrinter(std::string(1, static_cast<char>(kFormFeed)));
 }
 
@@ -135,7 +134,7 @@ WriteOutcome PrintLine(uint16_t n) {
 JobEnd BreakPage(bool pause) {
   const JobEnd ended = EndAfter(SendPageEnd());
   if (ended != JobEnd::kFinished) return ended;
-  ++PageNumber;
+  ++TheOutput().pageNumber;
   if (pause) {
     if (!AskYesNo(Counted("Continue with next page"))) return JobEnd::kDeclined;
     ShowPrintingBanner();
@@ -144,14 +143,15 @@ JobEnd BreakPage(bool pause) {
 }
 
 JobEnd PrintPages(bool pause) {
-  JobEnd ended = EndAfter(SendToPrinter(AsView(PageLengthCommand(PageLength))));
+  JobEnd ended = EndAfter(SendToPrinter(AsView(PageLengthCommand(TheOutput().pageLength))));
   if (ended != JobEnd::kFinished) return ended;
-  PageNumber = 1;
+  TheOutput().pageNumber = 1;
   ended = EndAfter(PrintPageHeader());
   if (ended != JobEnd::kFinished) return ended;
-  const unsigned textLinesPerPage = static_cast<unsigned>(PageLength) - kTopAndBottomLines;
+  const unsigned textLinesPerPage =
+      static_cast<unsigned>(TheOutput().pageLength) - kTopAndBottomLines;
   unsigned linesOnPage = 0;
-  for (unsigned n = OutputRange.first; n <= OutputRange.last; ++n) {
+  for (unsigned n = TheOutput().range.first; n <= TheOutput().range.last; ++n) {
     if (EscTyped()) return JobEnd::kCancelled;
     if (linesOnPage == textLinesPerPage) {
       ended = BreakPage(pause);
@@ -162,7 +162,7 @@ JobEnd PrintPages(bool pause) {
     if (ended != JobEnd::kFinished) return ended;
     ++linesOnPage;
   }
-  const unsigned linesBeforePageEnd = static_cast<unsigned>(PageLength) - kPageEndLines;
+  const unsigned linesBeforePageEnd = static_cast<unsigned>(TheOutput().pageLength) - kPageEndLines;
   if (linesOnPage >= linesBeforePageEnd) return JobEnd::kFinished;
   return EndAfter(SendLineEnds(linesBeforePageEnd - linesOnPage));
 }

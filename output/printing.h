@@ -6,9 +6,6 @@
 
 #include "common/counted_string.h"
 
-// Number of the page being printed, from 1 in every job.
-extern uint16_t PageNumber;
-
 void PrintRange();
 
 // A yes/no question on the bottom row; Y and Enter are yes, N is no, and

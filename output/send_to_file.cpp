@@ -16,6 +16,7 @@
 #include "output/key_question.h"
 #include "output/output_line.h"
 #include "output/output_range.h"
+#include "output/output_state.h"
 #include "output/text_file.h"
 #include "viewer/display/bottom_row.h"
 #include "viewer/display/colour_schemes.h"
@@ -23,17 +24,15 @@
 #include "viewer/display/status_lines.h"
 #include "viewer/display/viewer_state.h"
 
-CountedString SendFileName;
-
 namespace {
 
 constexpr uint8_t kFileNameCapacity = 80;
 
 // Asks for the name with the remembered one offered; false after Esc.
 bool AskFileName() {
-  CountedString answer = AskText(Counted("Filename to send to: "), SendFileName);
+  CountedString answer = AskText(Counted("Filename to send to: "), TheOutput().sendFileName);
   Truncate(answer, kFileNameCapacity);
-  SendFileName = answer;
+  TheOutput().sendFileName = answer;
   if (TheViewer().promptCancelled != key::kEsc) return true;
   DrawStatusBars();
   return false;
@@ -53,14 +52,14 @@ bool AllowOverwrite() {
 
 void ReportCannotCreate() {
   CountedString message = Counted("Cannot create ");
-  AppendText(message, SendFileName);
+  AppendText(message, TheOutput().sendFileName);
   ShowMessageUntilEsc(message);
   DrawStatusBars();
 }
 
 void ShowProgressLine() {
   CountedString line = Counted(" . . . sending text to ");
-  AppendText(line, UpperCaseString(SendFileName));
+  AppendText(line, UpperCaseString(TheOutput().sendFileName));
   AppendChar(line, ' ');
   PutText(1, View().screenRows, TheViewer().promptAttribute, line);
 }
@@ -90,7 +89,7 @@ SendEnd SendLines(BlockWriter& writer) {
   if (!writer.Write(kTextFileOpening)) return EndOfFailedWrite(writer);
   const CountedString margin = TheViewer().marginString;
   std::string bytes;
-  for (unsigned n = OutputRange.first; n <= OutputRange.last; ++n) {
+  for (unsigned n = TheOutput().range.first; n <= TheOutput().range.last; ++n) {
     bytes.clear();
     AppendTextFileLine(MarginedLine(margin, static_cast<uint16_t>(n)), bytes);
     writer.Write(bytes);
@@ -128,7 +127,7 @@ void SendToFile() {
   ChooseOutputRange();
   if (TheViewer().promptCancelled == key::kEsc) return;
   if (!AskFileName()) return;
-  const std::optional<std::string> path = PathOfFileName(SendFileName);
+  const std::optional<std::string> path = PathOfFileName(TheOutput().sendFileName);
   if (!path) {
     ReportCannotCreate();
     return;

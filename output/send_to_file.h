@@ -3,6 +3,4 @@
 
 #include "common/counted_string.h"
 
-extern CountedString SendFileName;  // at most 80, remembered for the run
-
 void SendToFile();

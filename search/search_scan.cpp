@@ -8,6 +8,7 @@
 #include "console/screen_writer.h"
 #include "manuscript/line_expansion.h"
 #include "output/output_range.h"
+#include "output/output_state.h"
 #include "search/hit_display.h"
 #include "search/search_progress.h"
 #include "search/substring_search.h"
@@ -33,7 +34,7 @@ uint8_t BottomRow() {
 // beginning of the range.
 unsigned StartLine() {
   if (TheSearch().repeating && TheSearch().repeatStartLine != 0) return TheSearch().repeatStartLine;
-  return OutputRange.first;
+  return TheOutput().range.first;
 }
 
 // True when a plain Esc is waiting; any other waiting key is thrown away.
@@ -46,7 +47,7 @@ bool EscWaiting() {
 }
 
 void ShowProgress(unsigned n) {
-  const int percent = ProgressPercent(n, OutputRange.first, OutputRange.last);
+  const int percent = ProgressPercent(n, TheOutput().range.first, TheOutput().range.last);
   PutText(kProgressColumn, BottomRow(), TheViewer().promptAttribute, ProgressText(percent));
 }
 
@@ -85,7 +86,7 @@ uint8_t FindInLine(const PreparedPattern& prepared, uint16_t n) {
 void RunSearchScan() {
   PutText(1, BottomRow(), TheViewer().promptAttribute, Counted(" Searching (    ) "));
   const PreparedPattern prepared = PreparePattern(TheSearch().pattern);
-  const unsigned last = OutputRange.last;
+  const unsigned last = TheOutput().range.last;
   // A Repeat takes no progress step at the first line it examines.
   bool skipStep = TheSearch().repeating;
   for (unsigned n = StartLine(); n <= last; ++n) {

@@ -10,6 +10,7 @@
 #include "manuscript/line_index.h"
 #include "manuscript/manuscript_image.h"
 #include "output/output_range.h"
+#include "output/output_state.h"
 #include "search/search_scan.h"
 #include "viewer/display/bottom_row.h"
 #include "viewer/display/colour_schemes.h"
@@ -70,11 +71,11 @@ void AskScope() {
 // the line on the first text row.
 void SetRangeForScope() {
   if (TheSearch().localScope) {
-    OutputRange.first = SectionFirstLine(View().currentLine);
-    OutputRange.last = SectionLastLine(View().currentLine);
+    TheOutput().range.first = SectionFirstLine(View().currentLine);
+    TheOutput().range.last = SectionLastLine(View().currentLine);
   } else {
-    OutputRange.first = 1;
-    OutputRange.last = Header().lineCount();
+    TheOutput().range.first = 1;
+    TheOutput().range.last = Header().lineCount();
   }
 }
 

@@ -2,16 +2,13 @@
 // console what start-up and the run changed.
 #include "viewer/startup.h"
 
-#include <algorithm>
-
 #include "console/console_output.h"
 #include "console/cursor.h"
 #include "console/screen_writer.h"
 #include "console/windows.h"
 #include "manuscript/manuscript_image.h"
 #include "manuscript/menu_titles.h"
-#include "output/output_range.h"
-#include "output/send_to_file.h"
+#include "output/output_state.h"
 #include "search/text_search.h"
 #include "viewer/display/bottom_row.h"
 #include "viewer/display/colour_schemes.h"
@@ -41,8 +38,7 @@ void ResetReader(int argc, const char* const* argv) {
   console.videoType = ClassifyDisplay();
   DisableBlink(console.videoType);
   ResetSearchState();
-  SendFileName = CountedString{};
-  OutputRange = OutputRangeRecord{};
+  ResetOutput();
   ApplyColourParameter(argc, argv);
   UseBodyAttribute();
   FillBlock(1, 1, kScreenColumns, View().screenRows, colour::kLightGrey, colour::kBlack, ' ');

@@ -14,6 +14,7 @@
 #include "console/windows.h"
 #include "manuscript/manuscript_image.h"
 #include "output/output_range.h"
+#include "output/output_state.h"
 #include "output/printer_stream.h"
 #include "output/send_to_file.h"
 #include "output/watched_write.h"
@@ -62,8 +63,8 @@ void OutputTest::Start(const TestManuscript& manuscript, uint8_t rows) {
   View().lineCount = Header().lineCount();
   ApplyScheme(0);
   SetPromptAttribute();
-  OutputRange = OutputRangeRecord{};
-  SendFileName = CountedString{};
+  TheOutput().range = OutputRange{};
+  TheOutput().sendFileName = CountedString{};
   TheViewer().promptCancelled = 0;
   TheViewer().marginString = CountedString{};
   for (unsigned i = 0; i < manuscript.leftMargin && i < 80; ++i)

@@ -6,6 +6,7 @@
 
 #include "console/cursor.h"
 #include "console/grid_dump.h"
+#include "output/output_state.h"
 #include "tests/output/output_fixture.h"
 #include "viewer/display/bottom_row.h"
 #include "viewer/display/viewer_state.h"
@@ -37,8 +38,8 @@ TEST_P(RangeAnswerTest, SetsTheRangeOfTheAnswer) {
   ChooseOutputRange();
 
   EXPECT_EQ(TheViewer().promptCancelled, 0);
-  EXPECT_EQ(OutputRange.first, c.first);
-  EXPECT_EQ(OutputRange.last, c.last);
+  EXPECT_EQ(TheOutput().range.first, c.first);
+  EXPECT_EQ(TheOutput().range.last, c.last);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -59,8 +60,8 @@ TEST_F(OutputTest, ScreenRangeFollowsTheScreenHeight) {
   Start(NumberedLines(200), 40);
   edge.Key('C');
   ChooseOutputRange();
-  EXPECT_EQ(OutputRange.first, 1);
-  EXPECT_EQ(OutputRange.last, 38);
+  EXPECT_EQ(TheOutput().range.first, 1);
+  EXPECT_EQ(TheOutput().range.last, 38);
 }
 
 TEST_F(OutputTest, RangeQuestionWaitsWithTheCursorOnTheDefault) {
@@ -78,7 +79,7 @@ TEST_F(OutputTest, RangeQuestionWaitsWithTheCursorOnTheDefault) {
   EXPECT_EQ(waiting.cursorColumn, 66);
   EXPECT_TRUE(waiting.cursorVisible);
   EXPECT_EQ(edge.KeysLeft(), 0u);
-  EXPECT_EQ(OutputRange.last, 50);
+  EXPECT_EQ(TheOutput().range.last, 50);
   EXPECT_EQ(RowText(25), statusRow);
   EXPECT_FALSE(CursorVisible());
 }
@@ -87,14 +88,14 @@ TEST_F(OutputTest, EscLeavesTheRangeAndRedrawsTheStatusLine) {
   Start(NumberedLines(50));
   const std::string statusRow = RowText(25);
   const std::string statusColours = RowAttributes(25);
-  OutputRange = {7, 9};
+  TheOutput().range = {7, 9};
   edge.Key(key::kEsc);
 
   ChooseOutputRange();
 
   EXPECT_EQ(TheViewer().promptCancelled, key::kEsc);
-  EXPECT_EQ(OutputRange.first, 7);
-  EXPECT_EQ(OutputRange.last, 9);
+  EXPECT_EQ(TheOutput().range.first, 7);
+  EXPECT_EQ(TheOutput().range.last, 9);
   EXPECT_EQ(RowText(25), statusRow);
   EXPECT_EQ(RowAttributes(25), statusColours);
 }

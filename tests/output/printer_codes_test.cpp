@@ -7,6 +7,7 @@
 #include <string>
 
 #include "output/captured_printer.h"
+#include "output/output_state.h"
 #include "output/printer_stream.h"
 
 namespace {
@@ -79,9 +80,9 @@ TEST(PrinterCodes, PageLengthCommandInBothForms) {
 }
 
 TEST(PrinterCodes, LoadingACodeSetResetsThePageLength) {
-  PageLength = 20;
+  TheOutput().pageLength = 20;
   LoadPrinterCodes(PrinterKind::kHpLaser);
-  EXPECT_EQ(PageLength, 66);
+  EXPECT_EQ(TheOutput().pageLength, 66);
 }
 
 TEST(PrinterCodes, EveryByteReachesTheDeviceUnchanged) {

@@ -10,6 +10,7 @@
 #include "console/grid_dump.h"
 #include "console/program_end.h"
 #include "output/output_range.h"
+#include "output/output_state.h"
 #include "output/printer_stream.h"
 #include "tests/output/output_fixture.h"
 #include "tests/support/stalled_fifo.h"
@@ -48,10 +49,10 @@ std::string TextLines(unsigned first, unsigned last) {
 class PrintingTest : public OutputTest {
  protected:
   // Queues a job's answers: printer kind, range, page length, pause.
-  void QueueJob(char kind, char range, const std::string& length, char pause) {
-    edge.Key(static_cast<uint8_t>(kind)).Key(static_cast<uint8_t>(range));
+  void QueueJob(uint8_t kind, uint8_t range, const std::string& length, uint8_t pause) {
+    edge.Key(kind).Key(range);
     if (!length.empty()) edge.Type(length);
-    edge.Key(key::kEnter).Key(static_cast<uint8_t>(pause));
+    edge.Key(key::kEnter).Key(pause);
   }
 };
 
@@ -80,7 +81,7 @@ TEST_F(PrintingTest, EpsonJobOfTwoFullPagesAndOneLine) {
 
 TEST_F(PrintingTest, EnterAtTheKindQuestionMeansEpson) {
   Start(NumberedLines(1));
-  QueueJob('\r', 'W', "", '\r');
+  QueueJob(key::kEnter, 'W', "", key::kEnter);
   PrintRange();
   EXPECT_EQ(printer.bytes.substr(0, 3), kEpsonLength66);
 }
@@ -117,7 +118,7 @@ TEST_F(PrintingTest, EmptyRangePrintsOnePage) {
   SetTopLine(40);  // the screen holds no line of the manuscript
   QueueJob('H', 'C', "", 'N');
   PrintRange();
-  EXPECT_GT(OutputRange.first, OutputRange.last);
+  EXPECT_GT(TheOutput().range.first, TheOutput().range.last);
   EXPECT_EQ(printer.bytes, kHpLength66 + PageHeader(1) + LineEnds(60));
 }
 
@@ -204,7 +205,7 @@ TEST_F(PrintingTest, PausesComeBetweenPagesOnly) {
   Start(NumberedLines(3));
   QueueJob('H', 'W', "13", 'Y');
   // Answers held back from the key test between lines; Esc answers nothing.
-  for (uint8_t key : {uint8_t{27}, uint8_t{'y'}, uint8_t{13}}) {
+  for (uint8_t key : {key::kEsc, uint8_t{'y'}, key::kEnter}) {
     edge.KeyAfterPolls(key, false, kNeverWhilePrinting);
   }
 
@@ -304,8 +305,9 @@ TEST_P(CancelledQuestionTest, NothingIsSent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Questions, CancelledQuestionTest,
-                         testing::Values(CancelCase{"Kind", {27}}, CancelCase{"Range", {'H', 27}},
-                                         CancelCase{"PageLength", {'E', 'W', '5', 27}}),
+                         testing::Values(CancelCase{"Kind", {key::kEsc}},
+                                         CancelCase{"Range", {'H', key::kEsc}},
+                                         CancelCase{"PageLength", {'E', 'W', '5', key::kEsc}}),
                          [](const testing::TestParamInfo<CancelCase>& info) {
                            return info.param.name;
                          });

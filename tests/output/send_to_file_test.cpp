@@ -16,6 +16,7 @@
 #include "console/grid_dump.h"
 #include "console/program_end.h"
 #include "output/output_range.h"
+#include "output/output_state.h"
 #include "tests/output/output_fixture.h"
 #include "tests/support/stalled_fifo.h"
 #include "viewer/display/bottom_row.h"
@@ -95,8 +96,8 @@ TEST_F(SendToFileTest, EmptyRangeGivesTheTwoEmptyLinesOnly) {
   SetTopLine(40);  // the window stands past the end: the screen holds no line
   QueueSend('C', "empty.txt");
   SendToFile();
-  EXPECT_EQ(OutputRange.first, 40);
-  EXPECT_EQ(OutputRange.last, 30);
+  EXPECT_EQ(TheOutput().range.first, 40);
+  EXPECT_EQ(TheOutput().range.last, 30);
   EXPECT_EQ(FileBytes("empty.txt"), "\r\n\r\n");
 }
 
@@ -143,8 +144,8 @@ TEST_P(OverwriteTest, AnswerDecidesWhetherTheFileIsReplaced) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, OverwriteTest,
-    testing::Values(OverwriteCase{"Yes", 'y', true}, OverwriteCase{"Enter", '\r', true},
-                    OverwriteCase{"No", 'n', false}, OverwriteCase{"Esc", 27, false}),
+    testing::Values(OverwriteCase{"Yes", 'y', true}, OverwriteCase{"Enter", key::kEnter, true},
+                    OverwriteCase{"No", 'n', false}, OverwriteCase{"Esc", key::kEsc, false}),
     [](const testing::TestParamInfo<OverwriteCase>& info) { return info.param.name; });
 
 TEST_F(SendToFileTest, OverwriteQuestionWaitsOnItsDefault) {
@@ -262,12 +263,12 @@ TEST_F(SendToFileTest, NameIsOfferedAgainAfterSuccessAndAfterEsc) {
   Start(NumberedLines(2));
   QueueSend('W', "first.txt");
   SendToFile();
-  ASSERT_EQ(ToStdString(SendFileName), "first.txt");
+  ASSERT_EQ(ToStdString(TheOutput().sendFileName), "first.txt");
 
   // A new name typed and then abandoned with Esc leaves the old one.
   edge.Key('W').Type("other").Key(key::kEsc);
   SendToFile();
-  EXPECT_EQ(ToStdString(SendFileName), "first.txt");
+  EXPECT_EQ(ToStdString(TheOutput().sendFileName), "first.txt");
   EXPECT_FALSE(fs::exists("other"));
 
   edge.frames.clear();

@@ -8,6 +8,7 @@
 #include "console/windows.h"
 #include "manuscript/manuscript_image.h"
 #include "output/output_range.h"
+#include "output/output_state.h"
 #include "search/text_search.h"
 #include "viewer/display/bottom_row.h"
 #include "viewer/display/colour_schemes.h"
@@ -38,7 +39,7 @@ void SearchTest::Start(const TestManuscript& manuscript, uint8_t rows) {
   SetPromptAttribute();
   TheViewer().foundAttribute = kFound;
   ResetSearchState();
-  OutputRange = OutputRangeRecord{};
+  TheOutput().range = OutputRange{};
   TheViewer().promptCancelled = 0;
   HideCursor();
   UseBodyAttribute();

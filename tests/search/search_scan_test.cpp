@@ -17,6 +17,7 @@
 #include "manuscript/line_expansion.h"
 #include "manuscript/manuscript_image.h"
 #include "output/output_range.h"
+#include "output/output_state.h"
 #include "search/text_search.h"
 #include "tests/search/random_lines.h"
 #include "tests/search/search_fixture.h"
@@ -160,8 +161,8 @@ class ScanAgainstLineByLine : public SearchTest, public testing::WithParamInterf
     TheSearch().searchText = Counted(pattern);
     TheSearch().pattern = Counted(pattern);
     TheSearch().repeatStartLine = 0;
-    OutputRange.first = static_cast<uint16_t>(first);
-    OutputRange.last = static_cast<uint16_t>(last);
+    TheOutput().range.first = static_cast<uint16_t>(first);
+    TheOutput().range.last = static_cast<uint16_t>(last);
     Repeat();
     return TheSearch().repeatStartLine == 0 ? 0 : TheSearch().repeatStartLine - 1u;
   }

@@ -8,6 +8,7 @@
 #include "console/grid_dump.h"
 #include "console/screen_writer.h"
 #include "output/output_range.h"
+#include "output/output_state.h"
 #include "output/send_to_file.h"
 #include "search/text_search.h"
 #include "tests/viewer/reader_session.h"
@@ -105,8 +106,8 @@ TEST(StartUpTest, EveryRunStartsFromTheInitialState) {
   RunSession(first, m);
   ASSERT_FALSE(TheSearch().searchText.empty());
   ASSERT_NE(View().currentLine, 1);
-  SendFileName = Counted("left.txt");
-  OutputRange = {5, 9};
+  TheOutput().sendFileName = Counted("left.txt");
+  TheOutput().range = {5, 9};
 
   Edge second;
   RunSession(second, m);
@@ -116,9 +117,9 @@ TEST(StartUpTest, EveryRunStartsFromTheInitialState) {
   EXPECT_EQ(View().lineCount, 100);
   EXPECT_TRUE(TheSearch().searchText.empty());
   EXPECT_FALSE(TheSearch().localScope);
-  EXPECT_TRUE(SendFileName.empty());
-  EXPECT_EQ(OutputRange.first, 1);
-  EXPECT_EQ(OutputRange.last, 0);
+  EXPECT_TRUE(TheOutput().sendFileName.empty());
+  EXPECT_EQ(TheOutput().range.first, 1);
+  EXPECT_EQ(TheOutput().range.last, 0);
   EXPECT_EQ(TheViewer().menuSelection, 1);
 }
 
