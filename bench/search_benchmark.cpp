@@ -43,8 +43,8 @@
 #include "output/output_range.h"
 #include "output/output_state.h"
 #include "search/text_search.h"
-#include "viewer/display/colour_schemes.h"
 #include "viewer/display/viewer_state.h"
+#include "viewer/startup.h"
 
 namespace fs = std::filesystem;
 
@@ -180,17 +180,17 @@ class SteadyEdge : public ScriptedEdge {
   }
 };
 
-void StartHeadlessReader(ConsoleEdge& edge, const Text& text) {
+const char* const kCommandLine[] = {"reader", nullptr};
+
+// The reader as start-up leaves it on the edge, with the text's image bound.
+void StartOnImage(ConsoleEdge& edge, const Text& text) {
   const std::string bytes = ReadFile(text.image);
   ManuscriptImage image;
   if (bytes.size() != image.bytes.size()) throw std::runtime_error("not an image: " + text.image);
   std::copy(bytes.begin(), bytes.end(), image.bytes.begin());
   BindImage(image);
   ResetConsole(edge, 25, true);
-  View() = ViewState{};
-  View().lineCount = Header().lineCount();
-  ApplyScheme(0);
-  SetPromptAttribute();
+  ResetReader(1, kCommandLine);
 }
 
 // A Repeat asks nothing and scans from the range's first line, as a global
@@ -207,7 +207,7 @@ void PrepareGlobalScan(const std::string& word) {
 void BM_ScanFindingNothing(benchmark::State& state) {
   const Text& text = texts[static_cast<size_t>(state.range(0))];
   SteadyEdge edge;
-  StartHeadlessReader(edge, text);
+  StartOnImage(edge, text);
   PrepareGlobalScan(text.missWord);
   for (auto _ : state) {
     FindText();

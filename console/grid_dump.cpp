@@ -1,4 +1,5 @@
-// Text dumps of the cell grid, read straight from the console record.
+// Text dumps of the cell grid, read straight from the console record or from
+// a copy of it.
 #include "console/grid_dump.h"
 
 #include <algorithm>
@@ -7,14 +8,14 @@ namespace {
 
 // Calls visit(character, attribute) for each cell of the clipped column range.
 template <typename Visit>
-void ForEachCell(uint8_t row, uint8_t first, uint8_t last, Visit visit) {
-  const Console& console = TheConsole();
-  if (row < 1 || row > console.screenRows) return;
+void ForEachCell(const std::vector<uint8_t>& cells, uint8_t row, uint8_t first, uint8_t last,
+                 Visit visit) {
+  if (row < 1 || row > cells.size() / kRowBytes) return;
   unsigned from = std::max<unsigned>(first, 1);
   unsigned to = std::min<unsigned>(last, kScreenColumns);
   for (unsigned column = from; column <= to; ++column) {
     size_t offset = size_t{row - 1u} * kRowBytes + (column - 1) * 2;
-    visit(console.cells[offset], console.cells[offset + 1]);
+    visit(cells[offset], cells[offset + 1]);
   }
 }
 
@@ -26,16 +27,25 @@ void AppendHex(std::string& out, uint8_t value) {
 
 }  // namespace
 
-std::string RowText(uint8_t row, uint8_t first, uint8_t last) {
+std::string RowText(const std::vector<uint8_t>& cells, uint8_t row, uint8_t first, uint8_t last) {
   std::string text;
-  ForEachCell(row, first, last, [&](uint8_t c, uint8_t) { text += static_cast<char>(c); });
+  ForEachCell(cells, row, first, last, [&](uint8_t c, uint8_t) { text += static_cast<char>(c); });
   return text;
 }
 
-std::string RowAttributes(uint8_t row, uint8_t first, uint8_t last) {
+std::string RowAttributes(const std::vector<uint8_t>& cells, uint8_t row, uint8_t first,
+                          uint8_t last) {
   std::string hex;
-  ForEachCell(row, first, last, [&](uint8_t, uint8_t a) { AppendHex(hex, a); });
+  ForEachCell(cells, row, first, last, [&](uint8_t, uint8_t a) { AppendHex(hex, a); });
   return hex;
+}
+
+std::string RowText(uint8_t row, uint8_t first, uint8_t last) {
+  return RowText(TheConsole().cells, row, first, last);
+}
+
+std::string RowAttributes(uint8_t row, uint8_t first, uint8_t last) {
+  return RowAttributes(TheConsole().cells, row, first, last);
 }
 
 std::string AttributeRun(TextAttribute attribute, unsigned count) {

@@ -13,14 +13,6 @@ namespace {
 
 using KeyboardTest = ConsoleTest;
 
-std::string PresentedRow(const ScriptedEdge& edge, uint8_t row, uint8_t first, uint8_t last) {
-  std::string text;
-  for (unsigned column = first; column <= last; ++column) {
-    text += static_cast<char>(edge.presentedCells[(row - 1u) * 160u + (column - 1u) * 2u]);
-  }
-  return text;
-}
-
 TEST_F(KeyboardTest, ReadKeyPressPresentsTheGridBeforeWaiting) {
   PutText(1, 1, 0x07, Counted("ready"));
   PlaceCursor(6, 1);
@@ -28,7 +20,7 @@ TEST_F(KeyboardTest, ReadKeyPressPresentsTheGridBeforeWaiting) {
   KeyPress key = ReadKeyPress();
   EXPECT_EQ(key.code, 'x');
   EXPECT_EQ(edge.presents, 1u);
-  EXPECT_EQ(PresentedRow(edge, 1, 1, 5), "ready");
+  EXPECT_EQ(RowText(edge.presentedCells, 1, 1, 5), "ready");
   EXPECT_EQ(edge.presentedCursorColumn, 6);
   EXPECT_EQ(edge.presentedCursorRow, 1);
 }
@@ -114,10 +106,10 @@ TEST_F(KeyboardTest, KeyWaitingAtFrameRateShowsTheGridAsItStandsAndReadsNothing)
   PutText(1, 25, 0x07, Counted("first"));
   edge.KeyAfterPolls(key::kEsc, false, 1);
   EXPECT_FALSE(KeyWaitingAtFrameRate());
-  EXPECT_EQ(PresentedRow(edge, 25, 1, 5), "first");
+  EXPECT_EQ(RowText(edge.presentedCells, 25, 1, 5), "first");
   PutText(1, 25, 0x07, Counted("later"));
   EXPECT_TRUE(KeyWaitingAtFrameRate());
-  EXPECT_EQ(PresentedRow(edge, 25, 1, 5), "later");
+  EXPECT_EQ(RowText(edge.presentedCells, 25, 1, 5), "later");
   EXPECT_EQ(edge.presents, 2u);
   EXPECT_EQ(edge.KeysLeft(), 1u);
 }
@@ -146,7 +138,7 @@ TEST_F(KeyboardTest, PausePresentsThenSleeps) {
   Pause(1500);
   Pause(20);
   EXPECT_EQ(edge.presents, 2u);
-  EXPECT_EQ(PresentedRow(edge, 25, 1, 9), "Not found");
+  EXPECT_EQ(RowText(edge.presentedCells, 25, 1, 9), "Not found");
   EXPECT_EQ(edge.sleeps, (std::vector<unsigned>{1500, 20}));
   EXPECT_EQ(edge.sleptMilliseconds, 1520u);
 }
@@ -180,7 +172,7 @@ TEST_F(KeyboardTest, KeyboardBreakShowsCaretCAndEndsWith255) {
     EXPECT_EQ(GetCursorState().row, c.rowAfter);
     EXPECT_EQ(edge.farewell, "^C\n");
     EXPECT_EQ(edge.presents, 2u);  // before the wait and after the "^C"
-    EXPECT_EQ(PresentedRow(edge, c.caretRow, c.column, c.column + 1), "^C");
+    EXPECT_EQ(RowText(edge.presentedCells, c.caretRow, c.column, c.column + 1), "^C");
     std::string hints;
     for (const ScrollHint& h : edge.presentedScrolls) {
       hints += std::to_string(h.top) + "-" + std::to_string(h.bottom) +

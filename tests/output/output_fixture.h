@@ -1,48 +1,19 @@
-// A reader set up headless for the output tests: a bound test manuscript, a
-// colour console on a scripted edge that keeps the bottom row of every frame
-// it was shown, the view on line 1, colour scheme 0, the output state at its
-// start-up values, a captured printer, the stall limit as shipped, and a fresh
-// working folder of its own (typed file names are relative to it).
+// The headless reader for the output tests, with a captured printer (whose
+// bytes every recorded frame counts), the stall limit as shipped, and a fresh
+// working folder of its own: typed file names are relative to it.
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
-#include <vector>
 
-#include "console/scripted_edge.h"
 #include "output/captured_printer.h"
-#include "tests/support/test_image.h"
+#include "tests/support/headless_reader_test.h"
 
-// What the bottom row showed at one present, with the cursor, and how many
-// bytes the captured printer held then.
-struct BottomRowFrame {
-  std::string text;
-  std::string attributes;
-  uint8_t cursorColumn;
-  bool cursorVisible;
-  size_t printedBytes;
-};
-
-class RecordingEdge : public ScriptedEdge {
- public:
-  void Present(Console& console) override;
-  std::vector<BottomRowFrame> frames;
-  const CapturedPrinter* printer = nullptr;
-};
-
-class OutputTest : public testing::Test {
+class OutputTest : public HeadlessReaderTest {
  protected:
   void SetUp() override;
   void TearDown() override;
-  void Start(const TestManuscript& manuscript, uint8_t rows = 25);
-  // True when some presented bottom row began with `text`.
-  bool Showed(const std::string& text) const;
-  // The presented bottom rows that began with `text`.
-  std::vector<BottomRowFrame> FramesShowing(const std::string& text) const;
 
-  RecordingEdge edge;
   CapturedPrinter printer;
   std::filesystem::path folder;
 
@@ -52,5 +23,3 @@ class OutputTest : public testing::Test {
 
 // The whole content of a file, or "<missing>" when it cannot be read.
 std::string FileBytes(const std::filesystem::path& path);
-
-inline constexpr TextAttribute kPromptAttribute = 0x1F;  // scheme 0

@@ -2,6 +2,7 @@
 // cells it marks, the failure messages, the progress figure, Esc at the text
 // prompt, at the scope question and during the scan, the scope keys, and a
 // Repeat that scans up to a range chosen since by an output command.
+#include "console/grid_dump.h"
 #include "search/text_search.h"
 
 #include <gtest/gtest.h>
@@ -75,7 +76,7 @@ TEST_P(HitPlacement, PutsTheHitLineOnItsRowAndMarksTheFoundText) {
   ExpectPageFrom(static_cast<uint16_t>(c.topLine), 623, 3);
   EXPECT_EQ(RowText(c.hitRow).substr(3, prefix.size() + 11), prefix + "nEEDle here");
   const unsigned first = 3 + prefix.size() + 1;
-  EXPECT_EQ(ColumnsIn(c.hitRow, kFound), Span(first, first + 5));
+  EXPECT_EQ(ColumnsIn(c.hitRow, kFoundAttribute), Span(first, first + 5));
   EXPECT_EQ(TheSearch().repeatStartLine, c.line + 1);
   EXPECT_TRUE(ShowsStatusLine());
 }
@@ -110,10 +111,10 @@ TEST_P(MarkedCells, AreTheCellsThatShowTheFoundText) {
   View().shift = c.shift;
   Find(c.typed, 'G');
   ASSERT_EQ(TheSearch().repeatStartLine, 21) << c.what;
-  EXPECT_EQ(ColumnsIn(12, kFound), c.marked) << c.what;
+  EXPECT_EQ(ColumnsIn(12, kFoundAttribute), c.marked) << c.what;
   // Nothing is marked on the rows around it (no run into the next row).
-  EXPECT_TRUE(ColumnsIn(11, kFound).empty()) << c.what;
-  EXPECT_TRUE(ColumnsIn(13, kFound).empty()) << c.what;
+  EXPECT_TRUE(ColumnsIn(11, kFoundAttribute).empty()) << c.what;
+  EXPECT_TRUE(ColumnsIn(13, kFoundAttribute).empty()) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -144,7 +145,8 @@ TEST_F(SearchTest, AHitRowBelowAShortScreenIsNotMarked) {
   Start(LinesWith(100, {{50, "needle"}}), 10);
   Find("needle", 'G');
   EXPECT_EQ(View().currentLine, 40);
-  for (uint8_t row = 1; row <= 10; ++row) EXPECT_TRUE(ColumnsIn(row, kFound).empty()) << +row;
+  for (uint8_t row = 1; row <= 10; ++row)
+    EXPECT_TRUE(ColumnsIn(row, kFoundAttribute).empty()) << +row;
 }
 
 // ---------------------------------------------------------------- Repeat
@@ -152,19 +154,19 @@ TEST_F(SearchTest, AHitRowBelowAShortScreenIsNotMarked) {
 TEST_F(SearchTest, RepeatGoesOnAtTheNextLineAndSkipsFurtherHitsInTheHitLine) {
   Start(LinesWith(40, {{5, "needle needle"}, {9, "a needle"}}));
   Find("needle", 'G');
-  EXPECT_EQ(ColumnsIn(6, kFound), Span(1, 6));  // the leftmost one only
+  EXPECT_EQ(ColumnsIn(6, kFoundAttribute), Span(1, 6));  // the leftmost one only
 
   Repeat();
   EXPECT_EQ(View().currentLine, 1);
-  EXPECT_EQ(ColumnsIn(10, kFound), Span(3, 8));
-  EXPECT_TRUE(ColumnsIn(6, kFound).empty());  // the page was drawn again
+  EXPECT_EQ(ColumnsIn(10, kFoundAttribute), Span(3, 8));
+  EXPECT_TRUE(ColumnsIn(6, kFoundAttribute).empty());  // the page was drawn again
 
   Repeat();
   EXPECT_EQ(edge.frames.back().text.find("- Repeat (global) search unsuccessful -"), 20u);
   // A failure changes neither the view nor the page.
   EXPECT_EQ(View().currentLine, 1);
   EXPECT_EQ(TheSearch().repeatStartLine, 10);
-  EXPECT_EQ(ColumnsIn(10, kFound), Span(3, 8));
+  EXPECT_EQ(ColumnsIn(10, kFoundAttribute), Span(3, 8));
   EXPECT_TRUE(ShowsStatusLine());
 }
 
@@ -198,9 +200,9 @@ TEST_P(FailureMessage, StandsCentredInYellowOnBlackDuringThePause) {
   const unsigned before = (80 - c.message.size()) / 2;
   const unsigned after = 80 - before - c.message.size();
   EXPECT_EQ(shown.text, std::string(before, ' ') + c.message + std::string(after, ' ')) << c.what;
-  EXPECT_EQ(shown.attributes, AttributeRun(kBody, before) +
+  EXPECT_EQ(shown.attributes, AttributeRun(kBodyAttribute, before) +
                                   AttributeRun(kMessage, c.message.size()) +
-                                  AttributeRun(kBody, after))
+                                  AttributeRun(kBodyAttribute, after))
       << c.what;
   EXPECT_EQ(View().currentLine, 1) << c.what;
   EXPECT_TRUE(ShowsStatusLine()) << c.what;
@@ -274,7 +276,7 @@ TEST_F(SearchTest, ProgressFigureAtLine80OfA623LineRangeIs13) {
   ASSERT_EQ(progress.size(), 7u);
   EXPECT_EQ(progress[0].text.substr(0, 18), " Searching (    ) ");
   EXPECT_EQ(progress[1].text.substr(0, 18), " Searching ( 13%) ");
-  EXPECT_EQ(progress[1].attributes.substr(0, 36), AttributeRun(kPrompt, 18));
+  EXPECT_EQ(progress[1].attributes.substr(0, 36), AttributeRun(kPromptAttribute, 18));
   // The rest of the bottom row is not touched.
   EXPECT_EQ(progress[1].text.substr(18), statusLine.substr(18));
 }
@@ -507,7 +509,7 @@ TEST_P(ScopeQuestion, TakesGLEnterAndIgnoresOtherKeys) {
   for (const BottomRowFrame& frame : edge.frames) {
     if (frame.text.rfind(question, 0) != 0) continue;
     asked = true;
-    EXPECT_EQ(frame.attributes.substr(0, 62), AttributeRun(kPrompt, 31)) << c.what;
+    EXPECT_EQ(frame.attributes.substr(0, 62), AttributeRun(kPromptAttribute, 31)) << c.what;
     EXPECT_EQ(frame.cursorColumn, 30) << c.what;
     EXPECT_TRUE(frame.cursorVisible) << c.what;
   }

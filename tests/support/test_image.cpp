@@ -99,3 +99,26 @@ TestManuscript NumberedLines(unsigned count) {
   for (unsigned n = 1; n <= count; ++n) m.lines.push_back("Line " + std::to_string(n));
   return m;
 }
+
+TestManuscript LinesWith(unsigned count,
+                         std::initializer_list<std::pair<unsigned, std::string>> replaced) {
+  TestManuscript manuscript = NumberedLines(count);
+  for (const auto& [line, text] : replaced) manuscript.lines[line - 1] = text;
+  return manuscript;
+}
+
+TestManuscript SectionedLines(unsigned lineCount, const std::vector<uint16_t>& sectionStarts) {
+  TestManuscript m = NumberedLines(lineCount);
+  m.sectionStarts = sectionStarts;
+  for (size_t k = 1; k <= sectionStarts.size(); ++k) {
+    m.menuTitles.push_back("Section " + std::to_string(k));
+  }
+  return m;
+}
+
+TestManuscript TitledSections(const std::vector<std::string>& titles, unsigned lineCount) {
+  TestManuscript m = NumberedLines(lineCount);
+  m.menuTitles = titles;
+  for (size_t k = 1; k <= titles.size(); ++k) m.sectionStarts.push_back(static_cast<uint16_t>(k));
+  return m;
+}

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "manuscript/manuscript_image.h"
@@ -34,3 +36,15 @@ void BindTestImage(const TestManuscript& manuscript);
 
 // A manuscript of `count` lines "Line 1", "Line 2", ... without sections.
 TestManuscript NumberedLines(unsigned count);
+
+// NumberedLines with some lines (numbered from 1) replaced.
+TestManuscript LinesWith(unsigned count,
+                         std::initializer_list<std::pair<unsigned, std::string>> replaced);
+
+// A manuscript of numbered lines with sections starting at the given lines
+// and menu titles "Section 1", "Section 2", ... one per section.
+TestManuscript SectionedLines(unsigned lineCount, const std::vector<uint16_t>& sectionStarts);
+
+// A manuscript of `lineCount` lines whose menu titles are the given ones,
+// with section k starting at line k.
+TestManuscript TitledSections(const std::vector<std::string>& titles, unsigned lineCount = 100);

@@ -6,7 +6,7 @@
 
 #include "console/cursor.h"
 #include "console/grid_dump.h"
-#include "tests/viewer/reader_session.h"
+#include "tests/support/headless_reader.h"
 #include "viewer/display/colour_schemes.h"
 #include "viewer/display/status_lines.h"
 #include "viewer/display/viewer_state.h"
@@ -15,7 +15,7 @@ namespace {
 
 TEST(WriteAtCursorTest, WritesInTheCurrentAttributeAndMovesBehind) {
   ScriptedEdge edge;
-  StartDisplay(edge, NumberedLines(5));
+  StartHeadlessReader(edge, NumberedLines(5));
   MoveCursor(5, 3);
   CurrentAttribute() = 0x4E;
   WriteAtCursor(Counted("abc"));
@@ -44,7 +44,7 @@ TEST(WriteCentredTest, CentresBetweenTheColumnsAndStopsAtColumn80) {
   };
   for (const Case& c : cases) {
     ScriptedEdge edge;
-    StartDisplay(edge, NumberedLines(5));
+    StartHeadlessReader(edge, NumberedLines(5));
     WriteCentred(c.left, c.right, 5, 0x1E, Counted(c.text));
     std::string expected(80, ' ');
     expected.replace(c.expectedStart - 1, c.written, c.text.substr(0, c.written));
@@ -58,7 +58,7 @@ TEST(WriteCentredTest, CentresBetweenTheColumnsAndStopsAtColumn80) {
 
 TEST(ShowMessageUntilEscTest, OnlyAPlainEscEndsIt) {
   ScriptedEdge edge;
-  StartDisplay(edge, NumberedLines(50));
+  StartHeadlessReader(edge, NumberedLines(50));
   DrawStatusBars();
   std::string statusLine = RowText(25);
   edge.Key(key::kEnter).Type("xQ").Key(key::kEsc, true).Key(key::kF1, true);
@@ -66,21 +66,22 @@ TEST(ShowMessageUntilEscTest, OnlyAPlainEscEndsIt) {
   ShowMessageUntilEsc(Counted("Cannot create"));
   EXPECT_EQ(edge.KeysLeft(), 1u) << "the key after Esc is left for the caller";
   const std::string shown = "  Cannot create.  Press Esc.  ";
-  EXPECT_EQ(PresentedRowText(edge, 25), shown + statusLine.substr(shown.size()));
-  EXPECT_EQ(PresentedRowAttributes(edge, 25, 1, 30), AttributeRun(TheViewer().promptAttribute, 30));
+  EXPECT_EQ(RowText(edge.presentedCells, 25), shown + statusLine.substr(shown.size()));
+  EXPECT_EQ(RowAttributes(edge.presentedCells, 25, 1, 30),
+            AttributeRun(TheViewer().promptAttribute, 30));
   EXPECT_EQ(RowText(25), statusLine) << "the status line is drawn again";
 }
 
 TEST(ShowMessageUntilEscTest, LongMessageIsCutAtColumn80) {
   ScriptedEdge edge;
-  StartDisplay(edge, NumberedLines(50));
+  StartHeadlessReader(edge, NumberedLines(50));
   DrawStatusBars();
   std::string topBar = RowText(1);
   std::string message(90, 'm');
   edge.Key(key::kEsc);
   ShowMessageUntilEsc(Counted(message));
-  EXPECT_EQ(PresentedRowText(edge, 25), "  " + std::string(78, 'm'));
-  EXPECT_EQ(PresentedRowText(edge, 1), topBar) << "nothing spills onto another row";
+  EXPECT_EQ(RowText(edge.presentedCells, 25), "  " + std::string(78, 'm'));
+  EXPECT_EQ(RowText(edge.presentedCells, 1), topBar) << "nothing spills onto another row";
 }
 
 TEST(AskTextTest, EndingKeyGoesIntoPromptCancelled) {
@@ -97,7 +98,7 @@ TEST(AskTextTest, EndingKeyGoesIntoPromptCancelled) {
   };
   for (const Case& c : cases) {
     ScriptedEdge edge;
-    StartDisplay(edge, NumberedLines(50));
+    StartHeadlessReader(edge, NumberedLines(50));
     ApplyScheme(5);
     DrawStatusBars();
     std::string statusLine = RowText(25);
@@ -106,7 +107,7 @@ TEST(AskTextTest, EndingKeyGoesIntoPromptCancelled) {
     EXPECT_EQ(ToStdString(result), c.result);
     EXPECT_EQ(TheViewer().promptCancelled, c.code);
     // While waiting the prompt stood on the bottom row behind one blank.
-    EXPECT_EQ(PresentedRowText(edge, 25, 1, 6), " Find:");
+    EXPECT_EQ(RowText(edge.presentedCells, 25, 1, 6), " Find:");
     EXPECT_EQ(RowText(25), statusLine) << "both status lines drawn again";
     EXPECT_FALSE(CursorVisible());
     EXPECT_EQ(CurrentAttribute(), TheViewer().bodyAttribute);

@@ -7,7 +7,7 @@
 #include "console/grid_dump.h"
 #include "console/program_end.h"
 #include "manuscript/manuscript_image.h"
-#include "tests/viewer/reader_session.h"
+#include "tests/support/headless_reader.h"
 #include "viewer/display/whole_number.h"
 
 namespace {
@@ -95,7 +95,7 @@ TEST(ApplyColourParameterTest, ValidParametersSelectTheirScheme) {
     ScriptedEdge edge;
     TestManuscript m = NumberedLines(30);
     m.schemeNumber = 3;
-    SessionOptions options;
+    ReaderOptions options;
     options.arguments = c.arguments;
     options.colourDisplay = c.colourDisplay;
     SessionResult result = RunSession(edge, m, options);
@@ -111,7 +111,7 @@ TEST(ApplyColourParameterTest, ParameterLeavesPromptsToTheManuscriptsScheme) {
   ScriptedEdge edge;
   TestManuscript m = NumberedLines(30);
   m.schemeNumber = 3;
-  SessionOptions options;
+  ReaderOptions options;
   options.arguments = {"10"};
   RunSession(edge, m, options);
   ExpectScheme(10);
@@ -127,7 +127,7 @@ TEST(ApplyColourParameterTest, ParameterLeavesPromptsToTheManuscriptsScheme) {
 TEST(ApplyColourParameterTest, InvalidParameterEndsWithTheMessageBeforeTheScreenIsFilled) {
   for (const char* parameter : {"19", "-1", "259", "x", "1234567", "", "$13"}) {
     ScriptedEdge edge;
-    SessionOptions options;
+    ReaderOptions options;
     options.arguments = {parameter};
     options.startAttribute = 0x1E;
     SessionResult result = RunSession(edge, NumberedLines(30), options);
@@ -183,7 +183,7 @@ TEST(CycleSchemeTest, MonochromeDisplayKeepsSchemeZero) {
   edge.Key(key::kAltC, true).Key(key::kAltC, true);
   TestManuscript m = NumberedLines(30);
   m.schemeNumber = 5;
-  SessionOptions options;
+  ReaderOptions options;
   options.colourDisplay = false;
   RunSession(edge, m, options);
   ExpectScheme(0);

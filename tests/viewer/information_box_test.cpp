@@ -7,7 +7,7 @@
 #include "console/cursor.h"
 #include "console/grid_dump.h"
 #include "console/windows.h"
-#include "tests/viewer/reader_session.h"
+#include "tests/support/headless_reader.h"
 #include "viewer/display/viewer_state.h"
 
 namespace {
@@ -25,31 +25,31 @@ TEST(InformationBoxTest, FramedBoxWithCentredLines) {
   edge.Type("I");
   RunSession(edge, WithInfo({std::string(40, 'f'), "", std::string(58, 'w'), "odd"}));
   // The box waits for its key: the grid presented then shows it.
-  EXPECT_EQ(PresentedRowText(edge, 6, 8, 72), " \xDA" + std::string(61, '\xC4') + "\xBF ");
-  EXPECT_EQ(PresentedRowText(edge, 20, 8, 72), " \xC0" + std::string(61, '\xC4') + "\xD9 ");
-  EXPECT_EQ(PresentedRowText(edge, 7, 8, 10), " \xB3 ");
-  EXPECT_EQ(PresentedRowText(edge, 7, 70, 72), " \xB3 ");
+  EXPECT_EQ(RowText(edge.presentedCells, 6, 8, 72), " \xDA" + std::string(61, '\xC4') + "\xBF ");
+  EXPECT_EQ(RowText(edge.presentedCells, 20, 8, 72), " \xC0" + std::string(61, '\xC4') + "\xD9 ");
+  EXPECT_EQ(RowText(edge.presentedCells, 7, 8, 10), " \xB3 ");
+  EXPECT_EQ(RowText(edge.presentedCells, 7, 70, 72), " \xB3 ");
   for (uint8_t row = 6; row <= 20; ++row) {
-    EXPECT_EQ(PresentedRowAttributes(edge, row, 8, 72), AttributeRun(0x1F, 65)) << int{row};
+    EXPECT_EQ(RowAttributes(edge.presentedCells, row, 8, 72), AttributeRun(0x1F, 65)) << int{row};
   }
-  EXPECT_EQ(PresentedRowText(edge, 7, 1, 7), "Line 6 ") << "the page around the box stays";
-  EXPECT_EQ(PresentedRowText(edge, 8, 19, 60), " " + std::string(40, 'f') + " ");
-  EXPECT_EQ(PresentedRowText(edge, 9, 10, 70), std::string(61, ' '));
-  EXPECT_EQ(PresentedRowText(edge, 10, 10, 69), " " + std::string(58, 'w') + " ");
-  EXPECT_EQ(PresentedRowText(edge, 11, 38, 42), " odd ");
-  EXPECT_EQ(PresentedRowText(edge, 12, 10, 70), std::string(61, ' '));
+  EXPECT_EQ(RowText(edge.presentedCells, 7, 1, 7), "Line 6 ") << "the page around the box stays";
+  EXPECT_EQ(RowText(edge.presentedCells, 8, 19, 60), " " + std::string(40, 'f') + " ");
+  EXPECT_EQ(RowText(edge.presentedCells, 9, 10, 70), std::string(61, ' '));
+  EXPECT_EQ(RowText(edge.presentedCells, 10, 10, 69), " " + std::string(58, 'w') + " ");
+  EXPECT_EQ(RowText(edge.presentedCells, 11, 38, 42), " odd ");
+  EXPECT_EQ(RowText(edge.presentedCells, 12, 10, 70), std::string(61, ' '));
 }
 
 TEST(InformationBoxTest, EmptyBoxStillWaitsForAKey) {
   Edge edge;
   edge.Type("I");
-  SessionOptions options;
+  ReaderOptions options;
   options.colourDisplay = false;
   RunSession(edge, WithInfo({}), options);
-  EXPECT_EQ(PresentedRowText(edge, 6, 9, 9), "\xDA");
+  EXPECT_EQ(RowText(edge.presentedCells, 6, 9, 9), "\xDA");
   for (uint8_t row = 7; row <= 19; ++row) {
-    EXPECT_EQ(PresentedRowText(edge, row, 10, 70), std::string(61, ' ')) << int{row};
-    EXPECT_EQ(PresentedRowAttributes(edge, row, 8, 72), AttributeRun(0x07, 65)) << int{row};
+    EXPECT_EQ(RowText(edge.presentedCells, row, 10, 70), std::string(61, ' ')) << int{row};
+    EXPECT_EQ(RowAttributes(edge.presentedCells, row, 8, 72), AttributeRun(0x07, 65)) << int{row};
   }
   EXPECT_EQ(TheConsole().windowStack.size(), 1u) << "still open while it waits";
 }

@@ -8,7 +8,7 @@
 #include "console/cursor.h"
 #include "console/grid_dump.h"
 #include "search/text_search.h"
-#include "tests/viewer/reader_session.h"
+#include "tests/support/headless_reader.h"
 #include "viewer/display/viewer_state.h"
 
 namespace {
@@ -201,7 +201,7 @@ TEST(MainLoopTest, QuitKeysAndTheQuitQuestion) {
   for (const QuitCase& c : cases) {
     Edge edge;
     Queue(edge, c.keys);
-    SessionOptions options;
+    ReaderOptions options;
     options.startAttribute = 0x1E;
     SessionResult result = RunSession(edge, NumberedLines(100), options);
     EXPECT_EQ(result.ended, c.quits) << c.name;
@@ -226,8 +226,8 @@ TEST(MainLoopTest, QuitQuestionOnTheBottomRow) {
   Edge edge;
   edge.Key(key::kEsc);
   RunSession(edge, NumberedLines(100));
-  EXPECT_EQ(PresentedRowText(edge, 25, 1, 17), "  Quit? (Y/N) Y  ");
-  EXPECT_EQ(PresentedRowAttributes(edge, 25, 1, 17), AttributeRun(0x07, 17));
+  EXPECT_EQ(RowText(edge.presentedCells, 25, 1, 17), "  Quit? (Y/N) Y  ");
+  EXPECT_EQ(RowAttributes(edge.presentedCells, 25, 1, 17), AttributeRun(0x07, 17));
   EXPECT_EQ(edge.presentedCursorColumn, 15);
   EXPECT_EQ(edge.presentedCursorRow, 25);
   EXPECT_TRUE(edge.presentedCursorVisible);

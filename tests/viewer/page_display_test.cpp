@@ -6,7 +6,7 @@
 
 #include "console/console_output.h"
 #include "console/grid_dump.h"
-#include "tests/viewer/reader_session.h"
+#include "tests/support/headless_reader.h"
 #include "viewer/display/colour_schemes.h"
 #include "viewer/display/status_lines.h"
 #include "viewer/display/viewer_state.h"
@@ -26,7 +26,7 @@ TEST(DrawPageTest, TextRowsShowTheLinesBelowTheFirstOne) {
   const Case cases[] = {{25, 1, 100}, {25, 40, 100}, {50, 1, 100}, {25, 90, 100}};
   for (const Case& c : cases) {
     ScriptedEdge edge;
-    StartDisplay(edge, NumberedLines(c.lines), c.rows);
+    StartHeadlessReader(edge, NumberedLines(c.lines), {c.rows});
     SetTopLine(c.topLine);
     DrawPage();
     for (unsigned row = 2; row < c.rows; ++row) {
@@ -47,7 +47,7 @@ TEST(DrawPageTest, EmphasisAndBodyCellsTakeTheSchemesAttributes) {
       "cd\x05"
       "ef";
   m.leftMargin = 2;
-  StartDisplay(edge, m);
+  StartHeadlessReader(edge, m);
   ApplyScheme(10);
   DrawPage();
   EXPECT_EQ(RowText(2, 1, 8), "  abcdef");
@@ -60,7 +60,7 @@ TEST(DrawPageTest, ShiftIsAppliedToEveryRow) {
   ScriptedEdge edge;
   TestManuscript m = NumberedLines(5);
   m.lines[0] = "abcdef";
-  StartDisplay(edge, m);
+  StartHeadlessReader(edge, m);
   View().shift = 2;
   DrawPage();
   EXPECT_EQ(RowText(2, 1, 5), " def ");
@@ -81,7 +81,7 @@ TEST(ScrollTextRowsTest, MovesOnlyTheTextRowsAndFreesABlankRow) {
   };
   for (const Case& c : cases) {
     ScriptedEdge edge;
-    StartDisplay(edge, NumberedLines(100));
+    StartHeadlessReader(edge, NumberedLines(100));
     DrawStatusBars();
     DrawPage();
     std::string top = RowText(1), bottom = RowText(25);
@@ -104,7 +104,7 @@ TEST(ScrollTextRowsTest, MovesOnlyTheTextRowsAndFreesABlankRow) {
 
 TEST(LineMoveTest, LineDownScrollsAndDrawsTheFreedRow) {
   ScriptedEdge edge;
-  StartDisplay(edge, NumberedLines(30));
+  StartHeadlessReader(edge, NumberedLines(30));
   DrawPage();
   LineDown();
   EXPECT_EQ(View().currentLine, 2);
@@ -132,7 +132,7 @@ TEST(LineMoveTest, NoMovePastEitherEnd) {
   };
   for (const Case& c : cases) {
     ScriptedEdge edge;
-    StartDisplay(edge, NumberedLines(c.lines));
+    StartHeadlessReader(edge, NumberedLines(c.lines));
     SetTopLine(c.topLine);
     DrawPage();
     std::string before = ScreenDump();

@@ -8,7 +8,7 @@
 #include "console/cursor.h"
 #include "console/grid_dump.h"
 #include "manuscript/menu_titles.h"
-#include "tests/viewer/reader_session.h"
+#include "tests/support/headless_reader.h"
 #include "viewer/display/bottom_row.h"
 #include "viewer/display/viewer_state.h"
 
@@ -77,7 +77,7 @@ TEST(SectionMenuLayoutTest, EntriesStandWhereTheLayoutPutsThem) {
 TEST(SectionMenuLayoutTest, FrameAndPromptFollowTheScreenHeight) {
   for (uint8_t rows : {25, 50}) {
     Edge edge;
-    SessionOptions options;
+    ReaderOptions options;
     options.rows = rows;
     RunSession(edge, TitledSections(NumberedTitles(8, 10)), options);
     EXPECT_EQ(RowText(1, 1, 3), "\xDA\xC4\xC4");
@@ -107,7 +107,7 @@ TEST(SectionMenuColoursTest, StyleChoosesTheColours) {
     TestManuscript m = TitledSections({"One", "Two", "Three"});
     m.menuStyle = c.style;
     m.headings = {"Heading"};
-    SessionOptions options;
+    ReaderOptions options;
     options.colourDisplay = c.colourDisplay;
     RunSession(edge, m, options);
     const std::string label = "style " + std::to_string(c.style);

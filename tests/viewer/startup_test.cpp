@@ -11,7 +11,7 @@
 #include "output/output_state.h"
 #include "output/send_to_file.h"
 #include "search/text_search.h"
-#include "tests/viewer/reader_session.h"
+#include "tests/support/headless_reader.h"
 #include "viewer/display/colour_schemes.h"
 #include "viewer/display/viewer_state.h"
 
@@ -46,7 +46,7 @@ TEST(StartUpTest, FirstScreenIsTheMenuOnlyWithTwoOrMoreTitles) {
 TEST(StartUpTest, ScreenRowsComeFromTheConsole) {
   for (uint8_t rows : {25, 43, 50}) {
     Edge edge;
-    SessionOptions options;
+    ReaderOptions options;
     options.rows = rows;
     RunSession(edge, NumberedLines(100), options);
     EXPECT_EQ(View().screenRows, rows);
@@ -73,7 +73,7 @@ TEST(StartUpTest, DisplayKindChoosesTheMarkingAttributes) {
     Edge edge;
     TestManuscript m = NumberedLines(40);
     m.schemeNumber = c.scheme;
-    SessionOptions options;
+    ReaderOptions options;
     options.colourDisplay = c.colourDisplay;
     RunSession(edge, m, options);
     EXPECT_EQ(TheViewer().foundAttribute, c.found);
@@ -125,7 +125,7 @@ TEST(StartUpTest, EveryRunStartsFromTheInitialState) {
 
 TEST(StartUpTest, StartingAttributeIsSavedWithoutItsBlinkBit) {
   Edge edge;
-  SessionOptions options;
+  ReaderOptions options;
   options.startAttribute = 0x9E;
   edge.Type("q");
   SessionResult result = RunSession(edge, NumberedLines(10), options);

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "console/grid_dump.h"
-#include "tests/viewer/reader_session.h"
+#include "tests/support/headless_reader.h"
 #include "viewer/display/colour_schemes.h"
 #include "viewer/display/viewer_state.h"
 
@@ -26,7 +26,7 @@ TEST(StatusBarsTest, BottomLineCarriesTheOfferedOutputWords) {
     ScriptedEdge edge;
     TestManuscript m = NumberedLines(623);
     m.outputPermissions = c.permissions;
-    StartDisplay(edge, m);
+    StartHeadlessReader(edge, m);
     DrawStatusBars();
     EXPECT_EQ(RowText(25), " L:   23   4% " + kKeys + c.words + " <Q>uit ") << int{c.permissions};
     EXPECT_EQ(RowAttributes(25), AttributeRun(TheViewer().statusAttribute, 80));
@@ -37,7 +37,7 @@ TEST(StatusBarsTest, TopBarWithoutMenuTitlesShowsOnlyInfo) {
   ScriptedEdge edge;
   TestManuscript m = NumberedLines(10);
   m.title = "A Small Book";
-  StartDisplay(edge, m);
+  StartHeadlessReader(edge, m);
   DrawStatusBars();
   EXPECT_EQ(RowText(1), "A Small Book" + std::string(52, ' ') + "         <I>nfo ");
   EXPECT_EQ(RowAttributes(1), AttributeRun(TheViewer().statusAttribute, 80));
@@ -47,7 +47,7 @@ TEST(StatusBarsTest, SingleMenuTitleIsAlwaysTheSectionTitle) {
   ScriptedEdge edge;
   TestManuscript m = SectionedLines(100, {1});
   m.menuTitles = {"Only Part"};
-  StartDisplay(edge, m);
+  StartHeadlessReader(edge, m);
   for (uint16_t line : {1, 50, 99}) {
     SetTopLine(line);
     DrawStatusBars();
@@ -75,7 +75,7 @@ TEST(BottomStatusTest, LastShownLineAndPercentage) {
     ScriptedEdge edge;
     TestManuscript m;
     m.lines.assign(c.lines, "x");  // short lines, so that 16,800 of them fit
-    StartDisplay(edge, m, c.rows);
+    StartHeadlessReader(edge, m, {c.rows});
     SetTopLine(static_cast<uint16_t>(c.linesAbove + 1));
     DrawStatusBars();
     EXPECT_EQ(RowText(c.rows, 1, 17), " L:" + c.shown + " \x18/\x19")
@@ -93,7 +93,7 @@ TEST(BottomStatusTest, SectionTitleFollowsTheCurrentLine) {
   ScriptedEdge edge;
   TestManuscript m = SectionedLines(623, {3, 157, 205});
   m.menuTitles = {"Alpha", "Beta", "Gamma"};
-  StartDisplay(edge, m);
+  StartHeadlessReader(edge, m);
   for (const Case& c : cases) {
     SetTopLine(c.currentLine);
     DrawBottomStatus();
@@ -107,7 +107,7 @@ TEST(BottomStatusTest, EachSectionTitleCoversTheOneBefore) {
   TestManuscript m = SectionedLines(100, {1, 50});
   m.title = "A Title Of Twenty-Nine Chars!";
   m.menuTitles = {"Ten chars!", "Two"};
-  StartDisplay(edge, m);
+  StartHeadlessReader(edge, m);
   DrawStatusBars();
   EXPECT_EQ(RowText(1, 1, 37), m.title + std::string(8, ' '));
   EXPECT_EQ(RowText(1, 38, 49), "\x15-Ten chars!");
@@ -122,7 +122,7 @@ TEST(BottomStatusTest, WidestTitleFillsColumns23To64OverTheBookTitle) {
   TestManuscript m = SectionedLines(100, {1, 50});
   m.title = "A Title Of Twenty-Nine Chars!";
   m.menuTitles = {std::string(40, 'W'), "Short"};
-  StartDisplay(edge, m);
+  StartHeadlessReader(edge, m);
   DrawStatusBars();
   EXPECT_EQ(RowText(1, 1, 22), "A Title Of Twenty-Nine");
   EXPECT_EQ(RowText(1, 23, 64), "\x15-" + std::string(40, 'W'));
