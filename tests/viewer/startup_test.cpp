@@ -100,14 +100,18 @@ TEST(StartUpTest, MarginStringHoldsTheMarginCutTo80) {
 
 TEST(StartUpTest, EveryRunStartsFromTheInitialState) {
   Edge first;
-  first.Key(key::kEnd, true).Key(key::kTab).Type("F").Type("Line 90").Key(key::kEnter);
-  first.Key(key::kEnter);
+  first.Key(key::kEnd, true).Key(key::kTab).Type("F").Key(key::kIns, true).Type("Line 90");
+  first.Key(key::kEnter).Key(key::kEnter);
   TestManuscript m = NumberedLines(100);
   RunSession(first, m);
   ASSERT_FALSE(TheSearch().searchText.empty());
   ASSERT_NE(View().currentLine, 1);
+  ASSERT_FALSE(TheConsole().insertMode);
   TheOutput().sendFileName = Counted("left.txt");
   TheOutput().range = {5, 9};
+  TheOutput().pageLength = 20;
+  TheViewer().promptCancelled = 27;
+  TheViewer().menuSelection = 3;
 
   Edge second;
   RunSession(second, m);
@@ -120,7 +124,10 @@ TEST(StartUpTest, EveryRunStartsFromTheInitialState) {
   EXPECT_TRUE(TheOutput().sendFileName.empty());
   EXPECT_EQ(TheOutput().range.first, 1);
   EXPECT_EQ(TheOutput().range.last, 0);
+  EXPECT_EQ(TheOutput().pageLength, 66);
   EXPECT_EQ(TheViewer().menuSelection, 1);
+  EXPECT_EQ(TheViewer().promptCancelled, 0);
+  EXPECT_TRUE(TheConsole().insertMode);
 }
 
 TEST(StartUpTest, StartingAttributeIsSavedWithoutItsBlinkBit) {
