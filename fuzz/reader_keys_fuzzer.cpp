@@ -1,17 +1,18 @@
 // Fuzz target: the whole reader, headless, driven by any key sequence. The
 // first bytes of an input choose the manuscript, the screen, the command line
 // and how the printer behaves; the rest are keys. Files the reader writes go
-// to a scratch folder and printing to a captured printer. Whenever the reader
-// waits for a key, the view and the grid must be sound; when it waits in the
-// main loop, no pop-up window may be left open and the cursor is hidden.
+// to a scratch folder and printing to a captured printer. The reader runs on
+// a checking edge around the scripted one: whenever it waits for a key, the
+// view and the grid must be sound; when it waits in the main loop, no pop-up
+// window may be left open and the cursor is hidden.
 //
 // Input: [manuscript] [screen] [command line] [printer] keys...
 // A key byte 0 is followed by a scan code (an extended key, as the PC
-// keyboard delivers it); 0 0 is a keyboard break and 0 255 the end of input.
-// The byte "/" is never typed, so a file name can only name a file in the
-// scratch folder.
+// keyboard delivers it); 0 0 is a keyboard break, 0 255 the end of input,
+// and 0 254, 0 253 and 0 252 are a terminal resize, the mouse wheel turned
+// up and turned down. The byte "/" is never typed, so a file name can only
+// name a file in the scratch folder.
 #include <dirent.h>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -22,29 +23,29 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "binder/bind_statistics.h"
 #include "binder/diagnostics.h"
 #include "binder/image_writer.h"
 #include "binder/source_parser.h"
-#include "console/console_state.h"
-#include "console/cursor.h"
-#include "console/keyboard.h"
 #include "console/scripted_edge.h"
-#include "console/windows.h"
 #include "manuscript/manuscript_image.h"
 #include "output/captured_printer.h"
 #include "output/printer_stream.h"
-#include "viewer/display/viewer_state.h"
-#include "viewer/entry_sequence.h"
-#include "viewer/main_loop.h"
+#include "tests/support/checking_edge.h"
+#include "tests/support/headless_reader.h"
 
 namespace {
 
-constexpr unsigned kWidestShift = 193;
 constexpr size_t kSettingsBytes = 4;
+
+// The scan-code bytes after a 0 that stand for no key.
+constexpr uint8_t kBreakByte = 0;
+constexpr uint8_t kEndOfInputByte = 255;
+constexpr uint8_t kResizeByte = 254;
+constexpr uint8_t kWheelUpByte = 253;
+constexpr uint8_t kWheelDownByte = 252;
 
 [[noreturn]] void Fail(const char* what) {
   std::fprintf(stderr, "reader keys fuzzer: %s\n", what);
@@ -116,19 +117,16 @@ std::vector<std::unique_ptr<ManuscriptImage>>& Manuscripts() {
 // From the smallest screen the terminal edge accepts to the largest.
 constexpr std::array<uint8_t, 9> kScreenRows = {25, 10, 11, 24, 26, 43, 50, 60, 255};
 
-struct CommandLine {
-  std::vector<const char*> argv;
-};
-
-const std::array<CommandLine, 8> kCommandLines = {{
-    {{"reader"}},
-    {{"reader", "7"}},
-    {{"reader", "$A"}},
-    {{"reader", "+0"}},
-    {{"reader", "0000007"}},
-    {{"reader", "19"}},  // refused: the reader ends during start-up
-    {{"reader", "x"}},   // refused
-    {{"reader", "3", "4"}},
+// The arguments after the program name.
+const std::array<std::vector<std::string>, 8> kCommandLines = {{
+    {},
+    {"7"},
+    {"$A"},
+    {"+0"},
+    {"0000007"},
+    {"19"},  // refused: the reader ends during start-up
+    {"x"},   // refused
+    {"3", "4"},
 }};
 
 // ---- The scratch folder for files ----
@@ -172,48 +170,46 @@ void RemoveScratchFolder() {
   rmdir(ScratchFolder().c_str());
 }
 
-// ---- Checks at every wait for a key ----
+// ---- The run ----
 
-uint8_t ExpectedRows = 25;
-
-// True when the key read at `caller` is the main loop's. Call sites are few,
-// so each is looked up once.
-bool CalledFromMainLoop(void* caller) {
-  static std::unordered_map<void*, bool> known;
-  auto found = known.find(caller);
-  if (found != known.end()) return found->second;
-  Dl_info info{};
-  bool inMainLoop =
-      dladdr(caller, &info) != 0 && info.dli_saddr == reinterpret_cast<void*>(&MainLoop);
-  known.emplace(caller, inMainLoop);
-  return inMainLoop;
+void FailAtKeyRead(const std::string& what) {
+  Fail(what.c_str());
 }
 
-void CheckAtKeyRead(bool inMainLoop) {
-  if (View().currentLine != View().linesAbove + 1) Fail("currentLine is not linesAbove + 1");
-  if (View().shift > kWidestShift) Fail("the shift is past 193");
-  const Console& console = TheConsole();
-  if (console.screenRows != ExpectedRows || View().screenRows != ExpectedRows) {
-    Fail("the screen rows changed");
+// Queues the keys and events the input's bytes stand for, then the end of
+// input: the terminal goes away after the last key.
+void QueueKeys(const uint8_t* data, size_t size, ScriptedEdge& edge) {
+  for (size_t at = kSettingsBytes; at < size; ++at) {
+    const uint8_t b = data[at];
+    if (b == '/') continue;
+    if (b != 0) {
+      edge.Key(b);
+    } else if (++at < size) {
+      switch (data[at]) {
+        case kBreakByte:
+          edge.Break();
+          break;
+        case kEndOfInputByte:
+          edge.EndOfInput();
+          break;
+        case kResizeByte:
+          edge.Event(InputEvent::kResize);
+          break;
+        case kWheelUpByte:
+          edge.Event(InputEvent::kWheelUp);
+          break;
+        case kWheelDownByte:
+          edge.Event(InputEvent::kWheelDown);
+          break;
+        default:
+          edge.Key(data[at], true);
+      }
+    }
   }
-  if (console.cells.size() != size_t{ExpectedRows} * kRowBytes) {
-    Fail("the grid is not 80 columns by screenRows");
-  }
-  if (inMainLoop) {
-    if (!TheConsole().windowStack.empty()) Fail("a window is left open in the main loop");
-    if (CursorVisible()) Fail("the cursor shows in the main loop");
-  }
+  edge.EndOfInput();
 }
 
 }  // namespace
-
-// Every key read of the reader passes through here (the fuzz target is linked
-// with --wrap for ReadKeyPress), so the state is checked after every key.
-extern "C" KeyPress __real__Z12ReadKeyPressv();
-extern "C" KeyPress __wrap__Z12ReadKeyPressv() {
-  CheckAtKeyRead(CalledFromMainLoop(__builtin_return_address(0)));
-  return __real__Z12ReadKeyPressv();
-}
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   for (const std::string& text : {TwoTitles(), SeventeenTitles(), FiftySixTitles(), ShortText()}) {
@@ -231,44 +227,28 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < kSettingsBytes) return 0;
   const ManuscriptImage& image = *Manuscripts()[data[0] % Manuscripts().size()];
-  ExpectedRows = kScreenRows[(data[1] & 0x7F) % kScreenRows.size()];
-  const bool colourDisplay = (data[1] & 0x80) == 0;
-  CommandLine commandLine = kCommandLines[data[2] % kCommandLines.size()];
-  commandLine.argv.push_back(nullptr);
+  ReaderOptions options;
+  options.rows = kScreenRows[(data[1] & 0x7F) % kScreenRows.size()];
+  options.colourDisplay = (data[1] & 0x80) == 0;
+  options.arguments = kCommandLines[data[2] % kCommandLines.size()];
   CapturedPrinter printer;
   printer.ready = (data[3] & 1) == 0;
   if (data[3] >> 1) printer.writesBeforeFailure = data[3] >> 1;
 
-  ScriptedEdge edge;
-  for (size_t at = kSettingsBytes; at < size; ++at) {
-    const uint8_t b = data[at];
-    if (b == '/') continue;
-    if (b != 0) {
-      edge.Key(b);
-    } else if (++at < size) {
-      if (data[at] == 0) {
-        edge.Break();
-      } else if (data[at] == 0xFF) {
-        edge.EndOfInput();
-      } else {
-        edge.Key(data[at], true);
-      }
-    }
-  }
-  edge.EndOfInput();  // the terminal goes away after the last key
+  ScriptedEdge keys;
+  QueueKeys(data, size, keys);
+  CheckingEdge edge(keys, options.rows, FailAtKeyRead);
 
   BindImage(image);
   UsePrinterDevice(&printer);
-  ReaderLaunch launch;
-  launch.rows = ExpectedRows;
-  launch.colourDisplay = colourDisplay;
-  launch.argc = static_cast<int>(commandLine.argv.size() - 1);
-  launch.argv = commandLine.argv.data();
   EnterScratchFolder();
-  const int status = RunReader(edge, launch);
+  const SessionResult result = RunBoundReader(edge, options);
   EmptyScratchFolder();
   LeaveScratchFolder();
   UsePrinterDevice(nullptr);
-  if (status != 0 && status != 1 && status != 255) Fail("the reader ended with a strange status");
+  if (!result.ended) Fail("the reader read past the end of input");
+  if (result.status != 0 && result.status != 1 && result.status != 255) {
+    Fail("the reader ended with a strange status");
+  }
   return 0;
 }

@@ -22,6 +22,10 @@ std::vector<const char*> CommandLine(const ReaderOptions& options) {
 SessionResult RunSession(ScriptedEdge& edge, const TestManuscript& manuscript,
                          const ReaderOptions& options) {
   BindTestImage(manuscript);
+  return RunBoundReader(edge, options);
+}
+
+SessionResult RunBoundReader(ConsoleEdge& edge, const ReaderOptions& options) {
   const std::vector<const char*> argv = CommandLine(options);
   ReaderLaunch launch;
   launch.rows = options.rows;

@@ -21,6 +21,13 @@ struct ReaderOptions {
   std::vector<std::string> arguments;  // after the program name
 };
 
+// The default options on a screen of `rows` rows.
+inline ReaderOptions WithRows(uint8_t rows) {
+  ReaderOptions options;
+  options.rows = rows;
+  return options;
+}
+
 struct SessionResult {
   bool ended = false;  // the reader ended (rather than running out of keys)
   int status = -1;     // its exit status when it ended
@@ -31,6 +38,10 @@ struct SessionResult {
 // the view and the other program-wide state are then left for the test.
 SessionResult RunSession(ScriptedEdge& edge, const TestManuscript& manuscript,
                          const ReaderOptions& options = {});
+
+// The same on the image already bound and on any edge whose keys come from
+// a scripted one (a checking edge around it, say).
+SessionResult RunBoundReader(ConsoleEdge& edge, const ReaderOptions& options = {});
 
 // The console reset on `edge`, `manuscript` bound, and ResetReader: the
 // reader as start-up leaves it just before the first screen (a blank screen,

@@ -14,9 +14,7 @@ class HeadlessReaderTest : public testing::Test {
  protected:
   // The reader on its first page (StartOnFirstPage) on this test's edge.
   void Start(const TestManuscript& manuscript, uint8_t rows = 25) {
-    ReaderOptions options;
-    options.rows = rows;
-    StartOnFirstPage(edge, manuscript, options);
+    StartOnFirstPage(edge, manuscript, WithRows(rows));
   }
 
   // The presented bottom rows that began with `text`.

@@ -26,7 +26,7 @@ TEST(DrawPageTest, TextRowsShowTheLinesBelowTheFirstOne) {
   const Case cases[] = {{25, 1, 100}, {25, 40, 100}, {50, 1, 100}, {25, 90, 100}};
   for (const Case& c : cases) {
     ScriptedEdge edge;
-    StartHeadlessReader(edge, NumberedLines(c.lines), {c.rows});
+    StartHeadlessReader(edge, NumberedLines(c.lines), WithRows(c.rows));
     SetTopLine(c.topLine);
     DrawPage();
     for (unsigned row = 2; row < c.rows; ++row) {

@@ -75,7 +75,7 @@ TEST(BottomStatusTest, LastShownLineAndPercentage) {
     ScriptedEdge edge;
     TestManuscript m;
     m.lines.assign(c.lines, "x");  // short lines, so that 16,800 of them fit
-    StartHeadlessReader(edge, m, {c.rows});
+    StartHeadlessReader(edge, m, WithRows(c.rows));
     SetTopLine(static_cast<uint16_t>(c.linesAbove + 1));
     DrawStatusBars();
     EXPECT_EQ(RowText(c.rows, 1, 17), " L:" + c.shown + " \x18/\x19")
