@@ -1,14 +1,17 @@
 // The output's program-wide values in one record: the range the last range
-// question (or Find) chose, the file name remembered for the run, and the
-// printer code set, kind and page length of the last print command with the
-// page being printed. Start-up resets it.
+// question (or Find) chose, the file name remembered for the run, the printer
+// code set, kind and page length of the last print command with the page
+// being printed, and how long a printer or file may take nothing before its
+// write fails. Start-up resets it.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 #include "common/counted_string.h"
 #include "output/output_range.h"
 #include "output/printer_codes.h"
+#include "output/watched_write.h"
 
 struct OutputState {
   OutputRange range;           // shared with the search, which keeps its range here
@@ -17,11 +20,12 @@ struct OutputState {
   PrinterCodeSet printerCodeSet;  // the slots of printerKind, after LoadPrinterCodes
   int16_t pageLength = kStandardPageLength;
   uint16_t pageNumber = 1;  // the page being printed, from 1 in every job
+  std::chrono::milliseconds stallLimit = kStallLimit;  // shortened by tests only
 };
 
 // The program-wide output record.
 OutputState& TheOutput();
 
 // The output's reset: the range empty from line 1, no file name, no code set
-// loaded, a page of 66 lines.
+// loaded, a page of 66 lines, the stall limit as shipped.
 void ResetOutput();

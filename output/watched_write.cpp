@@ -10,7 +10,7 @@
 
 #include <cerrno>
 
-std::chrono::milliseconds StallLimit = kStallLimit;
+#include "output/output_state.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ WriteOutcome WriteWatched(int fd, std::string_view bytes, StopCheck stop) {
     if (written < 0 && errno == EINTR) continue;
     if (!NoRoomNow(written)) return WriteOutcome::kFailed;
     if (stop && stop()) return WriteOutcome::kStopped;
-    if (Clock::now() - lastTaken >= StallLimit) return WriteOutcome::kFailed;
+    if (Clock::now() - lastTaken >= TheOutput().stallLimit) return WriteOutcome::kFailed;
     roomPromised = WaitForRoom(fd, roomPromised);
   }
   return WriteOutcome::kWritten;

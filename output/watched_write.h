@@ -2,8 +2,9 @@
 // off line, a FIFO whose reader has stopped reading) without ever blocking
 // the reader. The descriptor is non-blocking; while it takes nothing the
 // write waits in short slices and asks its caller between them whether the
-// user has stopped it, and a target that takes nothing at all for StallLimit
-// fails the write, as a target that refuses it does.
+// user has stopped it, and a target that takes nothing at all for the stall
+// limit in force (TheOutput().stallLimit) fails the write, as a target that
+// refuses it does.
 #pragma once
 
 #include <chrono>
@@ -12,7 +13,7 @@
 
 enum class WriteOutcome : uint8_t {
   kWritten,  // every byte went out
-  kFailed,   // refused, or nothing taken for StallLimit
+  kFailed,   // refused, or nothing taken for the stall limit
   kStopped,  // the user stopped it while the target took nothing
 };
 
@@ -21,8 +22,6 @@ using StopCheck = bool (*)();
 
 // How long a target may take no byte at all before its write fails.
 inline constexpr std::chrono::milliseconds kStallLimit{5000};
-// The limit in force: kStallLimit, unless a test shortens it.
-extern std::chrono::milliseconds StallLimit;
 
 // Writes all of `bytes` to the non-blocking descriptor `fd`. `stop` (may be
 // null) is asked each time the target has no room, before any waiting.

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "output/output_state.h"
 #include "output/printer_stream.h"
-#include "output/watched_write.h"
 
 void OutputTest::SetUp() {
   startFolder_ = std::filesystem::current_path();
@@ -18,11 +18,10 @@ void OutputTest::SetUp() {
   std::filesystem::current_path(folder);
   UsePrinterDevice(&printer);
   edge.printer = &printer;
-  StallLimit = kStallLimit;
+  ResetOutput();
 }
 
 void OutputTest::TearDown() {
-  StallLimit = kStallLimit;
   OpenPrinterStream("");  // closes a device a test opened
   UsePrinterDevice(nullptr);
   std::filesystem::current_path(startFolder_);

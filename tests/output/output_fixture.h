@@ -1,6 +1,7 @@
 // The headless reader for the output tests, with a captured printer (whose
-// bytes every recorded frame counts), the stall limit as shipped, and a fresh
-// working folder of its own: typed file names are relative to it.
+// bytes every recorded frame counts), the output state at its start-up values
+// even before Start, and a fresh working folder of its own: typed file names
+// are relative to it.
 #pragma once
 
 #include <filesystem>

@@ -374,8 +374,8 @@ TEST_P(StalledPrinterTest, TheJobEndsWithoutHoldingTheReader) {
   StalledFifo fifo("lp.fifo");
   ASSERT_TRUE(fifo.ok());
   OpenPrinterStream("lp.fifo");
-  StallLimit = c.stallLimit;
   Start(NumberedLines(109));
+  TheOutput().stallLimit = c.stallLimit;
   const std::string statusRow = RowText(25);
   QueueJob('H', 'W', "", 'N');
   edge.KeyAfterPolls(key::kEsc, false, c.pollsBeforeEsc);

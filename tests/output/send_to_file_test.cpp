@@ -323,8 +323,8 @@ TEST_P(SendToAFifoTest, NeverHoldsTheReader) {
   } else {
     ASSERT_EQ(mkfifo("out.fifo", 0600), 0);
   }
-  StallLimit = c.stallLimit;
   Start(LongLines(40));
+  TheOutput().stallLimit = c.stallLimit;
   QueueSend('W', "out.fifo");
   if (c.asked) edge.Key('Y');
   edge.KeyAfterPolls(key::kEsc, false, c.pollsBeforeEsc);

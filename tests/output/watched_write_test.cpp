@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "output/output_state.h"
 #include "tests/output/output_fixture.h"
 #include "tests/support/stalled_fifo.h"
 
@@ -46,7 +47,7 @@ TEST_P(WriteToAStalledFifo, WaitsWithoutBlockingUntilStoppedOrTheLimit) {
   ASSERT_TRUE(fifo.ok());
   const int fd = open("lp.fifo", O_WRONLY | O_NONBLOCK);
   ASSERT_GE(fd, 0);
-  StallLimit = c.limit;
+  TheOutput().stallLimit = c.limit;
   stopAsks = 0;
 
   EXPECT_EQ(WriteWatched(fd, "one line\r\n", c.stop), c.outcome);
