@@ -2,7 +2,6 @@
 // cells it marks, the failure messages, the progress figure, Esc at the text
 // prompt, at the scope question and during the scan, the scope keys, and a
 // Repeat that scans up to a range chosen since by an output command.
-#include "console/grid_dump.h"
 #include "search/text_search.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "console/cursor.h"
+#include "console/grid_dump.h"
 #include "console/keyboard.h"
 #include "output/output_range.h"
 #include "output/output_state.h"
