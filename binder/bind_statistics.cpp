@@ -7,9 +7,45 @@
 #include "binder/source_parser.h"
 #include "manuscript/manuscript_image.h"
 
-std::string FormatStatistics(const std::string& file, const BindStatistics& s) {
+namespace {
+
+// "0.479 (63,954 / 133,388)"
+std::string RatioOf(const StorageTally& tally) {
   char ratio[32];
-  std::snprintf(ratio, sizeof ratio, "%.3f", StorageRatio(s.tally));
+  std::snprintf(ratio, sizeof ratio, "%.3f", StorageRatio(tally));
+  return std::string(ratio) + " (" + GroupedNumber(tally.storedBytes) + " / " +
+         GroupedNumber(tally.rawBytes) + ")";
+}
+
+// The stored/raw lines and the table line: the ratio with each table there is
+// to choose from, and which one the book is bound with.
+std::string TableFigures(const BindStatistics& s) {
+  constexpr const char* kOwn = " with the book's own fragment table\n";
+  constexpr const char* kBuiltIn = " with the built-in fragment table\n";
+  constexpr const char* kIndent = "                 ";
+  if (!s.compressed) {
+    return "  stored/raw:    " + RatioOf(s.tally) + "\n" +
+           "  table:         none, the text is stored without fragment codes\n";
+  }
+  if (!s.trainedTable) {
+    return "  stored/raw:    " + RatioOf(s.tally) + kBuiltIn +
+           "  table:         the built-in, as asked (--table builtin)\n";
+  }
+  const StorageTally& own = s.trainedTally;
+  const StorageTally& builtIn = s.builtInTally;
+  if (s.ownTable) {
+    return "  stored/raw:    " + RatioOf(own) + kOwn + kIndent + RatioOf(builtIn) + kBuiltIn +
+           "  table:         the book's own, " +
+           GroupedNumber(builtIn.storedBytes - own.storedBytes) +
+           " bytes fewer than with the built-in\n";
+  }
+  return "  stored/raw:    " + RatioOf(builtIn) + kBuiltIn + kIndent + RatioOf(own) + kOwn +
+         "  table:         the built-in, the book's own stores it in no fewer bytes\n";
+}
+
+}  // namespace
+
+std::string FormatStatistics(const std::string& file, const BindStatistics& s) {
   size_t percent = s.tally.storedBytes * 100 / layout::kTextBlockSize;
   std::string text = file + "\n";
   text += "  lines:         " + GroupedNumber(s.tally.lines) + " of " +
@@ -18,8 +54,7 @@ std::string FormatStatistics(const std::string& file, const BindStatistics& s) {
       "  sections:      " + GroupedNumber(s.sections) + " of " + GroupedNumber(kMaxSections) + "\n";
   text += "  bytes used:    " + GroupedNumber(s.tally.storedBytes) + " of " +
           GroupedNumber(layout::kTextBlockSize) + " (" + std::to_string(percent) + "%)\n";
-  text += "  stored/raw:    " + std::string(ratio) + " (" + GroupedNumber(s.tally.storedBytes) +
-          " / " + GroupedNumber(s.tally.rawBytes) + ")\n";
+  text += TableFigures(s);
   text += "  plain lines:   " + GroupedNumber(s.plainLines) + "\n";
   text += "  replacements:  " + GroupedNumber(s.plainForms) + " typographic characters\n";
   if (s.transliterated > 0) {

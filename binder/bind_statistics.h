@@ -9,7 +9,14 @@
 #include "manuscript/storage_ratio.h"
 
 struct BindStatistics {
-  StorageTally tally;  // lines, raw bytes and stored bytes
+  StorageTally tally;  // lines, raw bytes and stored bytes with the table bound
+  // The same stored with the built-in table and with the one trained for the
+  // book (when one was trained), and whether the trained one is bound.
+  StorageTally builtInTally;
+  StorageTally trainedTally;
+  bool compressed = true;  // stored with fragment codes at all
+  bool trainedTable = false;
+  bool ownTable = false;
   size_t sections = 0;
   size_t plainLines = 0;        // stored behind the plain-line marker
   size_t wideLines = 0;         // wider than the page (80 columns less the margin)
@@ -20,5 +27,6 @@ struct BindStatistics {
   unsigned warnings = 0;
 };
 
-// A few lines for --check: lines, sections, bytes used of 64,512, the ratio.
+// A few lines for --check: lines, sections, bytes used of 64,512, the ratio
+// with each table and which one the book is bound with.
 std::string FormatStatistics(const std::string& file, const BindStatistics& statistics);

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <new>
@@ -61,8 +62,32 @@ void WriteOrFail(const std::string& path, std::span<const uint8_t> bytes, FileMo
   if (!error.empty()) throw Failed{error};
 }
 
-// Parses and lays out the source; false when it has errors (all reported).
-bool BindSource(const BinderOptions& options, ManuscriptImage& image, BindStatistics& statistics,
+// What binding a source gives: the image a reader carries, stored with the
+// table chosen for the book, and the bare image, stored with the built-in
+// table, each when asked for.
+struct BoundBook {
+  std::unique_ptr<ManuscriptImage> readerImage = std::make_unique<ManuscriptImage>();
+  BookTable table;
+  std::unique_ptr<ManuscriptImage> bareImage = std::make_unique<ManuscriptImage>();
+  BindStatistics statistics;  // of the reader's image, or of the bare one alone
+  // Not written only for the limits of the whole text (too long, too many
+  // lines): the statistics are complete.
+  bool overLimitsOnly = false;
+};
+
+// A last guard: the reader refuses what its own check refuses.
+void CheckLikeTheReader(const ManuscriptImage& image, const BookTable* table) {
+  std::string problem = ValidateImage(image);
+  if (problem.empty() && table != nullptr && table->own) {
+    problem = ValidateFragmentTable(table->table);
+  }
+  if (!problem.empty()) throw Failed{"internal error, the image written is unsound: " + problem};
+}
+
+// Parses and lays out the source, for a reader (with the book's table), as a
+// bare image (with the built-in one) or both; false when it has errors (all
+// reported).
+bool BindSource(const BinderOptions& options, bool forReader, bool bare, BoundBook& book,
                 std::ostream& err) {
   const std::string& path = options.input;
   std::vector<uint8_t> text;
@@ -73,21 +98,39 @@ bool BindSource(const BinderOptions& options, ManuscriptImage& image, BindStatis
   BoundSource source =
       ReadBookSource({reinterpret_cast<const char*>(text.data()), text.size()},
                      KindOfSource(path, options.source), options.source, diagnostics);
-  bool written = WriteImage(source, image, statistics, diagnostics);
+  bool written = true;
+  if (forReader) {
+    written = WriteBookImage(source, options.tableRequest, *book.readerImage, book.table,
+                             book.statistics, diagnostics);
+  }
+  if (bare && written) {
+    BindStatistics statistics;
+    written = WriteImage(source, *book.bareImage, statistics, diagnostics);
+    if (!forReader) book.statistics = statistics;
+  }
   err << FormatDiagnostics(SourceName(path), diagnostics);
+  book.overLimitsOnly =
+      !written &&
+      std::all_of(diagnostics.items.begin(), diagnostics.items.end(), [](const Diagnostic& d) {
+        return d.severity != Severity::kError || d.wholeText;
+      });
   if (diagnostics.HasErrors() || !written) return false;
-  // A last guard: the reader refuses what its own check refuses.
-  std::string problem = ValidateImage(image);
-  if (!problem.empty()) throw Failed{"internal error, the image written is unsound: " + problem};
+  if (forReader) CheckLikeTheReader(*book.readerImage, &book.table);
+  if (bare) CheckLikeTheReader(*book.bareImage, nullptr);
   return true;
 }
 
-// The reader executable's bytes with the image and settings in its slot.
+// The reader executable's bytes with the image, its table and the settings
+// in its slot.
 std::vector<uint8_t> BoundReader(const BinderOptions& options, const std::string& readerPath,
-                                 const ManuscriptImage& image) {
-  std::string printer = options.printerPath.empty() ? std::string(bound_slot::kDefaultPrinterPath)
-                                                    : options.printerPath;
-  std::string problem = CheckPrinterPath(printer);
+                                 const BoundBook& book) {
+  auto contents = std::make_unique<BoundSlot>();
+  contents->image = *book.readerImage;
+  contents->printerPath = options.printerPath.empty() ? std::string(bound_slot::kDefaultPrinterPath)
+                                                      : options.printerPath;
+  contents->ownTable = book.table.own;
+  contents->table = book.table.table;
+  std::string problem = CheckPrinterPath(contents->printerPath);
   if (!problem.empty()) throw Failed{problem};
   std::vector<uint8_t> reader =
       ReadOrFail(readerPath, input_limit::kReaderBytes, "a reader executable");
@@ -95,40 +138,46 @@ std::vector<uint8_t> BoundReader(const BinderOptions& options, const std::string
   if (!problem.empty()) throw Failed{readerPath + ": " + problem};
   problem = CheckReaderExecutable(reader, slot);
   if (!problem.empty()) throw Failed{readerPath + ": not a reader the binder can copy: " + problem};
-  WriteSlot(reader, slot, image, printer);
+  WriteSlot(reader, slot, *contents);
   return reader;
 }
 
 int Bind(const BinderOptions& options, const std::string& defaultReaderPath, std::ostream& err) {
-  auto image = std::make_unique<ManuscriptImage>();
-  BindStatistics statistics;
-  if (!BindSource(options, *image, statistics, err)) return kExitBadInput;
+  BoundBook book;
+  const bool forReader = !options.output.empty(), bare = !options.imageOutput.empty();
+  if (!BindSource(options, forReader, bare, book, err)) return kExitBadInput;
   std::vector<uint8_t> reader;
-  if (!options.output.empty()) {
+  if (forReader) {
     std::string readerPath = options.readerPath.empty() ? defaultReaderPath : options.readerPath;
-    reader = BoundReader(options, readerPath, *image);
+    reader = BoundReader(options, readerPath, book);
   }
-  if (!options.imageOutput.empty()) WriteOrFail(options.imageOutput, image->bytes, FileMode::kData);
-  if (!options.output.empty()) WriteOrFail(options.output, reader, FileMode::kExecutable);
+  if (bare) WriteOrFail(options.imageOutput, book.bareImage->bytes, FileMode::kData);
+  if (forReader) WriteOrFail(options.output, reader, FileMode::kExecutable);
   return 0;
 }
 
+// The figures are printed for a text over the limits too: how far over it is
+// with each table is what its author needs to know.
 int Check(const BinderOptions& options, std::ostream& out, std::ostream& err) {
-  auto image = std::make_unique<ManuscriptImage>();
-  BindStatistics statistics;
-  if (!BindSource(options, *image, statistics, err)) return kExitBadInput;
-  out << FormatStatistics(SourceName(options.input), statistics);
-  return 0;
+  BoundBook book;
+  const bool bound = BindSource(options, true, false, book, err);
+  if (bound || book.overLimitsOnly) {
+    out << FormatStatistics(SourceName(options.input), book.statistics);
+  }
+  return bound ? 0 : kExitBadInput;
 }
 
-// The image in a bound reader, or a bare image file as it is. A file of
-// exactly an image's size is an image, whatever its text holds (a reader is
-// always larger, its slot alone is); any other file must be a reader.
-void ImageFromFile(const std::string& path, ManuscriptImage& image) {
+// The image in a bound reader with the fragment table it carries, or a bare
+// image file as it is, read with the built-in table. A file of exactly an
+// image's size is an image, whatever its text holds (a reader is always
+// larger, its slot alone is); any other file must be a reader.
+void ImageFromFile(const std::string& path, BoundSlot& slot) {
   std::vector<uint8_t> bytes =
       ReadOrFail(path, input_limit::kReaderBytes, "a bound reader or an image");
   if (bytes.size() == layout::kImageSize) {
-    std::copy(bytes.begin(), bytes.end(), image.bytes.begin());
+    std::copy(bytes.begin(), bytes.end(), slot.image.bytes.begin());
+    slot.ownTable = false;
+    slot.table = kFragmentTable;
     return;
   }
   if (FindSlots(bytes).empty()) {
@@ -136,32 +185,32 @@ void ImageFromFile(const std::string& path, ManuscriptImage& image) {
                  GroupedNumber(layout::kImageSize) + "-byte image"};
   }
   std::string problem;
-  size_t slot = LocateSlot(bytes, problem);
+  size_t offset = LocateSlot(bytes, problem, bound_slot::kFirstVersion);
+  if (problem.empty()) problem = ReadSlot(bytes, offset, slot);
   if (!problem.empty()) throw Failed{path + ": " + problem};
-  ReadSlotImage(bytes, slot, image);
 }
 
-// A last guard behind CheckExtractable: the source binds again without an
-// error (lines wider than the page are warned about again), and the image it
-// gives has this very source.
-void ExpectSourceBindsBack(const std::string& source) {
+// A last guard behind CheckExtractable: the source binds again with the same
+// table without an error (lines wider than the page are warned about again),
+// and the image it gives has this very source.
+void ExpectSourceBindsBack(const std::string& source, const FragmentTable& table) {
   Diagnostics diagnostics;
   BoundSource bound = ParseSource(source, diagnostics);
   auto image = std::make_unique<ManuscriptImage>();
   BindStatistics statistics;
-  bool written = WriteImage(bound, *image, statistics, diagnostics);
-  if (!written || diagnostics.HasErrors() || ExtractSource(*image) != source) {
+  bool written = WriteImage(bound, table, *image, statistics, diagnostics);
+  if (!written || diagnostics.HasErrors() || ExtractSource(*image, table) != source) {
     throw Failed{"internal error, the extracted source does not bind back to its image"};
   }
 }
 
 int Extract(const BinderOptions& options, std::ostream& out) {
-  auto image = std::make_unique<ManuscriptImage>();
-  ImageFromFile(options.input, *image);
-  std::string problem = CheckExtractable(*image);
+  auto slot = std::make_unique<BoundSlot>();
+  ImageFromFile(options.input, *slot);
+  std::string problem = CheckExtractable(slot->image, slot->table);
   if (!problem.empty()) throw Failed{options.input + ": " + problem};
-  std::string source = ExtractSource(*image);
-  ExpectSourceBindsBack(source);
+  std::string source = ExtractSource(slot->image, slot->table);
+  ExpectSourceBindsBack(source, slot->table);
   if (options.output.empty()) {
     out << source;
   } else {

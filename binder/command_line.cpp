@@ -49,11 +49,12 @@ bool CheckCombination(const BinderOptions& o, std::string& error) {
   switch (o.action) {
     case BinderAction::kCheck:
       if (!o.output.empty() || !o.imageOutput.empty() || readerOptions) {
-        error = "--check writes nothing and takes no other option";
+        error = "--check writes nothing and takes no -o, --image, --reader or --printer";
       }
       break;
     case BinderAction::kExtract:
-      if (!o.imageOutput.empty() || readerOptions || HasSourceOptions(o.source)) {
+      if (!o.imageOutput.empty() || readerOptions || HasSourceOptions(o.source) ||
+          !o.table.empty()) {
         error = "--extract takes only -o SOURCE";
       }
       break;
@@ -62,6 +63,10 @@ bool CheckCombination(const BinderOptions& o, std::string& error) {
         error = "say where to write: -o OUTPUT for a reader, --image FILE for the image";
       } else if (o.output.empty() && readerOptions) {
         error = "--reader and --printer apply only to a bound reader (-o OUTPUT)";
+      } else if (o.output.empty() && !o.table.empty()) {
+        error =
+            "--table applies only to a bound reader (-o OUTPUT); an image is always "
+            "stored with the built-in table";
       }
       break;
     default:
@@ -99,6 +104,14 @@ bool ParseCommandLine(std::span<const std::string> args, BinderOptions& options,
       reader.TakeValue(arg, options.readerPath);
     } else if (arg == "--printer") {
       reader.TakeValue(arg, options.printerPath);
+    } else if (arg == "--table") {
+      if (reader.TakeValue(arg, options.table)) {
+        if (options.table == "builtin") {
+          options.tableRequest = TableRequest::kBuiltIn;
+        } else if (options.table != "book") {
+          reader.error = "--table takes book or builtin, not " + options.table;
+        }
+      }
     } else if (bool takesValue; IsSourceOption(arg, takesValue)) {
       // A value may be empty here: --info "" is an empty line of the box.
       if (takesValue && reader.Done()) {
@@ -124,17 +137,22 @@ bool ParseCommandLine(std::span<const std::string> args, BinderOptions& options,
 
 std::string UsageText() {
   return "Usage:\n"
-         "  binder SOURCE -o OUTPUT [--reader PATH] [--printer PATH]\n"
+         "  binder SOURCE -o OUTPUT [--reader PATH] [--printer PATH] [--table book|builtin]\n"
          "      write a reader with SOURCE bound in (the reader copied is the\n"
          "      binder's own reader stub unless --reader names another; the\n"
-         "      printer device is /dev/lp0 unless --printer names another)\n"
+         "      printer device is /dev/lp0 unless --printer names another);\n"
+         "      the text is stored with a fragment table trained for it when\n"
+         "      that takes fewer bytes than the built-in table, and always with\n"
+         "      the built-in table with --table builtin\n"
          "  binder SOURCE --image FILE\n"
-         "      write the raw manuscript image (101,458 bytes)\n"
+         "      write the raw manuscript image (101,458 bytes), stored with the\n"
+         "      built-in table\n"
          "  binder --extract FILE [-o SOURCE]\n"
          "      write the source of a bound reader or a raw image (to standard\n"
          "      output without -o)\n"
-         "  binder --check SOURCE\n"
-         "      check SOURCE and print its statistics; write nothing\n"
+         "  binder --check SOURCE [--table book|builtin]\n"
+         "      check SOURCE and print its statistics, the stored size with\n"
+         "      either table and the one it would be bound with; write nothing\n"
          "  binder --help | --version\n"
          "\n"
          "SOURCE is read as Markdown when its name ends in .md or .markdown, else\n"

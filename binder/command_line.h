@@ -1,17 +1,19 @@
 // The binder's command line: what to do, on which files.
-//   binder SOURCE -o OUTPUT [--reader PATH] [--printer PATH] [--image FILE] [SOURCE OPTIONS]
+//   binder SOURCE -o OUTPUT [--reader PATH] [--printer PATH] [--table KIND] [--image FILE]
+//          [SOURCE OPTIONS]
 //   binder SOURCE --image FILE [SOURCE OPTIONS]
 //   binder --extract FILE [-o SOURCE]
-//   binder --check SOURCE [SOURCE OPTIONS]
+//   binder --check SOURCE [--table KIND] [SOURCE OPTIONS]
 // SOURCE OPTIONS (binder/source_options.h): --from, --width, --wrap,
 // --transliterate and the book settings --title, --margin, ... SOURCE "-" is
-// standard input.
+// standard input. KIND (--table) is book or builtin.
 //   binder --help | --version
 #pragma once
 
 #include <span>
 #include <string>
 
+#include "binder/book_table.h"
 #include "binder/source_options.h"
 
 enum class BinderAction { kBind, kCheck, kExtract, kHelp, kVersion };
@@ -24,6 +26,11 @@ struct BinderOptions {
   std::string readerPath;   // --reader; empty: the reader beside the binder
   std::string printerPath;  // --printer; empty: the default device
   SourceOptions source;     // how SOURCE is read
+  std::string table;        // --table: "book" or "builtin"; empty: not given
+  // The fragment table asked for: a table trained for the book unless
+  // --table builtin. A bare image (--image) is always stored with the
+  // built-in table, since it has nowhere to carry one.
+  TableRequest tableRequest = TableRequest::kBook;
 };
 
 // Reads the arguments after the program name. Returns false with a message

@@ -58,12 +58,18 @@ void WriteText(const std::vector<std::vector<uint8_t>>& stored, ManuscriptImage&
   std::fill(block + offset, block + layout::kTextBlockSize, uint8_t{' '});
 }
 
-void ReportOverflow(const SourceTextLine& firstOver, size_t total, Diagnostics& diagnostics) {
+void ReportOverflow(const BoundSource& source, const FragmentTable& table,
+                    const SourceTextLine& firstOver, size_t total, Diagnostics& diagnostics) {
+  std::string counted;
+  if (source.compressed) {
+    counted = table == kFragmentTable ? " (stored with the built-in fragment table)"
+                                      : " (stored with the book's own fragment table)";
+  }
   diagnostics.Error({firstOver.sourceLine, 1},
                     "text too long: the stored text needs " + GroupedNumber(total) +
                         " bytes, over by " + GroupedNumber(total - layout::kTextBlockSize) +
                         " bytes of the " + GroupedNumber(layout::kTextBlockSize) +
-                        "-byte text block; this line is the first that does not fit",
+                        "-byte text block; this line is the first that does not fit" + counted,
                     true);
 }
 
@@ -78,15 +84,15 @@ void CountWideLines(const BoundSource& source, BindStatistics& statistics) {
 
 }  // namespace
 
-bool WriteImage(const BoundSource& source, ManuscriptImage& image, BindStatistics& statistics,
-                Diagnostics& diagnostics) {
+bool WriteImage(const BoundSource& source, const FragmentTable& table, ManuscriptImage& image,
+                BindStatistics& statistics, Diagnostics& diagnostics) {
   statistics = {};
   // Every line is stored to be counted, but only those that can be bound
   // are kept, so that a source far too large costs no more than one that fits.
   std::vector<std::vector<uint8_t>> stored;
   const SourceTextLine* firstOver = nullptr;
   for (const SourceTextLine& line : source.lines) {
-    std::vector<uint8_t> bytes = StoreLine(line.bytes, source.compressed);
+    std::vector<uint8_t> bytes = StoreLine(line.bytes, source.compressed, table);
     CountStoredLine(statistics.tally, line.bytes.size(), bytes.size());
     if (source.compressed && NeedsPlainLineMarker(line.bytes)) ++statistics.plainLines;
     if (firstOver == nullptr && statistics.tally.storedBytes > layout::kTextBlockSize) {
@@ -96,6 +102,7 @@ bool WriteImage(const BoundSource& source, ManuscriptImage& image, BindStatistic
       stored.push_back(std::move(bytes));
     }
   }
+  statistics.compressed = source.compressed;
   statistics.sections = source.sections.size();
   statistics.plainForms = source.plainForms;
   statistics.transliterated = source.transliterated;
@@ -103,7 +110,7 @@ bool WriteImage(const BoundSource& source, ManuscriptImage& image, BindStatistic
   statistics.warnings = diagnostics.WarningCount();
 
   size_t total = statistics.tally.storedBytes;
-  if (firstOver != nullptr) ReportOverflow(*firstOver, total, diagnostics);
+  if (firstOver != nullptr) ReportOverflow(source, table, *firstOver, total, diagnostics);
   if (firstOver != nullptr || source.lines.size() > layout::kMaxLines || stored.empty()) {
     return false;
   }
@@ -112,4 +119,15 @@ bool WriteImage(const BoundSource& source, ManuscriptImage& image, BindStatistic
   WriteSections(source, HeaderOf(image));
   WriteText(stored, image);
   return true;
+}
+
+bool WriteBookImage(const BoundSource& source, TableRequest request, ManuscriptImage& image,
+                    BookTable& chosen, BindStatistics& statistics, Diagnostics& diagnostics) {
+  chosen = ChooseBookTable(source, request);
+  const bool written = WriteImage(source, chosen.table, image, statistics, diagnostics);
+  statistics.builtInTally = chosen.builtIn;
+  statistics.trainedTable = chosen.trained;
+  statistics.trainedTally = chosen.trainedTally;
+  statistics.ownTable = chosen.own;
+  return written;
 }

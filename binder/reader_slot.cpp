@@ -16,8 +16,7 @@ const volatile uint8_t kComplementedMarker[bound_slot::kMarkerSize] = {
 };
 
 uint32_t VersionAt(std::span<const uint8_t> file, size_t offset) {
-  const uint8_t* v = file.data() + offset + bound_slot::kVersionOffset;
-  return v[0] | (v[1] << 8) | (v[2] << 16) | (static_cast<uint32_t>(v[3]) << 24);
+  return SlotVersion(file.subspan(offset));
 }
 
 // A path is shown and opened as text: it must be UTF-8 without control
@@ -64,7 +63,7 @@ std::vector<size_t> FindSlots(std::span<const uint8_t> file) {
   return found;
 }
 
-size_t LocateSlot(std::span<const uint8_t> file, std::string& error) {
+size_t LocateSlot(std::span<const uint8_t> file, std::string& error, uint32_t oldestVersion) {
   std::vector<size_t> slots = FindSlots(file);
   if (slots.empty()) {
     error = "no bound-manuscript slot found; this is not a reader executable";
@@ -76,38 +75,30 @@ size_t LocateSlot(std::span<const uint8_t> file, std::string& error) {
     return 0;
   }
   size_t offset = slots[0];
-  if (file.size() - offset < bound_slot::kSlotSize) {
+  if (file.size() - offset < bound_slot::kImageOffset) {
     error = "the bound-manuscript slot is cut short by the end of the file";
     return 0;
   }
-  if (VersionAt(file, offset) != bound_slot::kFormatVersion) {
-    error = "the bound-manuscript slot has version " + std::to_string(VersionAt(file, offset)) +
+  const uint32_t version = VersionAt(file, offset);
+  if (version < oldestVersion || SlotSizeOf(version) == 0) {
+    error = "the bound-manuscript slot has version " + std::to_string(version) +
             "; this binder writes version " + std::to_string(bound_slot::kFormatVersion);
+    return 0;
+  }
+  if (file.size() - offset < SlotSizeOf(version)) {
+    error = "the bound-manuscript slot is cut short by the end of the file";
     return 0;
   }
   error.clear();
   return offset;
 }
 
-void ReadSlotImage(std::span<const uint8_t> file, size_t offset, ManuscriptImage& image) {
-  std::memcpy(image.bytes.data(), file.data() + offset + bound_slot::kImageOffset,
-              layout::kImageSize);
+std::string ReadSlot(std::span<const uint8_t> file, size_t offset, BoundSlot& slot) {
+  return ReadBoundSlot(file.subspan(offset), slot, bound_slot::kFirstVersion);
 }
 
-std::string ReadSlotPrinterPath(std::span<const uint8_t> file, size_t offset) {
-  const char* path =
-      reinterpret_cast<const char*>(file.data() + offset + bound_slot::kPrinterPathOffset);
-  return std::string(path, strnlen(path, bound_slot::kPrinterPathSize - 1));
-}
-
-void WriteSlot(std::span<uint8_t> file, size_t offset, const ManuscriptImage& image,
-               std::string_view printerPath) {
-  std::memcpy(file.data() + offset + bound_slot::kImageOffset, image.bytes.data(),
-              layout::kImageSize);
-  uint8_t* path = file.data() + offset + bound_slot::kPrinterPathOffset;
-  std::memset(path, 0, bound_slot::kPrinterPathSize);
-  size_t length = std::min(printerPath.size(), bound_slot::kPrinterPathSize - 1);
-  std::memcpy(path, printerPath.data(), length);
+void WriteSlot(std::span<uint8_t> file, size_t offset, const BoundSlot& slot) {
+  WriteBoundSlot(file.subspan(offset), slot);
 }
 
 std::string CheckPrinterPath(std::string_view path) {

@@ -165,9 +165,10 @@ std::string CheckTexts(ManuscriptHeader h) {
 }
 
 // A source line longer than this is an error when it is bound.
-std::string CheckLineLengths(const ManuscriptImage& image, ManuscriptHeader h) {
+std::string CheckLineLengths(const ManuscriptImage& image, const FragmentTable& table,
+                             ManuscriptHeader h) {
   for (unsigned n = 1; n <= h.lineCount(); ++n) {
-    std::vector<uint8_t> plain = RecoverLine(StoredLine(image, n), h.compressed() != 0);
+    std::vector<uint8_t> plain = RecoverLine(StoredLine(image, n), h.compressed() != 0, table);
     unsigned expanded = ExpandedLength(plain);
     if (expanded > kMaxExpandedLength) {
       return "its line " + to_string(n) + " expands to " + to_string(expanded) +
@@ -179,14 +180,15 @@ std::string CheckLineLengths(const ManuscriptImage& image, ManuscriptHeader h) {
 
 }  // namespace
 
-std::string CheckExtractable(const ManuscriptImage& image) {
+std::string CheckExtractable(const ManuscriptImage& image, const FragmentTable& table) {
   ManuscriptHeader header{const_cast<uint8_t*>(image.bytes.data())};
   std::string problem = ValidateImage(image);
+  if (problem.empty()) problem = ValidateFragmentTable(table);
   if (!problem.empty()) return problem;
   problem = CheckLinesFitTheBlockOnce(image);
   if (problem.empty()) problem = CheckSettings(header);
   if (problem.empty()) problem = CheckTexts(header);
-  if (problem.empty()) problem = CheckLineLengths(image, header);
+  if (problem.empty()) problem = CheckLineLengths(image, table, header);
   if (!problem.empty()) problem += ", so its source could not be bound again";
   return problem;
 }
@@ -198,7 +200,7 @@ std::string SourceTextOf(std::span<const uint8_t> bytes, bool textLine) {
   return out;
 }
 
-std::string ExtractSource(const ManuscriptImage& image) {
+std::string ExtractSource(const ManuscriptImage& image, const FragmentTable& table) {
   ManuscriptHeader header{const_cast<uint8_t*>(image.bytes.data())};
   std::string out = SettingsOf(header);
   unsigned section = 1;
@@ -209,7 +211,7 @@ std::string ExtractSource(const ManuscriptImage& image) {
       out += TextDirective("section", title);
       ++section;
     }
-    std::vector<uint8_t> plain = RecoverLine(StoredLine(image, n), header.compressed() != 0);
+    std::vector<uint8_t> plain = RecoverLine(StoredLine(image, n), header.compressed() != 0, table);
     out += SourceTextOf(plain, true) + "\n";
   }
   return out;

@@ -7,16 +7,20 @@
 #include <span>
 #include <string>
 
+#include "manuscript/fragment_table.h"
 #include "manuscript/manuscript_image.h"
 
-// Empty when the source of `image` can be written and bound again to the
-// same image: the image passes the reader's start-up check, its lines fit the
-// text block once, and every setting, count and text lies within what a
-// source can give. Otherwise names the field and its value.
-std::string CheckExtractable(const ManuscriptImage& image);
+// Empty when the source of `image`, whose text was written with fragment
+// table `table`, can be written and bound again to the same image: the image
+// and the table pass the reader's start-up check, its lines fit the text
+// block once, and every setting, count and text lies within what a source
+// can give. Otherwise names the field and its value.
+std::string CheckExtractable(const ManuscriptImage& image,
+                             const FragmentTable& table = kFragmentTable);
 
-// The source of an image that CheckExtractable accepts.
-std::string ExtractSource(const ManuscriptImage& image);
+// The source of an image that CheckExtractable accepts with the same table.
+std::string ExtractSource(const ManuscriptImage& image,
+                          const FragmentTable& table = kFragmentTable);
 
 // One line's or one directive's bytes in the source form: inline codes for
 // the attribute codes and "~", {{ for "{", {xHH} for a byte no character

@@ -2,7 +2,9 @@
 // format and once as Markdown. The binder either lays out an image that the
 // reader's start-up check accepts, or reports errors, each at a line and
 // column that lie inside the source (the column just past a line's end
-// included). Anything else stops the run.
+// included). A small source is also bound as a reader carries it, with a
+// table trained for it: the reader must accept that table, and every stored
+// line must read back as its source line. Anything else stops the run.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include "binder/bind_statistics.h"
 #include "binder/diagnostics.h"
 #include "binder/image_writer.h"
+#include "binder/line_storage.h"
 #include "binder/markdown_reader.h"
 #include "binder/paragraph_fill.h"
 #include "binder/source_parser.h"
@@ -62,6 +65,34 @@ void CheckPlace(const Diagnostic& d, const std::vector<size_t>& lengths) {
   }
 }
 
+// Training costs about a millisecond a kilobyte; larger sources would slow
+// the fuzzer down more than they add.
+constexpr size_t kLargestTrainedSource = 1024;
+
+void CheckBoundWithItsTable(const BoundSource& source) {
+  auto image = std::make_unique<ManuscriptImage>();
+  BookTable table;
+  BindStatistics statistics;
+  Diagnostics diagnostics;
+  if (!WriteBookImage(source, TableRequest::kBook, *image, table, statistics, diagnostics)) return;
+  std::string problem = ValidateImage(*image);
+  if (problem.empty()) problem = ValidateFragmentTable(table.table);
+  if (!problem.empty()) Fail("the reader would refuse the image with its table", problem);
+  if (table.own && table.trainedTally.storedBytes >= table.builtIn.storedBytes) {
+    Fail("the trained table was kept", "it stores no fewer bytes than the built-in one");
+  }
+  const ManuscriptHeader header = HeaderOf(*image);
+  const uint8_t* block = TextBlockOf(*image);
+  for (unsigned n = 1; n <= header.lineCount(); ++n) {
+    const uint8_t* start = block + header.lineOffset(n);
+    const uint8_t* end = start;
+    while (*end != 13) ++end;
+    if (RecoverLine({start, end}, source.compressed, table.table) != source.lines[n - 1].bytes) {
+      Fail("a line stored with the trained table", "does not read back as its source line");
+    }
+  }
+}
+
 void CheckBind(std::string_view text, bool markdown) {
   Diagnostics diagnostics;
   // Native sources are wrapped or not by the input's length, so both ways
@@ -90,6 +121,7 @@ void CheckBind(std::string_view text, bool markdown) {
       if (ExpandedLength(line.bytes) > 255)
         Fail("a line past the cut", std::to_string(line.sourceLine));
     }
+    if (text.size() <= kLargestTrainedSource) CheckBoundWithItsTable(source);
   }
 }
 

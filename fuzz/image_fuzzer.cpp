@@ -1,9 +1,13 @@
-// Fuzz target: any bytes as a bound manuscript image (shorter inputs are
-// padded with zeros, longer ones cut to 101,458 bytes). The start-up check
-// either refuses the image, or every line of it expands and lays out within
-// bounds at every horizontal shift the reader can reach. An image that the
-// binder's extract takes gives a source that binds again, without an error,
-// to an image of that same source.
+// Fuzz target: any bytes as a bound manuscript image and the fragment table
+// bound with it, laid out as they follow each other in the bound-manuscript
+// slot: the 101,458-byte image, the table kind byte (odd: the table that
+// follows, even: the built-in one) and the 768-byte table. Shorter inputs are
+// padded with zeros (an image alone is read with the built-in table), longer
+// ones cut. The start-up checks either refuse the image or its table, or
+// every line of the image expands and lays out within bounds at every
+// horizontal shift the reader can reach. An image that the binder's extract
+// takes gives a source that binds again with the same table, without an
+// error, to an image of that same source.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +21,7 @@
 #include "binder/image_writer.h"
 #include "binder/source_extractor.h"
 #include "binder/source_parser.h"
+#include "manuscript/bound_slot_format.h"
 #include "manuscript/image_validation.h"
 #include "manuscript/line_expansion.h"
 #include "manuscript/line_index.h"
@@ -118,29 +123,41 @@ void CheckSections(uint16_t lineCount) {
   }
 }
 
-void CheckExtractBindsBack(const ManuscriptImage& image) {
-  if (!CheckExtractable(image).empty()) return;
-  const std::string source = ExtractSource(image);
+void CheckExtractBindsBack(const ManuscriptImage& image, const FragmentTable& table) {
+  if (!CheckExtractable(image, table).empty()) return;
+  const std::string source = ExtractSource(image, table);
   Diagnostics diagnostics;
   const BoundSource bound = ParseSource(source, diagnostics);
   static ManuscriptImage again;
   BindStatistics statistics;
-  if (!WriteImage(bound, again, statistics, diagnostics) || diagnostics.HasErrors()) {
+  if (!WriteImage(bound, table, again, statistics, diagnostics) || diagnostics.HasErrors()) {
     Fail(0, "an extracted source does not bind again");
   }
-  if (ExtractSource(again) != source) Fail(0, "an extracted source binds to another image");
+  if (ExtractSource(again, table) != source) Fail(0, "an extracted source binds to another image");
 }
+
+constexpr size_t kTableKindAt = layout::kImageSize;
+constexpr size_t kTableAt = kTableKindAt + 1;
+constexpr size_t kInputSize = kTableAt + bound_slot::kTableSize;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static uint8_t input[kInputSize];
+  std::memset(input, 0, sizeof input);
+  std::memcpy(input, data, size < kInputSize ? size : kInputSize);
   static ManuscriptImage image;
-  image.bytes.fill(0);
-  std::memcpy(image.bytes.data(), data, size < layout::kImageSize ? size : layout::kImageSize);
+  std::memcpy(image.bytes.data(), input, layout::kImageSize);
   if (!ValidateImage(image).empty()) return 0;
-  CheckExtractBindsBack(image);
 
-  BindImage(image);
+  static FragmentTable table;
+  table = kFragmentTable;
+  if (input[kTableKindAt] & 1) {
+    std::memcpy(table.data(), input + kTableAt, sizeof table);
+    if (!ValidateFragmentTable(table).empty()) return 0;
+  }
+  CheckExtractBindsBack(image, table);
+  BindManuscript(image, table);
   const uint16_t lineCount = Header().lineCount();
   // A line's rows depend only on where its bytes start: lines sharing an
   // offset are checked once.

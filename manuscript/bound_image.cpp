@@ -1,6 +1,7 @@
 // The program-wide bound manuscript. The image starts all zero (an unbound
-// reader has no lines) and is filled once at start-up from the image compiled
-// into the program; tests bind their own images the same way.
+// reader has no lines) and is filled once at start-up from the slot compiled
+// into the program, with the fragment table bound with it; tests bind their
+// own images the same way.
 #include "manuscript/manuscript_image.h"
 
 BoundManuscript& TheManuscript() {
@@ -9,7 +10,12 @@ BoundManuscript& TheManuscript() {
 }
 
 void BindImage(const ManuscriptImage& image) {
+  BindManuscript(image, kFragmentTable);
+}
+
+void BindManuscript(const ManuscriptImage& image, const FragmentTable& table) {
   BoundManuscript& manuscript = TheManuscript();
   manuscript.image = image;
+  manuscript.fragments = table;
   manuscript.menuTitleWidth = 0;
 }

@@ -24,6 +24,17 @@ inline bool IsFragmentCode(uint8_t byte) {
   return byte >= kFirstFragmentCode && byte <= kLastFragmentCode;
 }
 
+// The characters a fragment may hold: printable ASCII other than "~". Each of
+// them means the same inside a fragment as on its own, in plain text and on
+// the screen; a tab, an attribute code, "~", a line end or a fragment code
+// would not.
+inline constexpr uint8_t kFirstFragmentCharacter = 32;
+inline constexpr uint8_t kLastFragmentCharacter = 125;
+
+inline bool IsFragmentCharacter(uint8_t byte) {
+  return byte >= kFirstFragmentCharacter && byte <= kLastFragmentCharacter;
+}
+
 // The characters that fragment code `code` stands for.
 inline std::string_view FragmentText(const FragmentTable& table, uint8_t code) {
   const FragmentEntry& e = table[code - kFirstFragmentCode];

@@ -114,6 +114,24 @@ std::string CheckSlots(const ManuscriptImage& image) {
 
 }  // namespace
 
+std::string ValidateFragmentTable(const FragmentTable& table) {
+  for (unsigned index = 0; index < kFragmentCount; ++index) {
+    const unsigned code = kFirstFragmentCode + index;
+    const FragmentEntry& entry = table[index];
+    if (entry[0] < 1 || entry[0] > kMaxFragmentLength) {
+      return "fragment code " + to_string(code) + " stands for " + to_string(entry[0]) +
+             " characters, not 1 to " + to_string(kMaxFragmentLength);
+    }
+    for (unsigned k = 1; k <= entry[0]; ++k) {
+      if (!IsFragmentCharacter(entry[k])) {
+        return "fragment code " + to_string(code) + " holds byte " + to_string(entry[k]) +
+               ", which is not a printable character other than ~";
+      }
+    }
+  }
+  return "";
+}
+
 std::string ValidateImage(const ManuscriptImage& image) {
   // In this order: the line checks rely on a sane line count, the section
   // checks on a sane section count.

@@ -4,7 +4,6 @@
 // attribute codes and "~" become.
 #include "manuscript/line_expansion.h"
 
-#include "manuscript/fragment_table.h"
 #include "manuscript/manuscript_image.h"
 #include "manuscript/stored_line.h"
 
@@ -41,13 +40,14 @@ unsigned SkipHiddenPart(StoredLine& line, unsigned margin, unsigned shift) {
 CountedString ExpandLine(uint16_t n, bool keepCodes) {
   CountedString text;
   if (!HasLine(n)) return text;
+  const FragmentTable& fragments = BoundFragmentTable();
   StoredLine line = ReadStoredLine(n);
   for (; !line.AtEnd() && text.length < 255; ++line.next) {
     const uint8_t b = *line.next;
     if (b == code::kTab) {
       AppendText(text, "        ");
     } else if (IsExpandedFragment(b, line.fragmentsOn)) {
-      AppendText(text, FragmentText(kFragmentTable, b));
+      AppendText(text, FragmentText(fragments, b));
     } else if (!IsAttributeCode(b) || keepCodes) {
       AppendChar(text, b);
     }
@@ -58,6 +58,7 @@ CountedString ExpandLine(uint16_t n, bool keepCodes) {
 TextRow LayoutTextRow(uint16_t n, uint8_t shift) {
   TextRow row{};
   if (!HasLine(n)) return row;
+  const FragmentTable& fragments = BoundFragmentTable();
   StoredLine line = ReadStoredLine(n);
   unsigned x = SkipHiddenPart(line, Header().leftMargin(), shift);
   if (x == 0) return row;
@@ -75,7 +76,7 @@ TextRow LayoutTextRow(uint16_t n, uint8_t shift) {
       x += kTabWidth;
     } else if (IsExpandedFragment(b, line.fragmentsOn)) {
       // A fragment that runs past column 80 shows the characters that fit.
-      const std::string_view text = FragmentText(kFragmentTable, b);
+      const std::string_view text = FragmentText(fragments, b);
       for (unsigned i = 0; i < text.size(); ++i) {
         PutCell(row, x + i, static_cast<uint8_t>(text[i]), role);
       }

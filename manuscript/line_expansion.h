@@ -24,7 +24,9 @@ inline constexpr uint8_t kHidden = 126;  // "~": kept in plain text, never shown
 inline bool IsAttributeCode(uint8_t b) {
   return b == 3 || b == 4 || b == 5 || b == 6 || b == 16 || b == 17;
 }
-inline bool StartsEmphasis(uint8_t b) { return b == 3 || b == 6 || b == 16; }
+inline bool StartsEmphasis(uint8_t b) {
+  return b == 3 || b == 6 || b == 16;
+}
 
 enum class CellRole : uint8_t { kBody, kEmphasis };
 

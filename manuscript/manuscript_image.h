@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "common/counted_string.h"
+#include "manuscript/fragment_table.h"
 
 namespace layout {
 inline constexpr size_t kHeaderSize = 36946;
@@ -163,10 +164,12 @@ inline const uint8_t* TextBlockOf(const ManuscriptImage& image) {
 
 // The manuscript's program-wide record: the image the reader shows, bound once
 // at start-up, then read by every part of the reader and changed only in
-// memory; and the menu titles' common width (MenuTitleWidth) once
-// EvenMenuTitles has evened them out.
+// memory; the fragment table its text was written with, which every
+// expansion of a stored line reads; and the menu titles' common width
+// (MenuTitleWidth) once EvenMenuTitles has evened them out.
 struct BoundManuscript {
   ManuscriptImage image{};
+  FragmentTable fragments = kFragmentTable;
   uint8_t menuTitleWidth = 0;
 };
 
@@ -180,7 +183,14 @@ inline ManuscriptHeader Header() {
 inline const uint8_t* TextBlock() {
   return TextBlockOf(BoundImage());
 }
+inline const FragmentTable& BoundFragmentTable() {
+  return TheManuscript().fragments;
+}
 
 // The manuscript's reset: a copy of the given image becomes the bound one,
-// its titles not yet evened out (start-up, and tests).
+// written with the built-in fragment table, its titles not yet evened out
+// (start-up, and tests).
 void BindImage(const ManuscriptImage& image);
+
+// The same for an image written with a fragment table of its own.
+void BindManuscript(const ManuscriptImage& image, const FragmentTable& table);

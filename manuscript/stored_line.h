@@ -8,6 +8,7 @@
 
 #include "manuscript/fragment_table.h"
 #include "manuscript/line_expansion.h"
+#include "manuscript/manuscript_image.h"
 
 inline constexpr unsigned kTabWidth = 8;
 
@@ -29,7 +30,7 @@ inline bool IsExpandedFragment(uint8_t b, bool fragmentsOn) {
 // Columns a stored byte takes on the screen.
 inline unsigned ScreenWidth(uint8_t b, bool fragmentsOn) {
   if (b == code::kTab) return kTabWidth;
-  if (IsExpandedFragment(b, fragmentsOn)) return FragmentText(kFragmentTable, b).size();
+  if (IsExpandedFragment(b, fragmentsOn)) return FragmentText(BoundFragmentTable(), b).size();
   if (IsAttributeCode(b) || b == code::kHidden) return 0;
   return 1;
 }

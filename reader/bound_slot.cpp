@@ -4,8 +4,6 @@
 // never folded into the code.
 #include "reader/bound_slot.h"
 
-#include <cstring>
-
 // Every member is a byte array, so the record has no padding and its bytes
 // are exactly the slot layout.
 struct BoundSlotBytes {
@@ -13,8 +11,11 @@ struct BoundSlotBytes {
   uint8_t version[4];
   uint8_t image[layout::kImageSize];
   char printerPath[bound_slot::kPrinterPathSize];
+  uint8_t tableKind;
+  uint8_t table[bound_slot::kTableSize];
 };
 static_assert(sizeof(BoundSlotBytes) == bound_slot::kSlotSize);
+static_assert(offsetof(BoundSlotBytes, tableKind) == bound_slot::kTableKindOffset);
 
 // External linkage and writable: the compiler must keep it in .data as it is.
 [[gnu::used]] BoundSlotBytes gBoundSlot = {
@@ -23,6 +24,8 @@ static_assert(sizeof(BoundSlotBytes) == bound_slot::kSlotSize);
     {static_cast<uint8_t>(bound_slot::kFormatVersion), 0, 0, 0},
     {},
     "/dev/lp0",
+    bound_slot::kBuiltInTable,
+    {},
 };
 
 namespace {
@@ -34,20 +37,8 @@ const uint8_t* OpaqueSlotAddress() {
   return slot;
 }
 
-uint32_t ReadVersion(const uint8_t* slot) {
-  const uint8_t* v = slot + bound_slot::kVersionOffset;
-  return v[0] | (v[1] << 8) | (v[2] << 16) | (static_cast<uint32_t>(v[3]) << 24);
-}
-
 }  // namespace
 
-bool LoadBoundSlot(ManuscriptImage& image, std::string& printerPath) {
-  const uint8_t* slot = OpaqueSlotAddress();
-  if (ReadVersion(slot) != bound_slot::kFormatVersion) return false;
-  const char* path = reinterpret_cast<const char*>(slot + bound_slot::kPrinterPathOffset);
-  size_t pathLength = strnlen(path, bound_slot::kPrinterPathSize);
-  if (pathLength == bound_slot::kPrinterPathSize) return false;
-  std::memcpy(image.bytes.data(), slot + bound_slot::kImageOffset, layout::kImageSize);
-  printerPath.assign(path, pathLength);
-  return true;
+bool LoadBoundSlot(BoundSlot& slot) {
+  return ReadBoundSlot({OpaqueSlotAddress(), bound_slot::kSlotSize}, slot).empty();
 }

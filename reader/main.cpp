@@ -17,20 +17,27 @@
 
 namespace {
 
-// Loads and checks the bound image and makes it the one the reader shows;
-// false, with the reason on standard error, when it cannot be trusted.
+// Loads and checks the bound image and its fragment table and makes them the
+// ones the reader shows; false, with the reason on standard error, when they
+// cannot be trusted.
 bool BindTheBoundImage(std::string& printerPath) {
-  static ManuscriptImage image;  // too large for the stack
-  if (!LoadBoundSlot(image, printerPath)) {
+  static BoundSlot slot;  // too large for the stack
+  if (!LoadBoundSlot(slot)) {
     std::fprintf(stderr, "reader: the bound-manuscript slot of this reader is damaged\n");
     return false;
   }
-  std::string problem = ValidateImage(image);
+  std::string problem = ValidateImage(slot.image);
+  if (problem.empty() && slot.ownTable) problem = ValidateFragmentTable(slot.table);
   if (!problem.empty()) {
     std::fprintf(stderr, "reader: %s\n", problem.c_str());
     return false;
   }
-  BindImage(image);
+  if (slot.ownTable) {
+    BindManuscript(slot.image, slot.table);
+  } else {
+    BindImage(slot.image);
+  }
+  printerPath = slot.printerPath;
   return true;
 }
 

@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "binder/binder_run.h"
@@ -73,7 +75,9 @@ TEST_F(BinderCommand, PrinterDeviceIsBoundIntoTheReader) {
     std::string error;
     size_t slot = LocateSlot(reader, error);
     ASSERT_EQ(error, "");
-    EXPECT_EQ(ReadSlotPrinterPath(reader, slot), printer);
+    auto contents = std::make_unique<BoundSlot>();
+    ASSERT_EQ(ReadSlot(reader, slot, *contents), "");
+    EXPECT_EQ(contents->printerPath, printer);
   }
 
   BinderResult refused = RunInProcess({src, "-o", Path("r2"), "--printer", "lp1"});
@@ -102,19 +106,126 @@ TEST_F(BinderCommand, ExtractFromReaderAndFromImageAgree) {
   EXPECT_NE(fromReader.out.find("@section Only\n{b}one{/b}\ntwo {~}\n"), std::string::npos);
 }
 
+// "0.432 (19 / 44)", as --check prints a ratio.
+std::string RatioText(const StorageTally& tally) {
+  char ratio[32];
+  std::snprintf(ratio, sizeof ratio, "%.3f", StorageRatio(tally));
+  return std::string(ratio) + " (" + std::to_string(tally.storedBytes) + " / " +
+         std::to_string(tally.rawBytes) + ")";
+}
+
 TEST_F(BinderCommand, CheckPrintsStatisticsAndWritesNothing) {
   std::string src = Source("@section A\n“one”\n@section B\ntwo\nthree\n");
   BinderResult r = RunInProcess({"--check", src});
   ASSERT_EQ(r.status, 0) << r.err;
-  BindOutcome o = BindText(ReadText(src));
+  BindOutcome own = BindText(ReadText(src), TableRequest::kBook);
+  BindOutcome builtIn = BindText(ReadText(src));
+  ASSERT_TRUE(own.table.own);
   EXPECT_NE(r.out.find("lines:         3 of 16,800\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("sections:      2 of 56\n"), std::string::npos) << r.out;
-  EXPECT_NE(
-      r.out.find("bytes used:    " + std::to_string(o.statistics.tally.storedBytes) + " of 64,512"),
-      std::string::npos)
+  EXPECT_NE(r.out.find("bytes used:    " + std::to_string(own.statistics.tally.storedBytes) +
+                       " of 64,512"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("stored/raw:    " + RatioText(own.statistics.tally) +
+                       " with the book's own fragment table\n                 " +
+                       RatioText(builtIn.statistics.tally) + " with the built-in fragment table\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("table:         the book's own, " +
+                       std::to_string(builtIn.statistics.tally.storedBytes -
+                                      own.statistics.tally.storedBytes) +
+                       " bytes fewer than with the built-in\n"),
+            std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("replacements:  2 typographic characters"), std::string::npos) << r.out;
   EXPECT_EQ(Files(), std::vector<std::string>{"book.src"});
+}
+
+TEST_F(BinderCommand, CheckSaysWhichTableTheBookWouldBeBoundWith) {
+  const struct {
+    const char* what;
+    std::string source;
+    std::vector<std::string> options;
+    std::string table;
+  } cases[] = {
+      {"asked for the built-in",
+       "one two one two\n",
+       {"--table", "builtin"},
+       "table:         the built-in, as asked (--table builtin)\n"},
+      {"only plain lines",
+       "\xC3\xA9t\xC3\xA9\n",
+       {},
+       "table:         the built-in, the book's own stores it in no fewer bytes\n"},
+      {"not compressed",
+       "@compressed no\none two one two\n",
+       {},
+       "table:         none, the text is stored without fragment codes\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args = {"--check", Source(c.source)};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    BinderResult r = RunInProcess(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(c.table), std::string::npos) << r.out;
+  }
+}
+
+// The figures of a text over the limit are what its author needs: they are
+// printed beside the message, and the status says the text cannot be bound.
+TEST_F(BinderCommand, CheckOfATextOverTheLimitPrintsItsFiguresAndFails) {
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> letter('a', 'z');
+  std::string text;
+  for (int line = 0; line < 1500; ++line) {
+    for (int k = 0; k < 60; ++k) text += static_cast<char>(letter(random));
+    text += "\n";
+  }
+  BinderResult r = RunInProcess({"--check", Source(text)});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("text too long"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("lines:         1,500 of 16,800\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" with the book's own fragment table\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" with the built-in fragment table\n"), std::string::npos) << r.out;
+
+  // Other faults leave the figures out: they would count a text that is not
+  // the one meant.
+  BinderResult faulty = RunInProcess({"--check", Source(text + "{q}\n")});
+  EXPECT_EQ(faulty.status, 1);
+  EXPECT_EQ(faulty.out, "");
+}
+
+// A reader carries the table trained for its book; --table builtin binds one
+// without, and the bare image is stored with the built-in table beside either.
+TEST_F(BinderCommand, TheReaderCarriesTheBooksTableUnlessTheBuiltInIsAskedFor) {
+  const std::string text = "the other theatre\nthe other theme\n";
+  std::string src = Source(text);
+  ASSERT_EQ(RunInProcess({src, "-o", Path("own"), "--image", Path("own.img")}).status, 0);
+  ASSERT_EQ(RunInProcess({src, "-o", Path("plain"), "--table", "builtin"}).status, 0);
+  BindOutcome own = BindText(text, TableRequest::kBook);
+  BindOutcome builtIn = BindText(text);
+  ASSERT_TRUE(own.table.own);
+  for (auto [name, expected, ownTable] :
+       {std::tuple{"own", &own, true}, std::tuple{"plain", &builtIn, false}}) {
+    SCOPED_TRACE(name);
+    std::vector<uint8_t> reader = ReadBytes(dir / name);
+    std::string error;
+    size_t offset = LocateSlot(reader, error);
+    ASSERT_EQ(error, "");
+    auto slot = std::make_unique<BoundSlot>();
+    ASSERT_EQ(ReadSlot(reader, offset, *slot), "");
+    EXPECT_EQ(slot->ownTable, ownTable);
+    EXPECT_TRUE(slot->table == expected->table.table);
+    EXPECT_TRUE(slot->image.bytes == expected->image->bytes);
+    BinderResult shown = RunProgram(dir / name, {});
+    EXPECT_EQ(shown.out, "\r\n\r\nthe other theatre\r\nthe other theme\r\n");
+    BinderResult extracted = RunInProcess({"--extract", Path(name)});
+    EXPECT_NE(extracted.out.find("\nthe other theatre\nthe other theme\n"), std::string::npos)
+        << extracted.out;
+  }
+  EXPECT_TRUE(ReadBytes(dir / "own.img") ==
+              std::vector<uint8_t>(builtIn.image->bytes.begin(), builtIn.image->bytes.end()));
 }
 
 // Every failing run leaves the outputs exactly as they were, and no
@@ -268,9 +379,18 @@ TEST(BinderCommandLine, FormsAndRefusals) {
     std::vector<std::string> args;
     bool valid;
     BinderAction action;
+    TableRequest table = TableRequest::kBook;
   };
   const Case cases[] = {
       {{"s", "-o", "r"}, true, BinderAction::kBind},
+      {{"s", "-o", "r", "--table", "builtin"}, true, BinderAction::kBind, TableRequest::kBuiltIn},
+      {{"s", "-o", "r", "--table", "book", "--image", "i"}, true, BinderAction::kBind},
+      {{"--check", "s", "--table", "builtin"}, true, BinderAction::kCheck, TableRequest::kBuiltIn},
+      {{"s", "-o", "r", "--table", "own"}, false, {}},
+      {{"s", "-o", "r", "--table"}, false, {}},
+      {{"s", "-o", "r", "--table", "book", "--table", "book"}, false, {}},
+      {{"s", "--image", "i", "--table", "builtin"}, false, {}},
+      {{"--extract", "f", "--table", "builtin"}, false, {}},
       {{"s", "--image", "i"}, true, BinderAction::kBind},
       {{"-o", "r", "s", "--reader", "x", "--printer", "/p"}, true, BinderAction::kBind},
       {{"--extract", "f"}, true, BinderAction::kExtract},
@@ -316,6 +436,7 @@ TEST(BinderCommandLine, FormsAndRefusals) {
     EXPECT_EQ(ParseCommandLine(c.args, options, error), c.valid) << shown << " " << error;
     if (c.valid) {
       EXPECT_EQ(options.action, c.action) << shown;
+      EXPECT_EQ(options.tableRequest, c.table) << shown;
     } else {
       EXPECT_NE(error, "") << shown;
       EXPECT_EQ(RunInProcess(c.args).status, kExitUsage) << shown;
@@ -419,9 +540,11 @@ TEST(BinderProgram, ReportsFaultsWithTheirPlaceAndStatus) {
 }
 
 // Stored size computed here line by line, independently of the writer.
-size_t StoredSizeOf(const BoundSource& source) {
+size_t StoredSizeOf(const BoundSource& source, const FragmentTable& table) {
   size_t total = 0;
-  for (const SourceTextLine& line : source.lines) total += StoreLine(line.bytes, true).size() + 1;
+  for (const SourceTextLine& line : source.lines) {
+    total += StoreLine(line.bytes, true, table).size() + 1;
+  }
   return total;
 }
 
@@ -433,6 +556,9 @@ size_t NumberIn(const std::string& text) {
   return std::stoul(digits);
 }
 
+// Each book of the corpus as the binder binds it, with its own table and with
+// the built-in one: the books that fit are written, and the others say by how
+// much they are over, counted with the table they would be stored with.
 TEST(Corpus, EveryBookThatFitsBindsAndTheOthersSayByHowMuchTheyAreOver) {
   struct Book {
     const char* file;
@@ -444,16 +570,24 @@ TEST(Corpus, EveryBookThatFitsBindsAndTheOthersSayByHowMuchTheyAreOver) {
                         {"jargon.txt", false}};
   const std::regex over(
       "text too long: the stored text needs ([0-9,]+) bytes, over by ([0-9,]+) "
-      "bytes of the 64,512-byte text block");
+      "bytes of the 64,512-byte text block; this line is the first that does not fit "
+      "\\(stored with the (book's own|built-in) fragment table\\)");
   for (const Book& book : books) {
-    BindOutcome o = BindText(ReadText(CorpusDir() / book.file));
-    std::smatch m;
-    bool overflow = std::regex_search(o.messages, m, over);
-    EXPECT_EQ(o.written, book.fits) << book.file;
-    EXPECT_EQ(overflow, !book.fits) << book.file;
-    if (!overflow) continue;
-    EXPECT_EQ(NumberIn(m[1]), StoredSizeOf(o.source)) << book.file;
-    EXPECT_EQ(NumberIn(m[1]) - NumberIn(m[2]), 64512u) << book.file;
+    for (TableRequest request : {TableRequest::kBook, TableRequest::kBuiltIn}) {
+      SCOPED_TRACE(std::string(book.file) +
+                   (request == TableRequest::kBook ? ", own table" : ", built-in table"));
+      BindOutcome o = BindText(ReadText(CorpusDir() / book.file), request);
+      std::smatch m;
+      bool overflow = std::regex_search(o.messages, m, over);
+      EXPECT_EQ(o.written, book.fits);
+      EXPECT_EQ(overflow, !book.fits);
+      // A book's own table always stores real English in fewer bytes.
+      EXPECT_EQ(o.table.own, request == TableRequest::kBook);
+      if (!overflow) continue;
+      EXPECT_EQ(NumberIn(m[1]), StoredSizeOf(o.source, o.table.table));
+      EXPECT_EQ(NumberIn(m[1]) - NumberIn(m[2]), 64512u);
+      EXPECT_EQ(m[3] == "book's own", o.table.own);
+    }
   }
 }
 

@@ -88,20 +88,20 @@ BinderResult RunProgram(const fs::path& program, const std::vector<std::string>&
   return result;
 }
 
-BindOutcome BindText(const std::string& text) {
+BindOutcome BindText(const std::string& text, TableRequest request) {
   BindOutcome outcome;
   outcome.source = ParseSource(text, outcome.diagnostics);
-  outcome.written =
-      WriteImage(outcome.source, *outcome.image, outcome.statistics, outcome.diagnostics);
+  outcome.written = WriteBookImage(outcome.source, request, *outcome.image, outcome.table,
+                                   outcome.statistics, outcome.diagnostics);
   outcome.messages = FormatDiagnostics("src", outcome.diagnostics);
   return outcome;
 }
 
-BindOutcome BindMarkdown(const std::string& text) {
+BindOutcome BindMarkdown(const std::string& text, TableRequest request) {
   BindOutcome outcome;
   outcome.source = ReadMarkdown(text, outcome.diagnostics);
-  outcome.written =
-      WriteImage(outcome.source, *outcome.image, outcome.statistics, outcome.diagnostics);
+  outcome.written = WriteBookImage(outcome.source, request, *outcome.image, outcome.table,
+                                   outcome.statistics, outcome.diagnostics);
   outcome.messages = FormatDiagnostics("src", outcome.diagnostics);
   return outcome;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "binder/bind_statistics.h"
+#include "binder/book_table.h"
 #include "binder/bound_source.h"
 #include "binder/diagnostics.h"
 #include "manuscript/manuscript_image.h"
@@ -40,6 +41,7 @@ BinderResult RunProgram(const std::filesystem::path& program, const std::vector<
 struct BindOutcome {
   BoundSource source;
   std::unique_ptr<ManuscriptImage> image = std::make_unique<ManuscriptImage>();
+  BookTable table;  // the table the image is stored with
   BindStatistics statistics;
   Diagnostics diagnostics;
   bool written = false;
@@ -47,9 +49,12 @@ struct BindOutcome {
 
   ManuscriptHeader header() { return HeaderOf(*image); }
 };
-BindOutcome BindText(const std::string& text);
+// With the built-in table, as a bare image is stored; with TableRequest::kBook
+// as a bound reader carries it (a table trained for the book when it stores
+// the book in fewer bytes).
+BindOutcome BindText(const std::string& text, TableRequest request = TableRequest::kBuiltIn);
 // The same for a Markdown source.
-BindOutcome BindMarkdown(const std::string& text);
+BindOutcome BindMarkdown(const std::string& text, TableRequest request = TableRequest::kBuiltIn);
 
 // A fresh empty folder for one test, removed afterwards.
 class ScratchFolder : public ::testing::Test {

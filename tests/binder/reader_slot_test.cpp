@@ -15,9 +15,10 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// A stand-in executable: filler bytes with a slot (marker and version 1) at
+// A stand-in executable: filler bytes with a slot (marker and version) at
 // each of the given offsets.
-Bytes FakeExecutable(size_t size, std::vector<size_t> slots, uint32_t version = 1) {
+Bytes FakeExecutable(size_t size, std::vector<size_t> slots,
+                     uint32_t version = bound_slot::kFormatVersion) {
   Bytes file(size);
   for (size_t i = 0; i < size; ++i) file[i] = static_cast<uint8_t>(i * 7 + 3);
   auto marker = SlotMarker();
@@ -71,30 +72,115 @@ std::vector<SlotCase> SlotCases() {
        "2 bound-manuscript slots found where a reader has exactly one"},
       {"CutShort", FakeExecutable(bound_slot::kSlotSize, {1000}), "cut short"},
       {"OtherVersion", FakeExecutable(big, {1000}, 7), "has version 7"},
+      // A reader from before fragment tables travelled with the image cannot
+      // be bound: it would read a table from bytes it does not have.
+      {"FirstVersion", FakeExecutable(big, {1000}, 1), "has version 1"},
   };
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LocatingTheSlot, testing::ValuesIn(SlotCases()),
                          [](const auto& info) { return info.param.name; });
 
-TEST(ReaderSlot, WriteThenReadGivesTheImageAndPrinterPath) {
-  Bytes file = FakeExecutable(2 * bound_slot::kSlotSize, {1000});
-  Bytes before = file;
-  auto image = std::make_unique<ManuscriptImage>();
-  for (size_t i = 0; i < image->bytes.size(); ++i) image->bytes[i] = static_cast<uint8_t>(i % 251);
-  WriteSlot(file, 1000, *image, "/dev/usb/lp1");
+// A table unlike the built-in one: code k stands for k % 5 + 1 letters.
+FragmentTable OddTable() {
+  FragmentTable table{};
+  for (unsigned k = 0; k < kFragmentCount; ++k) {
+    table[k][0] = static_cast<uint8_t>(k % 5 + 1);
+    for (unsigned i = 1; i <= table[k][0]; ++i) table[k][i] = static_cast<uint8_t>('a' + k % 26);
+  }
+  return table;
+}
 
-  auto back = std::make_unique<ManuscriptImage>();
-  ReadSlotImage(file, 1000, *back);
-  EXPECT_TRUE(back->bytes == image->bytes);
-  EXPECT_EQ(ReadSlotPrinterPath(file, 1000), "/dev/usb/lp1");
-  // The rest of the path field is zero; nothing outside the slot changed.
-  size_t path = 1000 + bound_slot::kPrinterPathOffset;
-  for (size_t i = path + 12; i < path + bound_slot::kPrinterPathSize; ++i) ASSERT_EQ(file[i], 0);
-  EXPECT_TRUE(
-      std::equal(before.begin(), before.begin() + 1000 + bound_slot::kImageOffset, file.begin()));
-  EXPECT_TRUE(std::equal(before.begin() + 1000 + bound_slot::kSlotSize, before.end(),
-                         file.begin() + 1000 + bound_slot::kSlotSize));
+TEST(ReaderSlot, WriteThenReadGivesTheImagePrinterPathAndTable) {
+  for (bool own : {true, false}) {
+    SCOPED_TRACE(own ? "own table" : "built-in table");
+    Bytes file = FakeExecutable(2 * bound_slot::kSlotSize, {1000});
+    Bytes before = file;
+    auto slot = std::make_unique<BoundSlot>();
+    for (size_t i = 0; i < slot->image.bytes.size(); ++i)
+      slot->image.bytes[i] = static_cast<uint8_t>(i % 251);
+    slot->printerPath = "/dev/usb/lp1";
+    slot->ownTable = own;
+    slot->table = own ? OddTable() : kFragmentTable;
+    WriteSlot(file, 1000, *slot);
+
+    auto back = std::make_unique<BoundSlot>();
+    ASSERT_EQ(ReadSlot(file, 1000, *back), "");
+    EXPECT_TRUE(back->image.bytes == slot->image.bytes);
+    EXPECT_EQ(back->printerPath, "/dev/usb/lp1");
+    EXPECT_EQ(back->ownTable, own);
+    EXPECT_TRUE(back->table == slot->table);
+    // The rest of the path field is zero, and so is the table of a slot
+    // that has none; nothing outside the slot changed.
+    size_t path = 1000 + bound_slot::kPrinterPathOffset;
+    for (size_t i = path + 12; i < path + bound_slot::kPrinterPathSize; ++i) ASSERT_EQ(file[i], 0);
+    EXPECT_EQ(file[1000 + bound_slot::kTableKindOffset], own ? 1 : 0);
+    if (!own) {
+      for (size_t i = 0; i < bound_slot::kTableSize; ++i)
+        ASSERT_EQ(file[1000 + bound_slot::kTableOffset + i], 0);
+    }
+    EXPECT_TRUE(
+        std::equal(before.begin(), before.begin() + 1000 + bound_slot::kImageOffset, file.begin()));
+    EXPECT_TRUE(std::equal(before.begin() + 1000 + bound_slot::kSlotSize, before.end(),
+                           file.begin() + 1000 + bound_slot::kSlotSize));
+  }
+}
+
+// A reader bound before tables travelled with the image has a slot that ends
+// after the printer path; it is read with the built-in table, for extraction.
+TEST(ReaderSlot, AFirstVersionSlotIsReadWithTheBuiltInTable) {
+  const size_t end = 1000 + bound_slot::kFirstVersionSlotSize;
+  Bytes file = FakeExecutable(end, {1000}, bound_slot::kFirstVersion);
+  std::fill(file.begin() + 1000 + bound_slot::kImageOffset,
+            file.begin() + 1000 + bound_slot::kPrinterPathOffset, uint8_t{'t'});
+  const std::string path = "/dev/lp7";
+  std::copy(path.begin(), path.end(), file.begin() + 1000 + bound_slot::kPrinterPathOffset);
+  file[1000 + bound_slot::kPrinterPathOffset + path.size()] = 0;
+
+  std::string error;
+  EXPECT_EQ(LocateSlot(file, error, bound_slot::kFirstVersion), 1000u);
+  ASSERT_EQ(error, "");
+  auto slot = std::make_unique<BoundSlot>();
+  slot->ownTable = true;
+  ASSERT_EQ(ReadSlot(file, 1000, *slot), "");
+  EXPECT_FALSE(slot->ownTable);
+  EXPECT_TRUE(slot->table == kFragmentTable);
+  EXPECT_EQ(slot->printerPath, path);
+  EXPECT_EQ(slot->image.bytes[0], 't');
+}
+
+TEST(ReaderSlot, DamagedFieldsAreRefusedAndTheContentsLeftAlone) {
+  const struct {
+    const char* what;
+    size_t offset;
+    uint8_t byte;
+    const char* error;
+  } cases[] = {
+      {"a table kind that is neither", bound_slot::kTableKindOffset, 2, "fragment table kind 2"},
+      {"a printer path without its end", bound_slot::kPrinterPathOffset, 'p', "has no end"},
+      {"an unknown version", bound_slot::kVersionOffset, 9, "has version 9"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bytes file = FakeExecutable(2 * bound_slot::kSlotSize, {0});
+    auto good = std::make_unique<BoundSlot>();
+    good->printerPath = "/dev/lp0";
+    WriteSlot(file, 0, *good);
+    if (c.offset == bound_slot::kPrinterPathOffset) {
+      std::fill_n(file.begin() + c.offset, bound_slot::kPrinterPathSize, c.byte);
+    } else {
+      file[c.offset] = c.byte;
+    }
+    auto slot = std::make_unique<BoundSlot>();
+    slot->printerPath = "untouched";
+    const std::string error = ReadBoundSlot(file, *slot);
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    EXPECT_EQ(slot->printerPath, "untouched");
+  }
+  // Too few bytes for the version it gives.
+  Bytes shortSlot = FakeExecutable(bound_slot::kSlotSize - 1, {0});
+  auto slot = std::make_unique<BoundSlot>();
+  EXPECT_EQ(ReadBoundSlot(shortSlot, *slot), "the slot is cut short");
 }
 
 TEST(ReaderSlot, PrinterPathRules) {
@@ -137,13 +223,14 @@ TEST(BuiltReader, HoldsTheMarkerExactlyOnceAndAnEmptySlot) {
   Bytes reader = ReadBytes(BinaryDir() / "bin" / "reader");
   EXPECT_EQ(Occurrences(reader, SlotMarker()), 1u);
   std::string error;
-  size_t slot = LocateSlot(reader, error);
+  size_t offset = LocateSlot(reader, error);
   ASSERT_EQ(error, "");
-  EXPECT_EQ(ReadSlotPrinterPath(reader, slot), "/dev/lp0");
-  auto image = std::make_unique<ManuscriptImage>();
-  ReadSlotImage(reader, slot, *image);
-  EXPECT_TRUE(
-      std::all_of(image->bytes.begin(), image->bytes.end(), [](uint8_t b) { return b == 0; }));
+  auto slot = std::make_unique<BoundSlot>();
+  ASSERT_EQ(ReadSlot(reader, offset, *slot), "");
+  EXPECT_EQ(slot->printerPath, "/dev/lp0");
+  EXPECT_FALSE(slot->ownTable);
+  EXPECT_TRUE(std::all_of(slot->image.bytes.begin(), slot->image.bytes.end(),
+                          [](uint8_t b) { return b == 0; }));
 }
 
 TEST(BuiltReader, TheBinderItselfHoldsNoMarker) {
@@ -157,19 +244,24 @@ TEST(BuiltReader, UnboundReaderSaysSo) {
   EXPECT_NE(r.err.find("no manuscript is bound into this reader"), std::string::npos) << r.err;
 }
 
-// The build binds manuscripts/guide.md as it stands, and the guide runs: with
-// its output going to a pipe it writes two empty lines and then every line.
+// The build binds manuscripts/guide.md as it stands, with the table trained
+// for it, and the guide runs: with its output going to a pipe it writes two
+// empty lines and then every line.
 TEST(BuiltReader, TheGuideCarriesTheGuideSource) {
-  BindOutcome guide = BindMarkdown(ReadText(SourceDir() / "manuscripts" / "guide.md"));
+  BindOutcome guide =
+      BindMarkdown(ReadText(SourceDir() / "manuscripts" / "guide.md"), TableRequest::kBook);
   ASSERT_TRUE(guide.written) << guide.messages;
+  EXPECT_TRUE(guide.table.own);
   Bytes bound = ReadBytes(BinaryDir() / "guide");
   std::string error;
-  size_t slot = LocateSlot(bound, error);
+  size_t offset = LocateSlot(bound, error);
   ASSERT_EQ(error, "");
-  auto image = std::make_unique<ManuscriptImage>();
-  ReadSlotImage(bound, slot, *image);
-  EXPECT_TRUE(image->bytes == guide.image->bytes);
-  EXPECT_EQ(ReadSlotPrinterPath(bound, slot), "/dev/lp0");
+  auto slot = std::make_unique<BoundSlot>();
+  ASSERT_EQ(ReadSlot(bound, offset, *slot), "");
+  EXPECT_TRUE(slot->image.bytes == guide.image->bytes);
+  EXPECT_TRUE(slot->ownTable);
+  EXPECT_TRUE(slot->table == guide.table.table);
+  EXPECT_EQ(slot->printerPath, "/dev/lp0");
   ASSERT_GE(guide.header().menuCount(), 3);
 
   BinderResult r = RunProgram(BinaryDir() / "guide", {});

@@ -1,5 +1,6 @@
 // Extracting the source of an image and binding it again gives the same
-// image, byte for byte: on awkward lines, on the guide and on real books.
+// image, byte for byte, and the same fragment table: on awkward lines, on the
+// guide and on real books, stored with the built-in table and with their own.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -21,23 +22,29 @@ std::string RawBytes(int from, int to) {
   return out;
 }
 
-// Binds `source`, extracts it, binds the extract, and compares both images.
+// Binds `source` with each kind of table, extracts it with the table it was
+// stored with, binds the extract the same way, and compares images and tables.
 void ExpectRoundTrip(const std::string& source, const std::string& what, bool markdown = false) {
-  BindOutcome first = markdown ? BindMarkdown(source) : BindText(source);
-  ASSERT_TRUE(first.written) << what << "\n" << first.messages;
-  ASSERT_FALSE(first.diagnostics.HasErrors()) << what << "\n" << first.messages;
-  std::string extracted = ExtractSource(*first.image);
-  BindOutcome second = BindText(extracted);
-  ASSERT_TRUE(second.written) << what << "\n" << second.messages;
-  // Lines wider than the page are warned about again; nothing else is said.
-  for (const Diagnostic& d : second.diagnostics.items) {
-    EXPECT_NE(d.message.find("wider than the page"), std::string::npos)
-        << what << "\n"
-        << FormatDiagnostic("extract", d);
+  for (TableRequest request : {TableRequest::kBuiltIn, TableRequest::kBook}) {
+    SCOPED_TRACE(request == TableRequest::kBook ? "the book's own table" : "the built-in table");
+    BindOutcome first = markdown ? BindMarkdown(source, request) : BindText(source, request);
+    ASSERT_TRUE(first.written) << what << "\n" << first.messages;
+    ASSERT_FALSE(first.diagnostics.HasErrors()) << what << "\n" << first.messages;
+    std::string extracted = ExtractSource(*first.image, first.table.table);
+    BindOutcome second = BindText(extracted, request);
+    ASSERT_TRUE(second.written) << what << "\n" << second.messages;
+    // Lines wider than the page are warned about again; nothing else is said.
+    for (const Diagnostic& d : second.diagnostics.items) {
+      EXPECT_NE(d.message.find("wider than the page"), std::string::npos)
+          << what << "\n"
+          << FormatDiagnostic("extract", d);
+    }
+    EXPECT_TRUE(first.image->bytes == second.image->bytes) << what;
+    EXPECT_EQ(first.table.own, second.table.own) << what;
+    EXPECT_TRUE(first.table.table == second.table.table) << what;
+    // The extract is a fixed point: extracting again changes nothing.
+    EXPECT_EQ(ExtractSource(*second.image, second.table.table), extracted) << what;
   }
-  EXPECT_TRUE(first.image->bytes == second.image->bytes) << what;
-  // The extract is a fixed point: extracting again changes nothing.
-  EXPECT_EQ(ExtractSource(*second.image), extracted) << what;
 }
 
 std::string AwkwardSource(const char* compressed) {

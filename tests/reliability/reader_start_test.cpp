@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "reader/bound_slot.h"
+#include "binder/reader_slot.h"
+#include "manuscript/bound_slot_format.h"
 #include "tests/reliability/reliability_fixture.h"
 
 namespace {
@@ -238,15 +239,62 @@ TEST_F(DamagedImage, ADamagedSlotIsRefused) {
     size_t offset;
     std::string bytes;
   } cases[] = {
-      {"another format version", bound_slot::kVersionOffset, std::string("\x02\0\0\0", 4)},
+      {"a later format version", bound_slot::kVersionOffset, std::string("\x03\0\0\0", 4)},
+      {"the first format version", bound_slot::kVersionOffset, std::string("\x01\0\0\0", 4)},
       {"a printer path without its end", bound_slot::kPrinterPathOffset,
        std::string(bound_slot::kPrinterPathSize, 'p')},
+      {"a fragment table kind that is neither", bound_slot::kTableKindOffset, "\x02"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string damaged = (folder_->path / "damaged").string();
     ASSERT_TRUE(DamageSlotBytes(sound_, damaged, c.offset, c.bytes));
     ExpectRefused(damaged, "the bound-manuscript slot of this reader is damaged");
+  }
+}
+
+// A reader whose slot carries a fragment table that breaks the rules says
+// which entry and why, and ends with status 1 before touching the terminal.
+TEST_F(DamagedImage, AFragmentTableThatBreaksTheRulesIsRefusedWithItsReason) {
+  ASSERT_FALSE(sound_.empty());
+  {
+    const std::vector<uint8_t> bytes = ReadBytes(sound_);
+    std::string error;
+    const size_t offset = LocateSlot(bytes, error);
+    ASSERT_EQ(error, "");
+    ASSERT_EQ(bytes[offset + bound_slot::kTableKindOffset], bound_slot::kOwnTable)
+        << "the sound reader is bound with the table trained for it";
+  }
+  const auto entry = [](unsigned code, const std::string& bytes) {
+    return std::pair{bound_slot::kTableOffset + 6 * (code - kFirstFragmentCode), bytes};
+  };
+  const struct {
+    const char* what;
+    std::pair<size_t, std::string> damage;
+    const char* message;
+  } cases[] = {
+      {"an empty entry", entry(127, std::string(1, '\0')),
+       "fragment code 127 stands for 0 characters, not 1 to 5"},
+      {"an entry of six", entry(200, "\x06"), "fragment code 200 stands for 6 characters"},
+      {"a tab",
+       entry(254,
+             "\x02"
+             "a\t"),
+       "fragment code 254 holds byte 9"},
+      {"a tilde", entry(130, "\x01~"), "fragment code 130 holds byte 126"},
+      {"a fragment code",
+       entry(131,
+             "\x03"
+             "ab\x80"),
+       "fragment code 131 holds byte 128"},
+      {"a line end", entry(132, "\x01\r"), "fragment code 132 holds byte 13"},
+      {"an attribute code", entry(133, "\x01\x06"), "fragment code 133 holds byte 6"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string damaged = (folder_->path / "damaged").string();
+    ASSERT_TRUE(DamageSlotBytes(sound_, damaged, c.damage.first, c.damage.second));
+    ExpectRefused(damaged, c.message);
   }
 }
 

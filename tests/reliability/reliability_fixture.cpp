@@ -49,8 +49,6 @@ std::string NumberedSource(unsigned lineCount, const std::string& settings) {
   return source;
 }
 
-namespace {
-
 std::vector<uint8_t> ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   std::vector<uint8_t> bytes(in ? static_cast<size_t>(in.tellg()) : 0);
@@ -58,6 +56,8 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
   in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   return bytes;
 }
+
+namespace {
 
 bool WriteProgram(const std::string& path, const std::vector<uint8_t>& bytes) {
   {
@@ -77,11 +77,10 @@ bool DamageBoundImage(const std::string& reader, const std::string& damaged,
   std::string problem;
   const size_t slot = LocateSlot(bytes, problem);
   if (!problem.empty()) return false;
-  auto image = std::make_unique<ManuscriptImage>();
-  ReadSlotImage(bytes, slot, *image);
-  const std::string printer = ReadSlotPrinterPath(bytes, slot);
-  damage(*image);
-  WriteSlot(bytes, slot, *image, printer);
+  auto contents = std::make_unique<BoundSlot>();
+  if (!ReadSlot(bytes, slot, *contents).empty()) return false;
+  damage(contents->image);
+  WriteSlot(bytes, slot, *contents);
   return WriteProgram(damaged, bytes);
 }
 

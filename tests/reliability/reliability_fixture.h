@@ -33,13 +33,16 @@ std::string BindReader(const fs::path& folder, const std::string& name, const st
 // commands offered: the reader opens straight on its page.
 std::string NumberedSource(unsigned lineCount, const std::string& settings = "");
 
+// The whole file's bytes; empty when it cannot be read.
+std::vector<uint8_t> ReadBytes(const std::string& path);
+
 // Writes a copy of the bound reader `reader` to `damaged`, with `damage`
 // applied to its bound image. False when the reader's slot cannot be read.
 bool DamageBoundImage(const std::string& reader, const std::string& damaged,
                       const std::function<void(ManuscriptImage&)>& damage);
 
 // Writes a copy of `reader` to `damaged` with the bytes of its slot from
-// `offset` on (offsets as in reader/bound_slot.h) replaced by `bytes`.
+// `offset` on (offsets as in manuscript/bound_slot_format.h) replaced by `bytes`.
 bool DamageSlotBytes(const std::string& reader, const std::string& damaged, size_t offset,
                      const std::string& bytes);
 

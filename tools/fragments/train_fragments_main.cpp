@@ -7,33 +7,34 @@
 #include <fstream>
 #include <iostream>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "manuscript/fragment_matcher.h"
 #include "manuscript/fragment_table.h"
+#include "manuscript/fragment_training.h"
 #include "tools/fragments/corpus_split.h"
 #include "tools/fragments/storage_report.h"
 #include "tools/fragments/table_source.h"
-#include "tools/fragments/table_training.h"
 
 namespace {
 
+// The tool is not bound by the binder's few seconds: by default it searches
+// ten times as long for each byte of text.
+const uint64_t kToolWorkPerByte = 10 * FragmentTrainingOptions{}.workPerByte;
+
 constexpr const char* kUsage =
-    "usage: train_fragments (--out FILE | --evaluate) [--corpus DIR] [--threads N]\n"
+    "usage: train_fragments (--out FILE | --evaluate) [--corpus DIR]\n"
     "  --corpus DIR   folder of UTF-8 .txt files (default corpus);\n"
     "                 kjv_Exodus.txt, kjv_Ruth.txt and the last 20% of jargon.txt\n"
     "                 are kept out of training\n"
     "  --out FILE     train a table and write it as C++ source to FILE\n"
     "  --evaluate     measure the built-in table instead of training\n"
-    "  --threads N    worker threads for training (default 4)\n"
     "  --weight FILE=N  count each line of FILE N times in training (replaces the\n"
     "                 built-in weight of that file)\n"
-    "  --candidates N   character runs considered (default 4000)\n"
-    "  --per-round N    outside candidates tried per exchange round (default 300)\n"
-    "  --restarts N     perturbed searches after the first (default 8)\n"
-    "  --perturbation N entries replaced at random before each (default 12)\n"
+    "  --candidates N   character runs considered (default 3000)\n"
+    "  --work N         bytes the exchange rounds and restarts may encode for each\n"
+    "                   byte of text (default 30000; the binder allows 3000)\n"
     "  --fit-all      train on the held-out parts too (to see how far a table fitted\n"
     "                 to them would go); never used for the built-in table\n";
 
@@ -42,13 +43,16 @@ struct Arguments {
   std::string out;
   bool evaluate = false;
   bool fitAll = false;
-  unsigned threads = 4;
   std::vector<std::pair<std::string, unsigned>> weights;
-  TrainingOptions training;
+  FragmentTrainingOptions training;
 };
 
 unsigned CountArgument(const char* text) {
   return static_cast<unsigned>(std::strtoul(text, nullptr, 10));
+}
+
+uint64_t LargeCountArgument(const char* text) {
+  return std::strtoull(text, nullptr, 10);
 }
 
 // FILE=N, with N at least 1.
@@ -60,6 +64,7 @@ bool ParseWeight(const std::string& text, std::pair<std::string, unsigned>& weig
 }
 
 bool ParseArguments(int argc, char** argv, Arguments& arguments) {
+  arguments.training.workPerByte = kToolWorkPerByte;
   for (int k = 1; k < argc; ++k) {
     const std::string flag = argv[k];
     const bool hasValue = k + 1 < argc;
@@ -67,20 +72,14 @@ bool ParseArguments(int argc, char** argv, Arguments& arguments) {
       arguments.corpus = argv[++k];
     } else if (flag == "--out" && hasValue) {
       arguments.out = argv[++k];
-    } else if (flag == "--threads" && hasValue) {
-      arguments.threads = CountArgument(argv[++k]);
     } else if (flag == "--weight" && hasValue) {
       std::pair<std::string, unsigned> weight;
       if (!ParseWeight(argv[++k], weight)) return false;
       arguments.weights.push_back(weight);
     } else if (flag == "--candidates" && hasValue) {
       arguments.training.candidateCount = CountArgument(argv[++k]);
-    } else if (flag == "--restarts" && hasValue) {
-      arguments.training.restarts = CountArgument(argv[++k]);
-    } else if (flag == "--perturbation" && hasValue) {
-      arguments.training.perturbation = CountArgument(argv[++k]);
-    } else if (flag == "--per-round" && hasValue) {
-      arguments.training.candidatesPerRound = CountArgument(argv[++k]);
+    } else if (flag == "--work" && hasValue) {
+      arguments.training.workPerByte = LargeCountArgument(argv[++k]);
     } else if (flag == "--evaluate") {
       arguments.evaluate = true;
     } else if (flag == "--fit-all") {
@@ -90,44 +89,49 @@ bool ParseArguments(int argc, char** argv, Arguments& arguments) {
     }
   }
   const bool oneMode = arguments.evaluate != !arguments.out.empty();
-  return !arguments.corpus.empty() && oneMode && arguments.threads >= 1;
+  return !arguments.corpus.empty() && oneMode && arguments.training.candidateCount >= 1;
 }
 
-// The parts trained on, as training sees them: verse lines with their book's
-// name masked. `storage` keeps the lines the texts point into.
-std::vector<TrainingText> TrainingTexts(const std::vector<CorpusPart>& parts, bool fitAll,
-                                        std::vector<std::vector<PreparedLine>>& storage) {
+// The lines trained on, as training sees them: verse lines with their book's
+// name masked, lines stored plain left out. `storage` keeps the bytes the
+// lines point into.
+std::vector<TrainingLine> TrainingLines(const std::vector<CorpusPart>& parts, bool fitAll,
+                                        std::vector<std::string>& storage) {
   storage.clear();
-  storage.reserve(parts.size());
-  std::vector<TrainingText> texts;
   for (const CorpusPart& part : parts) {
     if (!fitAll && part.heldOut) continue;
-    std::vector<PreparedLine>& lines = storage.emplace_back(part.lines);
-    for (PreparedLine& line : lines) line.bytes = WithVerseBookMasked(line.bytes);
-    texts.push_back({&lines, part.trainingWeight});
+    for (const PreparedLine& line : part.lines) {
+      if (!line.storedPlain) storage.push_back(WithVerseBookMasked(line.bytes));
+    }
   }
-  return texts;
-}
-
-FragmentTable TableOf(const std::vector<TrainedFragment>& fragments) {
-  FragmentTable table{};
-  for (size_t k = 0; k < fragments.size() && k < kFragmentCount; ++k) {
-    table[k][0] = static_cast<uint8_t>(fragments[k].text.size());
-    std::memcpy(table[k].data() + 1, fragments[k].text.data(), fragments[k].text.size());
+  std::vector<TrainingLine> lines;
+  size_t next = 0;
+  for (const CorpusPart& part : parts) {
+    if (!fitAll && part.heldOut) continue;
+    for (const PreparedLine& line : part.lines) {
+      if (line.storedPlain) continue;
+      const std::string& bytes = storage[next++];
+      lines.push_back(
+          {{reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, part.trainingWeight});
+    }
   }
-  return table;
+  return lines;
 }
 
 int Train(const Arguments& arguments, const std::vector<CorpusPart>& parts) {
-  TrainingOptions options = arguments.training;
-  options.threads = arguments.threads;
-  options.progress = &std::cerr;
+  FragmentTrainingOptions options = arguments.training;
   const auto start = std::chrono::steady_clock::now();
-  std::vector<std::vector<PreparedLine>> storage;
+  const auto seconds = [&] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  options.progress = [&](const std::string& stage, uint64_t storedBytes) {
+    std::cerr << stage << ": " << storedBytes << " stored bytes (" << static_cast<int>(seconds())
+              << " s)\n";
+  };
+  std::vector<std::string> storage;
   const std::vector<TrainedFragment> fragments =
-      TrainFragmentTable(TrainingTexts(parts, arguments.fitAll, storage), options);
-  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  std::cerr << "training took " << took.count() << " s\n";
+      TrainFragments(TrainingLines(parts, arguments.fitAll, storage), options).fragments;
+  std::cerr << "training took " << seconds() << " s\n";
   if (fragments.size() != kFragmentCount) {
     std::cerr << "train_fragments: the corpus gives only " << fragments.size()
               << " usable fragments, " << kFragmentCount << " are needed\n";
@@ -145,7 +149,7 @@ int Train(const Arguments& arguments, const std::vector<CorpusPart>& parts) {
     return 1;
   }
   std::cout << "trained table, written to " << arguments.out << ":\n";
-  PrintStorageReport(std::cout, parts, BuildFragmentMatcher(TableOf(fragments)));
+  PrintStorageReport(std::cout, parts, BuildFragmentMatcher(TableOfFragments(fragments)));
   return 0;
 }
 
