@@ -1,7 +1,7 @@
 // Training a fragment table on the lines it is to store. The binder trains one
-// for every book it binds; the trainer in tools/fragments derived the built-in
-// table from a corpus with the same procedure. Every step is judged by what
-// the table really stores: the encoder's optimal parse of the lines.
+// for every book it binds; the trainer in tools/fragments runs the same
+// training on the whole corpus. Every step is judged by what the table really
+// stores: the encoder's optimal parse of the lines.
 //
 // A greedy start adds, one at a time, the character run that lowers the
 // stored total most given the runs already chosen; exchange rounds then swap

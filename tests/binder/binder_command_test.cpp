@@ -228,6 +228,24 @@ TEST_F(BinderCommand, TheReaderCarriesTheBooksTableUnlessTheBuiltInIsAskedFor) {
               std::vector<uint8_t>(builtIn.image->bytes.begin(), builtIn.image->bytes.end()));
 }
 
+// Extracting a reader and binding the extract the same way gives the same
+// reader, byte for byte, with either kind of table.
+TEST_F(BinderCommand, ExtractAndBindAgainGiveTheSameReader) {
+  std::string src = Source(ReadText(CorpusDir() / "kjv_Ruth.txt"));
+  for (std::vector<std::string> table :
+       {std::vector<std::string>{}, std::vector<std::string>{"--table", "builtin"}}) {
+    SCOPED_TRACE(table.empty() ? "own table" : "built-in table");
+    std::vector<std::string> first = {src, "-o", Path("first")};
+    first.insert(first.end(), table.begin(), table.end());
+    ASSERT_EQ(RunInProcess(first).status, 0);
+    ASSERT_EQ(RunInProcess({"--extract", Path("first"), "-o", Path("back.txt")}).status, 0);
+    std::vector<std::string> second = {Path("back.txt"), "-o", Path("second")};
+    second.insert(second.end(), table.begin(), table.end());
+    ASSERT_EQ(RunInProcess(second).status, 0);
+    EXPECT_TRUE(ReadBytes(dir / "first") == ReadBytes(dir / "second"));
+  }
+}
+
 // Every failing run leaves the outputs exactly as they were, and no
 // temporary file behind.
 TEST_F(BinderCommand, NothingIsWrittenOnError) {
@@ -559,36 +577,44 @@ size_t NumberIn(const std::string& text) {
 // Each book of the corpus as the binder binds it, with its own table and with
 // the built-in one: the books that fit are written, and the others say by how
 // much they are over, counted with the table they would be stored with.
-TEST(Corpus, EveryBookThatFitsBindsAndTheOthersSayByHowMuchTheyAreOver) {
-  struct Book {
-    const char* file;
-    bool fits;
-  };
-  const Book books[] = {{"kjv_Jonah.txt", true},    {"kjv_Ruth.txt", true},
-                        {"kjv_Esther.txt", true},   {"kjv_Exodus.txt", false},
-                        {"kjv_Genesis.txt", false}, {"kjv_Psalms.txt", false},
-                        {"jargon.txt", false}};
+struct CorpusBook {
+  const char* file;
+  bool fits;
+};
+
+class Corpus : public testing::TestWithParam<CorpusBook> {};
+
+TEST_P(Corpus, EveryBookThatFitsBindsAndTheOthersSayByHowMuchTheyAreOver) {
+  const CorpusBook& book = GetParam();
   const std::regex over(
       "text too long: the stored text needs ([0-9,]+) bytes, over by ([0-9,]+) "
       "bytes of the 64,512-byte text block; this line is the first that does not fit "
       "\\(stored with the (book's own|built-in) fragment table\\)");
-  for (const Book& book : books) {
-    for (TableRequest request : {TableRequest::kBook, TableRequest::kBuiltIn}) {
-      SCOPED_TRACE(std::string(book.file) +
-                   (request == TableRequest::kBook ? ", own table" : ", built-in table"));
-      BindOutcome o = BindText(ReadText(CorpusDir() / book.file), request);
-      std::smatch m;
-      bool overflow = std::regex_search(o.messages, m, over);
-      EXPECT_EQ(o.written, book.fits);
-      EXPECT_EQ(overflow, !book.fits);
-      // A book's own table always stores real English in fewer bytes.
-      EXPECT_EQ(o.table.own, request == TableRequest::kBook);
-      if (!overflow) continue;
-      EXPECT_EQ(NumberIn(m[1]), StoredSizeOf(o.source, o.table.table));
-      EXPECT_EQ(NumberIn(m[1]) - NumberIn(m[2]), 64512u);
-      EXPECT_EQ(m[3] == "book's own", o.table.own);
-    }
+  for (TableRequest request : {TableRequest::kBook, TableRequest::kBuiltIn}) {
+    SCOPED_TRACE(request == TableRequest::kBook ? "own table" : "built-in table");
+    BindOutcome o = BindText(ReadText(CorpusDir() / book.file), request);
+    std::smatch m;
+    bool overflow = std::regex_search(o.messages, m, over);
+    EXPECT_EQ(o.written, book.fits);
+    EXPECT_EQ(overflow, !book.fits);
+    // A book's own table always stores real English in fewer bytes.
+    EXPECT_EQ(o.table.own, request == TableRequest::kBook);
+    if (!overflow) continue;
+    EXPECT_EQ(NumberIn(m[1]), StoredSizeOf(o.source, o.table.table));
+    EXPECT_EQ(NumberIn(m[1]) - NumberIn(m[2]), 64512u);
+    EXPECT_EQ(m[3] == "book's own", o.table.own);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Books, Corpus,
+    testing::Values(CorpusBook{"kjv_Jonah.txt", true}, CorpusBook{"kjv_Ruth.txt", true},
+                    CorpusBook{"kjv_Esther.txt", true}, CorpusBook{"kjv_Exodus.txt", false},
+                    CorpusBook{"kjv_Genesis.txt", false}, CorpusBook{"kjv_Psalms.txt", false},
+                    CorpusBook{"jargon.txt", false}),
+    [](const auto& info) {
+      std::string name = info.param.file;
+      return name.substr(0, name.find('.'));
+    });
 
 }  // namespace
