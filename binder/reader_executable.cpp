@@ -10,7 +10,7 @@
 #include <limits>
 
 #include "binder/diagnostics.h"
-#include "reader/bound_slot.h"
+#include "manuscript/bound_slot_format.h"
 
 namespace {
 
