@@ -12,7 +12,7 @@
 
 #include "console/console_state.h"
 #include "console/terminal/cell_pen.h"
-#include "console/terminal/glyph_table.h"
+#include "console/glyph_table.h"
 #include "console/terminal/terminal_capabilities.h"
 
 struct PresenterSettings {

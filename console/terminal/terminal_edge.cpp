@@ -4,7 +4,6 @@
 // session's wake-up pipe, so an idle reader uses no processor time.
 #include "console/terminal/terminal_edge.h"
 
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -12,9 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <clocale>
 #include <cstdlib>
-#include <cstring>
 #include <deque>
 
 #include "console/console_state.h"
@@ -23,6 +20,7 @@
 #include "console/terminal/presenter.h"
 #include "console/terminal/terminal_capabilities.h"
 #include "console/terminal/terminal_session.h"
+#include "console/utf8_locale.h"
 
 namespace {
 
@@ -48,12 +46,6 @@ TerminalSize SizeOf(int fd) {
   if (columns && lines)
     return {static_cast<unsigned>(std::atoi(columns)), static_cast<unsigned>(std::atoi(lines))};
   return {kLeastColumns, 24};
-}
-
-bool LocaleIsUtf8() {
-  std::setlocale(LC_CTYPE, "");
-  const char* codeset = nl_langinfo(CODESET);
-  return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
 bool NoColourWanted() {
@@ -255,7 +247,7 @@ std::unique_ptr<ConsoleEdge> OpenTerminalEdge(TerminalFacts& facts, std::string&
   PresenterSettings settings;
   KeyDecoderSettings keys;
   settings.capabilities = LoadTerminalCapabilities(nullptr, STDOUT_FILENO, keys.terminalSequences);
-  settings.utf8 = keys.utf8 = LocaleIsUtf8();
+  settings.utf8 = keys.utf8 = EnvironmentNamesUtf8();
   settings.terminalRows = size.rows;
   settings.depth = DepthOf(settings.capabilities);
   if (!EnterTerminalSession(STDIN_FILENO, STDOUT_FILENO, error)) return nullptr;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -91,6 +92,42 @@ TEST(ViewerTerminal, GuideOpensOnItsMenuAndEnterShowsThePage) {
   EXPECT_TRUE(RowHas(guide, 25, "PgUp/Dn,Hm,End, <F>ind, <R>epeat,"));
   EXPECT_TRUE(RowStartsWith(guide, 25, " L:"));
   QuitWithEscAndYes(guide);
+}
+
+// The glyphs follow the locale variables, not the locales the machine has:
+// a UTF-8 locale that is installed nowhere still gets UTF-8 (the frame of
+// the guide's menu as box-drawing characters), any other locale plain bytes.
+TEST(ViewerTerminal, UnicodeGlyphsWheneverTheLocaleNamesUtf8) {
+  const struct {
+    const char* lcAll;
+    const char* lcCtype;
+    const char* lang;
+    bool utf8;
+  } cases[] = {
+      {"", "", "xx_YY.UTF-8", true},
+      {"", "", "en_US.utf8", true},
+      {"", "UTF-8", "C", true},
+      {"C", "", "en_US.UTF-8", false},
+      {"", "", "en_US.ISO-8859-1", false},
+      {"", "", "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("LC_ALL=") + c.lcAll + " LC_CTYPE=" + c.lcCtype + " LANG=" + c.lang);
+    PtyProgram guide({BuiltProgram("guide")}, {.environment = {std::string("LC_ALL=") + c.lcAll,
+                                                               std::string("LC_CTYPE=") + c.lcCtype,
+                                                               std::string("LANG=") + c.lang}});
+    ASSERT_TRUE(guide.WaitForText(kMenuPrompt));
+    guide.WaitQuiet();
+    const bool sentUtf8 = guide.output().find("┌") != std::string::npos;
+    const bool sentOnlyAscii = std::all_of(guide.output().begin(), guide.output().end(),
+                                           [](char b) { return static_cast<uint8_t>(b) < 0x80; });
+    EXPECT_EQ(sentUtf8, c.utf8);
+    EXPECT_EQ(sentOnlyAscii, !c.utf8);
+    guide.Type(xterm::kEsc);
+    ASSERT_TRUE(guide.WaitForText("<Q>uit"));
+    guide.Type("q");
+    EXPECT_EQ(guide.WaitForExit(), 0);
+  }
 }
 
 TEST(ViewerTerminal, PageKeysMoveTheText) {

@@ -1,5 +1,5 @@
 // Glyph tables built once per terminal from the code page 437 table.
-#include "console/terminal/glyph_table.h"
+#include "console/glyph_table.h"
 
 #include "common/cp437.h"
 #include "common/utf8.h"

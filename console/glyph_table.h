@@ -1,6 +1,8 @@
-// The bytes that draw each code page 437 character on the terminal: its
-// UTF-8 form, or, in a locale that is not UTF-8, a plain ASCII stand-in or
-// the terminal's line-drawing character. None of them is a control code.
+// The bytes that draw each code page 437 character for the user: its UTF-8
+// form, or, in a locale that is not UTF-8, a plain ASCII stand-in or the
+// terminal's line-drawing character. None of them is a control code. The
+// terminal edge draws the grid with them, and the text written down a pipe
+// uses the same glyphs.
 #pragma once
 
 #include <array>
