@@ -5,6 +5,7 @@
 #include <csignal>
 #include <string>
 
+#include "manuscript/line_expansion.h"
 #include "manuscript/manuscript_image.h"
 #include "output/block_writer.h"
 #include "output/output_line.h"
@@ -14,14 +15,13 @@ namespace {
 constexpr int kRefused = 1;
 constexpr int kWriteFailed = 1;
 
-bool WriteManuscript(BlockWriter& writer) {
-  if (!writer.Write(kTextFileOpening)) return false;
-  const CountedString margin = ManuscriptMargin();
+bool WriteManuscript(BlockWriter& writer, const GlyphTable& glyphs) {
+  const unsigned margin = ManuscriptMargin().length;
   const unsigned lineCount = Header().lineCount();
   std::string bytes;
   for (unsigned n = 1; n <= lineCount; ++n) {
     bytes.clear();
-    AppendTextFileLine(MarginedLine(margin, static_cast<uint16_t>(n)), bytes);
+    AppendShownLine(margin, ExpandLine(static_cast<uint16_t>(n), false), glyphs, bytes);
     if (!writer.Write(bytes)) return false;
   }
   return writer.Flush();
@@ -29,12 +29,23 @@ bool WriteManuscript(BlockWriter& writer) {
 
 }  // namespace
 
-int SendManuscriptToStream(int fd, int messageFd) {
+void AppendShownLine(unsigned margin, const CountedString& text, const GlyphTable& glyphs,
+                     std::string& bytes) {
+  bytes.append(margin, ' ');
+  for (uint8_t c : text) {
+    if (c == code::kHidden || IsAttributeCode(c)) continue;
+    bytes += glyphs[c].text();
+  }
+  bytes += '\n';
+}
+
+int SendManuscriptToStream(int fd, bool utf8, int messageFd) {
   if (!OffersSendToFile(Header().outputPermissions())) {
     WriteFully(messageFd, "reader: this manuscript cannot be sent to a file\n");
     return kRefused;
   }
   std::signal(SIGPIPE, SIG_IGN);
+  const GlyphTable glyphs = utf8 ? Utf8Glyphs() : AsciiGlyphs({});
   BlockWriter writer(fd);
-  return WriteManuscript(writer) ? 0 : kWriteFailed;
+  return WriteManuscript(writer, glyphs) ? 0 : kWriteFailed;
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "console/terminal/terminal_edge.h"
+#include "console/utf8_locale.h"
 #include "manuscript/image_validation.h"
 #include "manuscript/manuscript_image.h"
 #include "output/pipe_output.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   std::string printerPath;
   if (!BindTheBoundImage(printerPath)) return 1;
-  if (!isatty(STDOUT_FILENO)) return SendManuscriptToStream(STDOUT_FILENO, STDERR_FILENO);
+  if (!isatty(STDOUT_FILENO))
+    return SendManuscriptToStream(STDOUT_FILENO, EnvironmentNamesUtf8(), STDERR_FILENO);
   return ReadOnTerminal(printerPath, argc, argv);
 }

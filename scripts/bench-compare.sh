@@ -35,10 +35,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 binder="$build/bin/binder"
 
-# The plain text less is given: what the reader writes to a pipe (two empty
-# lines, then every line in the text-file form), in UTF-8 with LF line ends.
+# The plain text less is given: what the reader writes to a pipe in a UTF-8
+# locale, every line as its page shows it, in UTF-8 with LF line ends.
 plain_text() {
-  "$1" | tail -n +3 | iconv -f CP437 -t UTF-8 | tr -d '\r' >"$2"
+  LC_ALL=C.UTF-8 "$1" >"$2"
 }
 
 # A book's source: one section, its lines kept as they are, and cut at the

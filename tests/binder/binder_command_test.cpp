@@ -63,7 +63,7 @@ TEST_F(BinderCommand, BindsAReaderThatCarriesTheImage) {
   // With its output going to a pipe the reader writes the manuscript as text.
   BinderResult shown = RunProgram(dir / "small", {});
   EXPECT_EQ(shown.status, 0) << shown.err;
-  EXPECT_EQ(shown.out, "\r\n\r\nalpha\r\nbeta\r\n");
+  EXPECT_EQ(shown.out, "alpha\nbeta\n");
 }
 
 TEST_F(BinderCommand, PrinterDeviceIsBoundIntoTheReader) {
@@ -219,7 +219,7 @@ TEST_F(BinderCommand, TheReaderCarriesTheBooksTableUnlessTheBuiltInIsAskedFor) {
     EXPECT_TRUE(slot->table == expected->table.table);
     EXPECT_TRUE(slot->image.bytes == expected->image->bytes);
     BinderResult shown = RunProgram(dir / name, {});
-    EXPECT_EQ(shown.out, "\r\n\r\nthe other theatre\r\nthe other theme\r\n");
+    EXPECT_EQ(shown.out, "the other theatre\nthe other theme\n");
     BinderResult extracted = RunInProcess({"--extract", Path(name)});
     EXPECT_NE(extracted.out.find("\nthe other theatre\nthe other theme\n"), std::string::npos)
         << extracted.out;

@@ -266,9 +266,8 @@ TEST(BuiltReader, TheGuideCarriesTheGuideSource) {
 
   BinderResult r = RunProgram(BinaryDir() / "guide", {});
   ASSERT_EQ(r.status, 0) << r.err;
-  size_t lineEnds = 0;
-  for (size_t at = 0; (at = r.out.find("\r\n", at)) != std::string::npos; at += 2) ++lineEnds;
-  EXPECT_EQ(lineEnds, guide.header().lineCount() + 2u);
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), guide.header().lineCount());
+  EXPECT_EQ(r.out.find('\r'), std::string::npos);
 }
 
 }  // namespace

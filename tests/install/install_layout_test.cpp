@@ -93,8 +93,8 @@ TEST_F(InstallLayout, PutsEveryFileInItsPlace) {
 TEST_F(InstallLayout, ReaderIsTheGuideAndTheStubIsBare) {
   CommandResult guide = RunCommand({(Prefix() / "bin/reader").string()});
   EXPECT_EQ(guide.status, 0) << guide.err;
-  EXPECT_NE(guide.out.find("<Welcome>"), std::string::npos);
-  EXPECT_NE(guide.out.find("<Binding a manuscript>"), std::string::npos);
+  EXPECT_NE(guide.out.find("Welcome"), std::string::npos);
+  EXPECT_NE(guide.out.find("Binding a manuscript"), std::string::npos);
 
   CommandResult stub = RunCommand({(Prefix() / kStub).string()});
   EXPECT_EQ(stub.status, 1);
@@ -122,8 +122,8 @@ TEST_F(InstallLayout, BinderBindsWithTheStubUnderItsPrefix) {
     CommandResult read = RunCommand({book.string()});
     EXPECT_EQ(read.status, 0) << read.err;
     EXPECT_NE(read.out.find("The first line of the small book."), std::string::npos);
-    EXPECT_NE(read.out.find("Its <second> section."), std::string::npos);
-    EXPECT_EQ(read.out.find("<Welcome>"), std::string::npos);
+    EXPECT_NE(read.out.find("Its second section."), std::string::npos);
+    EXPECT_EQ(read.out.find("Welcome"), std::string::npos);
 
     CommandResult extracted =
         RunCommand({(prefix / "bin/binder").string(), "--extract", book.string()});

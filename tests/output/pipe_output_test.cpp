@@ -1,5 +1,7 @@
-// Pipe mode: the whole manuscript in the text-file form on a descriptor, the
-// refusal for a manuscript that may not be sent to a file, and write errors.
+// Pipe mode: the line format (margin, the screen's glyphs in UTF-8 or as
+// ASCII stand-ins, no emphasis marks, no "~", a line feed), the whole
+// manuscript on a descriptor, the refusal for a manuscript that may not be
+// sent to a file, and write errors.
 #include "output/pipe_output.h"
 
 #include <fcntl.h>
@@ -21,14 +23,53 @@ std::string Drain(int fd) {
   return bytes;
 }
 
+struct ShownLineCase {
+  const char* what;
+  unsigned margin;
+  std::string text;
+  std::string utf8;   // the line written in a UTF-8 locale
+  std::string ascii;  // and in any other
+};
+
+const ShownLineCase kShownLineCases[] = {
+    {"plain text", 0, "Plain words", "Plain words\n", "Plain words\n"},
+    {"margin in front", 3, "Text", "   Text\n", "   Text\n"},
+    {"empty line with a margin", 2, "", "  \n", "  \n"},
+    {"empty line without one", 0, "", "\n", "\n"},
+    {"hidden tilde", 0, "no~where~", "nowhere\n", "nowhere\n"},
+    {"attribute codes", 1,
+     "a \x06"
+     "bold\x05 and \x10"
+     "italic\x11 \x03u\x04",
+     " a bold and italic u\n", " a bold and italic u\n"},
+    {"double box", 0, "\xC9\xCD\xBB\xBA\xC8\xBC", "╔═╗║╚╝\n", "+=+|++\n"},
+    {"accented letters", 0, "caf\x82 \x94l", "café öl\n", "cafe ol\n"},
+    {"screen glyphs of low bytes", 0, "\x01\x15\x18", "☺§↑\n", "oS^\n"},
+    {"blank glyphs", 0, std::string("\x00\xFF", 2), " \u00A0\n", "  \n"},
+};
+
+TEST(PipeLineFormat, EachLineAsThePageShowsItEndedByALineFeed) {
+  const GlyphTable utf8 = Utf8Glyphs(), ascii = AsciiGlyphs({});
+  for (const ShownLineCase& c : kShownLineCases) {
+    SCOPED_TRACE(c.what);
+    CountedString text;
+    for (char b : c.text) AppendChar(text, static_cast<uint8_t>(b));
+    std::string inUtf8 = "kept ", inAscii;
+    AppendShownLine(c.margin, text, utf8, inUtf8);
+    AppendShownLine(c.margin, text, ascii, inAscii);
+    EXPECT_EQ(inUtf8, "kept " + c.utf8);
+    EXPECT_EQ(inAscii, c.ascii);
+  }
+}
+
 class PipeOutputTest : public OutputTest {
  protected:
   // Runs pipe mode into a file; the file's bytes and the message text.
-  int Run(std::string& output, std::string& message) {
+  int Run(std::string& output, std::string& message, bool utf8 = true) {
     const int out = open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int messages[2];
     EXPECT_EQ(pipe(messages), 0);
-    const int status = SendManuscriptToStream(out, messages[1]);
+    const int status = SendManuscriptToStream(out, utf8, messages[1]);
     close(out);
     close(messages[1]);
     message = Drain(messages[0]);
@@ -38,21 +79,28 @@ class PipeOutputTest : public OutputTest {
   }
 };
 
-TEST_F(PipeOutputTest, WritesTheWholeManuscriptInTheFileForm) {
+// Every line, from the first on (no opening empty lines), with tabs as the
+// blanks the page shows; in both kinds of locale.
+TEST_F(PipeOutputTest, WritesTheWholeManuscriptAsThePageShowsIt) {
   TestManuscript manuscript = NumberedLines(300);  // well over one block
   manuscript.leftMargin = 2;
   manuscript.lines[0] =
       "\x06"
       "Title\x05 ~\xCD\xCD";
   manuscript.lines[1] = "";
+  manuscript.lines[2] = "Tab\there";
   BindTestImage(manuscript);
-  std::string expected = "\r\n\r\n  <Title> \xCD\xCD\r\n  \r\n";
-  for (unsigned n = 3; n <= 300; ++n) expected += "  Line " + std::to_string(n) + "\r\n";
+  std::string rest;
+  for (unsigned n = 4; n <= 300; ++n) rest += "  Line " + std::to_string(n) + "\n";
 
-  std::string output, message;
-  EXPECT_EQ(Run(output, message), 0);
-  EXPECT_EQ(output, expected);
-  EXPECT_EQ(message, "");
+  for (bool utf8 : {true, false}) {
+    SCOPED_TRACE(utf8 ? "UTF-8" : "ASCII");
+    std::string output, message;
+    EXPECT_EQ(Run(output, message, utf8), 0);
+    EXPECT_EQ(output,
+              std::string("  Title ") + (utf8 ? "══" : "==") + "\n  \n  Tab        here\n" + rest);
+    EXPECT_EQ(message, "");
+  }
 }
 
 TEST_F(PipeOutputTest, OnlyManuscriptsThatMayBeSentToAFile) {
@@ -73,7 +121,7 @@ TEST_F(PipeOutputTest, ClosedPipeEndsWithAFailureStatus) {
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
   close(ends[0]);
-  EXPECT_NE(SendManuscriptToStream(ends[1]), 0);
+  EXPECT_NE(SendManuscriptToStream(ends[1], true), 0);
   close(ends[1]);
 }
 
@@ -81,7 +129,7 @@ TEST_F(PipeOutputTest, FullDeviceEndsWithAFailureStatus) {
   BindTestImage(NumberedLines(3));  // all of it in the last block
   const int full = open("/dev/full", O_WRONLY);
   ASSERT_GE(full, 0);
-  EXPECT_NE(SendManuscriptToStream(full), 0);
+  EXPECT_NE(SendManuscriptToStream(full, true), 0);
   close(full);
 }
 

@@ -150,10 +150,37 @@ TEST_F(OutputTerminalTest, OutputOnAPipeIsTheWholeManuscript) {
   PtyProgram reader({readerPath()}, {.outputToPipe = true});
   EXPECT_EQ(reader.WaitForExit(), 0);
   EXPECT_EQ(reader.PipedOutput(),
-            "\r\n\r\n"
-            "  Plain line\r\n"
-            "  A <bold> word\r\n"
-            "  Tab        here\r\n");
+            "  Plain line\n"
+            "  A bold word\n"
+            "  Tab        here\n");
+}
+
+// The pipe text shows the screen's glyphs: in UTF-8 where the locale names
+// it (installed or not), as the ASCII stand-ins elsewhere.
+TEST_F(OutputTerminalTest, OutputOnAPipeIsInTheLocalesCharacters) {
+  std::ofstream(folder_ / "glyphs.txt", std::ios::binary)
+      << "@title Glyphs\n@output file\nCafé ┌─┐ naïve\n";
+  const std::string book = (folder_ / "glyphs").string();
+  ASSERT_EQ(RunProgram({BuildProgram("bin/binder"), (folder_ / "glyphs.txt").string(), "-o", book}),
+            0);
+  const struct {
+    const char* lcAll;
+    const char* lang;
+    const char* expected;
+  } cases[] = {
+      {"", "xx_YY.UTF-8", "Café ┌─┐ naïve\n"},
+      {"C.UTF-8", "C", "Café ┌─┐ naïve\n"},
+      {"C", "en_US.UTF-8", "Cafe +-+ naive\n"},
+      {"", "", "Cafe +-+ naive\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("LC_ALL=") + c.lcAll + " LANG=" + c.lang);
+    PtyProgram reader({book}, {.environment = {std::string("LC_ALL=") + c.lcAll,
+                                               "LC_CTYPE=", std::string("LANG=") + c.lang},
+                               .outputToPipe = true});
+    EXPECT_EQ(reader.WaitForExit(), 0);
+    EXPECT_EQ(reader.PipedOutput(), c.expected);
+  }
 }
 
 }  // namespace
