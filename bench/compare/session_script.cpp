@@ -24,8 +24,8 @@ constexpr int kRows = 25, kColumns = 80;
 bool Dropped(const std::string& entry) {
   std::string name = entry.substr(0, entry.find('='));
   return name == "TERM" || name == "HOME" || name == "LANG" || name.rfind("LC_", 0) == 0 ||
-         name.rfind("LESS", 0) == 0 || name == "NO_COLOR" || name == "COLUMNS" || name == "LINES" ||
-         name == "EDITOR" || name == "VISUAL";
+         name.rfind("LESS", 0) == 0 || name == "NO_COLOR" || name == "COLORTERM" ||
+         name == "COLUMNS" || name == "LINES" || name == "EDITOR" || name == "VISUAL";
 }
 
 std::vector<std::string> Environment(const ScriptSettings& settings) {

@@ -4,6 +4,15 @@
 
 namespace {
 
+// By PC colour number: black, blue, green, cyan, red, magenta, brown, light
+// grey, then their bright forms.
+constexpr Rgb kTextModePalette[16] = {
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+};
+
 CellLook ColourLook(TextAttribute attribute, const PenMode& mode) {
   uint8_t foreground = attribute & 0x0F;
   uint8_t background = (attribute >> 4) & 0x07;
@@ -51,6 +60,11 @@ uint8_t TerminalColour(uint8_t pcColour) {
   uint8_t low = pcColour & 0x07;
   uint8_t swapped = static_cast<uint8_t>(((low & 1) << 2) | (low & 2) | ((low & 4) >> 2));
   return static_cast<uint8_t>((pcColour & 0x08) | swapped);
+}
+
+// Reversing the bits twice gives the PC number back.
+Rgb TextModeRgb(uint8_t terminalColour) {
+  return kTextModePalette[TerminalColour(terminalColour & 0x0F)];
 }
 
 CellLook LookOf(TextAttribute attribute, const PenMode& mode) {

@@ -4,6 +4,7 @@
 #include "console/terminal/presenter.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 namespace {
@@ -257,12 +258,21 @@ void Presenter::UsePen(const Pen& pen) {
   if (added & kPenBlink) out_ += caps.blink;
   if (added & kPenUnderline) out_ += caps.underline;
   if (added & kPenReverse) out_ += caps.reverse;
-  if (pen.foreground != pen_.foreground)
-    out_ += FormatCapability(caps.setForeground, pen.foreground);
-  if (pen.background != pen_.background)
-    out_ += FormatCapability(caps.setBackground, pen.background);
+  if (pen.foreground != pen_.foreground) out_ += ColourSequence(true, pen.foreground);
+  if (pen.background != pen_.background) out_ += ColourSequence(false, pen.background);
   pen_ = pen;
   penKnown_ = true;
+}
+
+// On a 24-bit terminal a colour goes out as its exact PC value, whatever the
+// user's palette makes of the colour numbers.
+std::string Presenter::ColourSequence(bool foreground, uint8_t colour) const {
+  const TerminalCapabilities& caps = settings_.capabilities;
+  if (settings_.depth != ColourDepth::kDirect)
+    return FormatCapability(foreground ? caps.setForeground : caps.setBackground, colour);
+  const Rgb rgb = TextModeRgb(colour);
+  return std::string(foreground ? "\x1b[38;2;" : "\x1b[48;2;") + std::to_string(rgb.red) + ';' +
+         std::to_string(rgb.green) + ';' + std::to_string(rgb.blue) + 'm';
 }
 
 void Presenter::UseLineDrawing(bool on) {

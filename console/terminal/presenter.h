@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "console/console_state.h"
-#include "console/terminal/cell_pen.h"
 #include "console/glyph_table.h"
+#include "console/terminal/cell_pen.h"
 #include "console/terminal/terminal_capabilities.h"
 
 struct PresenterSettings {
@@ -55,6 +55,7 @@ class Presenter {
   void MoveTo(unsigned row, unsigned column);
   bool CanRedrawUpTo(unsigned row, unsigned column) const;
   void UsePen(const Pen& pen);
+  std::string ColourSequence(bool foreground, uint8_t colour) const;
   void UseLineDrawing(bool on);
   void PlaceCursor(const Console& console);
   void PrepareLooks(const Console& console);

@@ -5,6 +5,8 @@
 #include <curses.h>
 #include <term.h>
 
+#include <string_view>
+
 namespace {
 
 // Terminfo's delays, $<n>, are for terminals that need time to act; they are
@@ -95,6 +97,15 @@ constexpr KeyCapability kKeyCapabilities[] = {
     {"kNXT5", NamedKey::kPageDown, kCtrl},
 };
 
+// RGB is a flag, a number or a string, as the entry's author chose; Tc is
+// tmux's flag for the same.
+bool TakesDirectColour() {
+  char* rgb = tigetstr(const_cast<char*>("RGB"));
+  bool rgbString = rgb != nullptr && rgb != reinterpret_cast<char*>(-1);
+  return tigetflag(const_cast<char*>("RGB")) > 0 || tigetnum(const_cast<char*>("RGB")) > 0 ||
+         rgbString || tigetflag(const_cast<char*>("Tc")) > 0;
+}
+
 std::vector<KeySequence> TerminfoKeys() {
   std::vector<KeySequence> keys;
   for (const KeyCapability& k : kKeyCapabilities) {
@@ -156,6 +167,7 @@ TerminalCapabilities LoadTerminalCapabilities(const char* term, int fd,
   c.autoMargins = tigetflag(const_cast<char*>("am")) > 0;
   c.newlineGlitch = tigetflag(const_cast<char*>("xenl")) > 0;
   c.backgroundErase = tigetflag(const_cast<char*>("bce")) > 0;
+  c.directColour = TakesDirectColour();
   // Nothing can be shown without placing the cursor and clearing: an entry
   // without them (dumb, or a wrong TERM) gets the forms nearly every
   // terminal emulator understands.
@@ -163,6 +175,16 @@ TerminalCapabilities LoadTerminalCapabilities(const char* term, int fd,
   if (c.clearScreen.empty()) c.clearScreen = XtermCapabilities().clearScreen;
   keys = TerminfoKeys();
   return c;
+}
+
+ColourDepth ColourDepthOf(const TerminalCapabilities& caps, const char* colorTerm,
+                          const char* noColor) {
+  if ((noColor && *noColor) || caps.setForeground.empty() || caps.setBackground.empty() ||
+      caps.colours < 8)
+    return ColourDepth::kMonochrome;
+  const std::string_view claim = colorTerm ? colorTerm : "";
+  if (caps.directColour || claim == "truecolor" || claim == "24bit") return ColourDepth::kDirect;
+  return caps.colours >= 16 ? ColourDepth::kSixteen : ColourDepth::kEight;
 }
 
 std::string FormatCapability(const std::string& capability, int first, int second) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "console/terminal/cell_pen.h"
 #include "console/terminal/key_decoder.h"
 
 struct TerminalCapabilities {
@@ -27,7 +28,8 @@ struct TerminalCapabilities {
   std::string autoWrapOff, autoWrapOn;
   std::string lineDrawingOn, lineDrawingOff, lineDrawingMap;
   std::string ringBell;
-  int colours = 0;  // 0 when the terminal shows none
+  int colours = 0;            // 0 when the terminal shows none
+  bool directColour = false;  // the entry says it takes 24-bit colour (RGB or Tc)
   bool autoMargins = true;
   bool newlineGlitch = true;    // xenl: no wrap until the next character
   bool backgroundErase = true;  // bce: erased cells take the background in force
@@ -42,6 +44,14 @@ TerminalCapabilities XtermCapabilities();
 // xterm forms of those.
 TerminalCapabilities LoadTerminalCapabilities(const char* term, int fd,
                                               std::vector<KeySequence>& keys);
+
+// The colours the reader uses on a terminal with these capabilities, given
+// the COLORTERM and NO_COLOR variables (null: not set). NO_COLOR set and not
+// empty, or a terminal without colour sequences or with fewer than eight
+// colours: monochrome. Otherwise 24-bit where COLORTERM says "truecolor" or
+// "24bit" or the entry says RGB or Tc, else 16 or 8 colours by the entry.
+ColourDepth ColourDepthOf(const TerminalCapabilities& caps, const char* colorTerm,
+                          const char* noColor);
 
 // A parametrised capability with its arguments filled in.
 std::string FormatCapability(const std::string& capability, int first, int second = 0);

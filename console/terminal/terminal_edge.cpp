@@ -48,19 +48,6 @@ TerminalSize SizeOf(int fd) {
   return {kLeastColumns, 24};
 }
 
-bool NoColourWanted() {
-  const char* value = std::getenv("NO_COLOR");
-  return value && *value;
-}
-
-ColourDepth DepthOf(const TerminalCapabilities& caps) {
-  if (NoColourWanted() || caps.setForeground.empty() || caps.setBackground.empty())
-    return ColourDepth::kMonochrome;
-  if (caps.colours >= 16) return ColourDepth::kSixteen;
-  if (caps.colours >= 8) return ColourDepth::kEight;
-  return ColourDepth::kMonochrome;
-}
-
 unsigned MillisecondsSince(Clock::time_point then) {
   auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - then);
   return static_cast<unsigned>(std::min<long long>(elapsed.count(), 1'000'000));
@@ -249,7 +236,8 @@ std::unique_ptr<ConsoleEdge> OpenTerminalEdge(TerminalFacts& facts, std::string&
   settings.capabilities = LoadTerminalCapabilities(nullptr, STDOUT_FILENO, keys.terminalSequences);
   settings.utf8 = keys.utf8 = EnvironmentNamesUtf8();
   settings.terminalRows = size.rows;
-  settings.depth = DepthOf(settings.capabilities);
+  settings.depth =
+      ColourDepthOf(settings.capabilities, std::getenv("COLORTERM"), std::getenv("NO_COLOR"));
   if (!EnterTerminalSession(STDIN_FILENO, STDOUT_FILENO, error)) return nullptr;
   EnterReaderModes(settings.capabilities, size.rows);
   facts.rows = static_cast<uint8_t>(std::min(size.rows, kMostRows));

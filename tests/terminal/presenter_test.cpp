@@ -221,6 +221,40 @@ TEST(Presenter, EightColoursShowBrightForegroundsBoldAndBrightBackgroundsDark) {
   }
 }
 
+// On a 24-bit terminal every cell shows its attribute's exact PC colours,
+// sent as one direct colour each for foreground and background.
+TEST(Presenter, TwentyFourBitColoursAreTheTextModePalette) {
+  for (bool blinkEnabled : {false, true}) {
+    SCOPED_TRACE(blinkEnabled ? "bit 7 blinks" : "bit 7 brightens the background");
+    Rig rig(25, ColourDepth::kDirect);
+    rig.console.blinkEnabled = blinkEnabled;
+    PaintEveryByte(rig.console);
+    rig.Present();
+    for (unsigned b = 0; b < 256; ++b) {
+      const ScreenCell cell = rig.screen.Cell(b / 64 + 2, b % 64 + 1);
+      const uint8_t background = ((b >> 4) & 7) | ((b & 0x80) && !blinkEnabled ? 8 : 0);
+      const Rgb foreground = TextModeRgb(TerminalColour(b & 0x0F));
+      const Rgb shownBehind = TextModeRgb(TerminalColour(background));
+      SCOPED_TRACE(b);
+      ASSERT_EQ(cell.foreground, kDirectColour);
+      ASSERT_EQ(cell.background, kDirectColour);
+      ASSERT_EQ(cell.foregroundRgb, foreground.red << 16 | foreground.green << 8 | foreground.blue);
+      ASSERT_EQ(cell.backgroundRgb,
+                shownBehind.red << 16 | shownBehind.green << 8 | shownBehind.blue);
+      ASSERT_EQ(cell.blink, (b & 0x80) && blinkEnabled);
+      ASSERT_FALSE(cell.bold);
+    }
+  }
+}
+
+TEST(Presenter, TwentyFourBitColourSequences) {
+  Rig rig(25, ColourDepth::kDirect);
+  Put(rig.console, 1, 1, 0x6E, "Brown");  // yellow on brown
+  const std::string frame = rig.Present();
+  EXPECT_NE(frame.find("\x1b[38;2;255;255;85m"), std::string::npos);
+  EXPECT_NE(frame.find("\x1b[48;2;170;85;0m"), std::string::npos);
+}
+
 TEST(Presenter, MonochromeAttributesFollowTheMonochromeDisplay) {
   Rig rig(25);
   rig.console.colourDisplay = false;

@@ -42,7 +42,7 @@ std::vector<std::string> ChildEnvironment(const PtyOptions& options) {
   std::vector<std::string> result;
   for (char** e = environ; *e; ++e) {
     std::string entry = *e, name = NameOf(entry);
-    if (name == "NO_COLOR" || name == "COLUMNS" || name == "LINES") continue;
+    if (name == "NO_COLOR" || name == "COLORTERM" || name == "COLUMNS" || name == "LINES") continue;
     bool replaced = false;
     for (const std::string& w : wanted) replaced |= NameOf(w) == name;
     if (!replaced) result.push_back(entry);

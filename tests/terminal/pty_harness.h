@@ -43,7 +43,8 @@ struct PtyOptions {
   int columns = 80;
   std::string term = "xterm-256color";
   // "NAME=value" entries set for the program (over TERM, LANG, LC_ALL too);
-  // NO_COLOR, COLUMNS and LINES are removed from the inherited environment.
+  // NO_COLOR, COLORTERM, COLUMNS and LINES are removed from the inherited
+  // environment.
   std::vector<std::string> environment = {};
   bool inputFromNull = false;  // standard input is /dev/null, not the terminal
   bool outputToPipe = false;   // standard output is a pipe, read by PipedOutput

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "tests/terminal/pty_harness.h"
 
@@ -236,6 +237,59 @@ TEST(ViewerTerminal, ValidColourParameterSelectsItsScheme) {
   EXPECT_EQ(reader.screen().Cell(2, 1).background, 4);
   reader.Type("q");
   EXPECT_EQ(reader.WaitForExit(), 0);
+}
+
+// Terminal types compiled for the test into a terminfo folder of its own:
+// xterm-256color that says in its entry that it takes 24-bit colour.
+std::string TestTerminfo() {
+  static ScratchFolder folder;
+  static const std::string path = [] {
+    const fs::path dir = folder.path / "terminfo";
+    fs::create_directories(dir);
+    const fs::path source = folder.path / "entries.src";
+    std::ofstream(source) << "xterm-rgb|xterm with the RGB flag,\n\tRGB, use=xterm-256color,\n"
+                             "xterm-tc|xterm with the Tc flag,\n\tTc, use=xterm-256color,\n";
+    const std::string command =
+        "tic -x -o " + dir.string() + " " + source.string() + " > /dev/null 2>&1";
+    return std::system(command.c_str()) == 0 ? dir.string() : std::string();
+  }();
+  return path;
+}
+
+// Where the terminal says it takes 24-bit colour, the page's white on blue
+// (scheme 10) arrives as the exact PC colours; elsewhere as colour numbers.
+TEST(ViewerTerminal, TwentyFourBitColourWhereTheTerminalSaysSo) {
+  ASSERT_FALSE(TestReader().empty());
+  ASSERT_FALSE(TestTerminfo().empty()) << "tic could not compile the test's terminal types";
+  const struct {
+    const char* term;
+    std::vector<std::string> environment;
+    int background, backgroundRgb, foregroundRgb;
+  } cases[] = {
+      {"xterm-256color", {}, 4, -1, -1},
+      {"xterm-256color", {"COLORTERM=truecolor"}, kDirectColour, 0x0000AA, 0xFFFFFF},
+      {"xterm-256color", {"COLORTERM=24bit"}, kDirectColour, 0x0000AA, 0xFFFFFF},
+      {"xterm-256color", {"COLORTERM=yes"}, 4, -1, -1},
+      {"xterm-rgb", {}, kDirectColour, 0x0000AA, 0xFFFFFF},
+      {"xterm-tc", {}, kDirectColour, 0x0000AA, 0xFFFFFF},
+      {"xterm-rgb", {"NO_COLOR=1"}, kTerminalDefaultColour, -1, -1},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> environment = c.environment;
+    environment.push_back("TERMINFO=" + TestTerminfo());
+    SCOPED_TRACE(std::string(c.term) + (environment.size() > 1 ? " " + environment[0] : ""));
+    PtyProgram reader({TestReader(), "$A"}, {.term = c.term, .environment = environment});
+    ASSERT_TRUE(reader.WaitForText(kMenuPrompt));
+    reader.Type(xterm::kEnter);
+    ASSERT_TRUE(reader.WaitForText("<Q>uit"));
+    reader.WaitQuiet();
+    const ScreenCell text = reader.screen().Cell(2, 1);
+    EXPECT_EQ(text.background, c.background);
+    EXPECT_EQ(text.backgroundRgb, c.backgroundRgb);
+    EXPECT_EQ(text.foregroundRgb, c.foregroundRgb);
+    reader.Type("q");
+    EXPECT_EQ(reader.WaitForExit(), 0);
+  }
 }
 
 TEST(ViewerTerminal, PageFollowsTheTerminalHeight) {

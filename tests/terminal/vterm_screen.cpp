@@ -13,7 +13,12 @@ int ColourNumber(const VTermColor& colour, bool foreground) {
   if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour))
     return kTerminalDefaultColour;
   if (VTERM_COLOR_IS_INDEXED(&colour)) return colour.indexed.idx;
-  return 1000;  // a direct colour, which none of our programs sends
+  return kDirectColour;
+}
+
+int RgbOf(const VTermColor& colour) {
+  if (!VTERM_COLOR_IS_RGB(&colour)) return -1;
+  return colour.rgb.red << 16 | colour.rgb.green << 8 | colour.rgb.blue;
 }
 
 int SetProperty(VTermProp prop, VTermValue* value, void* self) {
@@ -67,6 +72,8 @@ ScreenCell VtermScreen::Cell(int row, int column) const {
   out.character = cell.chars[0] ? cell.chars[0] : U' ';
   out.foreground = ColourNumber(cell.fg, true);
   out.background = ColourNumber(cell.bg, false);
+  if (out.foreground == kDirectColour) out.foregroundRgb = RgbOf(cell.fg);
+  if (out.background == kDirectColour) out.backgroundRgb = RgbOf(cell.bg);
   out.bold = cell.attrs.bold;
   out.underline = cell.attrs.underline != 0;
   out.blink = cell.attrs.blink;

@@ -12,11 +12,15 @@ struct VTermScreen;
 
 // A colour that the program never set: the terminal's own.
 inline constexpr int kTerminalDefaultColour = -1;
+// A colour given as red, green and blue: its value is in the cell's rgb fields.
+inline constexpr int kDirectColour = 1000;
 
 struct ScreenCell {
   char32_t character = U' ';
   int foreground = kTerminalDefaultColour;  // 0..255, or the default
   int background = kTerminalDefaultColour;
+  int foregroundRgb = -1;  // 0xRRGGBB for a direct colour, else -1
+  int backgroundRgb = -1;
   bool bold = false, underline = false, blink = false, reverse = false;
 };
 
