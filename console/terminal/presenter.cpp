@@ -298,6 +298,7 @@ void Presenter::PlaceCursor(const Console& console) {
   if (!caps.cursorStyle.empty() && style != cursorStyle_) {
     out_ += FormatCapability(caps.cursorStyle, style);
     cursorStyle_ = style;
+    cursorStyleChanged_ = true;
   }
   unsigned row = std::clamp<unsigned>(console.cursorRow, 1, rows_) - 1;
   unsigned column = std::clamp<unsigned>(console.cursorColumn, 1, kScreenColumns) - 1;

@@ -35,6 +35,10 @@ class Presenter {
   // resized): the next frame repaints everything.
   void Invalidate() { known_ = false; }
 
+  // True once a frame has set the cursor's shape, which is then the user's
+  // own no more.
+  bool ChangedCursorStyle() const { return cursorStyleChanged_; }
+
  private:
   struct ShadowCell {
     uint8_t character = 0;
@@ -86,4 +90,5 @@ class Presenter {
   Tristate lineDrawing_ = Tristate::kUnknown;
   Tristate cursorVisible_ = Tristate::kUnknown;
   int cursorStyle_ = -1;
+  bool cursorStyleChanged_ = false;
 };

@@ -5,6 +5,7 @@
 #include <curses.h>
 #include <term.h>
 
+#include <cstdlib>
 #include <string_view>
 
 namespace {
@@ -52,7 +53,6 @@ constexpr StringField kStringFields[] = {
     {"rev", &TerminalCapabilities::reverse},
     {"civis", &TerminalCapabilities::hideCursor},
     {"cnorm", &TerminalCapabilities::showCursor},
-    {"Se", &TerminalCapabilities::resetCursorStyle},
     {"smcup", &TerminalCapabilities::enterAlternateScreen},
     {"rmcup", &TerminalCapabilities::exitAlternateScreen},
     {"rmam", &TerminalCapabilities::autoWrapOff},
@@ -128,7 +128,6 @@ TerminalCapabilities XtermCapabilities() {
   c.scrollDownBy = std::string("\x1b[%p1%dT");
   c.cursorRightBy = std::string("\x1b[%p1%dC");
   c.cursorStyle = std::string("\x1b[%p1%d q");
-  c.resetCursorStyle = std::string("\x1b[0 q");
   c.setForeground = std::string("\x1b[%?%p1%{8}%<%t3%p1%d%e9%p1%{8}%-%d%;m");
   c.setBackground = std::string("\x1b[%?%p1%{8}%<%t4%p1%d%e10%p1%{8}%-%d%;m");
   c.clearScreen = std::string("\x1b[H\x1b[2J");
@@ -151,14 +150,21 @@ TerminalCapabilities XtermCapabilities() {
   return c;
 }
 
-TerminalCapabilities LoadTerminalCapabilities(const char* term, int fd,
-                                              std::vector<KeySequence>& keys) {
-  int status = 0;
+std::optional<TerminalCapabilities> LoadTerminalCapabilities(const char* term, int fd,
+                                                             std::vector<KeySequence>& keys,
+                                                             std::string& error) {
   keys.clear();
-  if (setupterm(const_cast<char*>(term), fd, &status) != OK || status != 1) {
-    TerminalCapabilities c = XtermCapabilities();
-    c.colours = 8;
-    return c;
+  const char* name = term ? term : std::getenv("TERM");
+  if (!name || !*name) {
+    error = "The reader needs to know the kind of terminal, but TERM is not set.";
+    return std::nullopt;
+  }
+  const std::string quoted = std::string("\"") + name + "\"";
+  const std::string setTerm = "; set TERM to the kind of terminal in use, such as xterm-256color.";
+  int status = 0;
+  if (setupterm(const_cast<char*>(name), fd, &status) != OK || status != 1) {
+    error = "The terminal type " + quoted + " is not known here (no terminfo entry)" + setTerm;
+    return std::nullopt;
   }
   TerminalCapabilities c;
   for (const StringField& f : kStringFields) c.*(f.field) = StringCapability(f.name);
@@ -168,10 +174,14 @@ TerminalCapabilities LoadTerminalCapabilities(const char* term, int fd,
   c.newlineGlitch = tigetflag(const_cast<char*>("xenl")) > 0;
   c.backgroundErase = tigetflag(const_cast<char*>("bce")) > 0;
   c.directColour = TakesDirectColour();
-  // Nothing can be shown without placing the cursor and clearing: an entry
-  // without them (dumb, or a wrong TERM) gets the forms nearly every
-  // terminal emulator understands.
-  if (c.cursorAddress.empty()) c.cursorAddress = XtermCapabilities().cursorAddress;
+  // A page cannot be drawn on a terminal that cannot place its cursor (dumb,
+  // a printing terminal, an emacs buffer).
+  if (c.cursorAddress.empty()) {
+    error = "The terminal type " + quoted + " cannot place the cursor" + setTerm;
+    return std::nullopt;
+  }
+  // An entry that names no way to clear gets the one nearly every terminal
+  // understands.
   if (c.clearScreen.empty()) c.clearScreen = XtermCapabilities().clearScreen;
   keys = TerminfoKeys();
   return c;

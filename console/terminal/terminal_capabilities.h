@@ -3,6 +3,7 @@
 // is missing. Parametrised strings keep terminfo's form, for FormatCapability.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ struct TerminalCapabilities {
   std::string clearScreen, scrollUp /* ind */, scrollDown /* ri */;
   std::string clearToLineEnd;  // el
   std::string resetAttributes, bold, blink, underline, reverse;
-  std::string hideCursor, showCursor, resetCursorStyle;
+  std::string hideCursor, showCursor;
   std::string enterAlternateScreen, exitAlternateScreen;
   std::string autoWrapOff, autoWrapOn;
   std::string lineDrawingOn, lineDrawingOff, lineDrawingMap;
@@ -39,11 +40,13 @@ struct TerminalCapabilities {
 TerminalCapabilities XtermCapabilities();
 
 // The capabilities of terminal type `term` (null: $TERM) on file `fd`, and
-// the key sequences its entry names. Without an entry for it, the xterm forms
-// and 8 colours; an entry without cursor addressing or clearing gets the
-// xterm forms of those.
-TerminalCapabilities LoadTerminalCapabilities(const char* term, int fd,
-                                              std::vector<KeySequence>& keys);
+// the key sequences its entry names; an entry without a way to clear gets the
+// xterm form of it. Nothing, with the reason for the user in `error`, when
+// the type is not set, the terminfo database has no entry for it, or its
+// entry cannot place the cursor (dumb): no page can be shown there.
+std::optional<TerminalCapabilities> LoadTerminalCapabilities(const char* term, int fd,
+                                                             std::vector<KeySequence>& keys,
+                                                             std::string& error);
 
 // The colours the reader uses on a terminal with these capabilities, given
 // the COLORTERM and NO_COLOR variables (null: not set). NO_COLOR set and not

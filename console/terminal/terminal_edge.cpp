@@ -13,6 +13,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <deque>
+#include <optional>
+#include <string_view>
 
 #include "console/console_state.h"
 #include "console/key_codes.h"
@@ -53,10 +55,44 @@ unsigned MillisecondsSince(Clock::time_point then) {
   return static_cast<unsigned>(std::min<long long>(elapsed.count(), 1'000'000));
 }
 
+// xterm's alternate-scroll mode: on the alternate screen the wheel sends Up
+// and Down keys, which scroll the page, while the mouse, never reported to
+// the reader, keeps selecting text. Terminals without it ignore the mode.
+constexpr std::string_view kAlternateScrollOn = "\x1b[?1007h";
+constexpr std::string_view kAlternateScrollOff = "\x1b[?1007l";
+
+// The modes the reader keeps for its run, each with its undo: the alternate
+// screen and its wheel, no autowrap, and on the way out plain attributes and
+// the normal cursor.
+void EnterReaderModes(const TerminalCapabilities& caps) {
+  PushTerminalMode(caps.enterAlternateScreen, caps.exitAlternateScreen);
+  if (!caps.enterAlternateScreen.empty()) PushTerminalMode(kAlternateScrollOn, kAlternateScrollOff);
+  PushTerminalMode(caps.autoWrapOff, caps.autoWrapOn);
+  PushTerminalMode(caps.hideCursor, caps.resetAttributes + caps.lineDrawingOff + caps.showCursor);
+}
+
+// What drawing on the terminal needs undone: the whole terminal as scroll
+// region again (which also homes the cursor) and, where there is no
+// alternate screen to leave, the reader's picture cleared in the terminal's
+// own colours, so that the shell goes on from a blank screen.
+std::string UndoOfDrawing(const TerminalCapabilities& caps, unsigned terminalRows) {
+  std::string undo = FormatCapability(caps.scrollRegion, 0, static_cast<int>(terminalRows) - 1);
+  if (caps.enterAlternateScreen.empty()) undo += caps.resetAttributes + caps.clearScreen;
+  return undo;
+}
+
+// The cursor style set back to the terminal's own default (DECSCUSR 0, the
+// shape the user configured), not to any fixed shape.
+std::string UndoOfCursorStyle(const TerminalCapabilities& caps) {
+  return FormatCapability(caps.cursorStyle, 0);
+}
+
 class TerminalEdge final : public ConsoleEdge {
  public:
   TerminalEdge(PresenterSettings settings, KeyDecoderSettings keys)
       : ringBell_(settings.capabilities.ringBell),
+        undoOfDrawing_(UndoOfDrawing(settings.capabilities, settings.terminalRows)),
+        undoOfCursorStyle_(UndoOfCursorStyle(settings.capabilities)),
         glyphs_(settings.utf8 ? Utf8Glyphs() : AsciiGlyphs({})),
         presenter_(std::move(settings)),
         keys_(std::move(keys)) {}
@@ -65,7 +101,9 @@ class TerminalEdge final : public ConsoleEdge {
 
   void Present(Console& console) override {
     shown_ = &console;
-    SendToTerminal(presenter_.Frame(console));
+    std::string frame = presenter_.Frame(console);
+    KeepUndoOf();
+    SendToTerminal(frame);
   }
 
   // One poll, of the terminal and the wake-up pipe: a long command tests
@@ -139,6 +177,17 @@ class TerminalEdge final : public ConsoleEdge {
     if (TakeBreakRequest()) keyboardBreak_ = true;
   }
 
+  // The undo of what a frame changes joins the session's list before the
+  // frame goes out, so that every way out from then on gives it back; the
+  // cursor style only once the reader has changed it.
+  void KeepUndoOf() {
+    if (!drawn_) PushTerminalMode("", undoOfDrawing_);
+    drawn_ = true;
+    if (!cursorStyleChanged_ && presenter_.ChangedCursorStyle())
+      PushTerminalMode("", undoOfCursorStyle_);
+    cursorStyleChanged_ = cursorStyleChanged_ || presenter_.ChangedCursorStyle();
+  }
+
   int RemainingSequenceWait() const {
     unsigned waited = MillisecondsSince(lastByte_);
     return waited >= kSequenceWaitMs ? 0 : static_cast<int>(kSequenceWaitMs - waited);
@@ -183,6 +232,10 @@ class TerminalEdge final : public ConsoleEdge {
   }
 
   std::string ringBell_;
+  std::string undoOfDrawing_;
+  std::string undoOfCursorStyle_;
+  bool drawn_ = false;
+  bool cursorStyleChanged_ = false;
   GlyphTable glyphs_;
   Presenter presenter_;
   KeyDecoderSettings keys_;
@@ -198,20 +251,6 @@ std::string SizeMessage(const TerminalSize& size) {
   return "The reader needs a terminal of at least " + std::to_string(kLeastColumns) +
          " columns and " + std::to_string(kLeastRows) + " rows; this one has " +
          std::to_string(size.columns) + " columns and " + std::to_string(size.rows) + " rows.";
-}
-
-// The modes the reader keeps for its run, each with its undo: the alternate
-// screen, no autowrap, and on the way out plain attributes, the normal
-// cursor and the whole screen as scroll region.
-void EnterReaderModes(const TerminalCapabilities& caps, unsigned terminalRows) {
-  PushTerminalMode(caps.enterAlternateScreen, caps.exitAlternateScreen);
-  PushTerminalMode(caps.autoWrapOff, caps.autoWrapOn);
-  std::string undo = caps.resetAttributes + caps.lineDrawingOff + caps.showCursor;
-  if (!caps.cursorStyle.empty())
-    undo += caps.resetCursorStyle.empty() ? FormatCapability(caps.cursorStyle, 0)
-                                          : caps.resetCursorStyle;
-  undo += FormatCapability(caps.scrollRegion, 0, static_cast<int>(terminalRows) - 1);
-  PushTerminalMode(caps.hideCursor, undo);
 }
 
 }  // namespace
@@ -233,13 +272,16 @@ std::unique_ptr<ConsoleEdge> OpenTerminalEdge(TerminalFacts& facts, std::string&
   }
   PresenterSettings settings;
   KeyDecoderSettings keys;
-  settings.capabilities = LoadTerminalCapabilities(nullptr, STDOUT_FILENO, keys.terminalSequences);
+  std::optional<TerminalCapabilities> caps =
+      LoadTerminalCapabilities(nullptr, STDOUT_FILENO, keys.terminalSequences, error);
+  if (!caps) return nullptr;
+  settings.capabilities = std::move(*caps);
   settings.utf8 = keys.utf8 = EnvironmentNamesUtf8();
   settings.terminalRows = size.rows;
   settings.depth =
       ColourDepthOf(settings.capabilities, std::getenv("COLORTERM"), std::getenv("NO_COLOR"));
   if (!EnterTerminalSession(STDIN_FILENO, STDOUT_FILENO, error)) return nullptr;
-  EnterReaderModes(settings.capabilities, size.rows);
+  EnterReaderModes(settings.capabilities);
   facts.rows = static_cast<uint8_t>(std::min(size.rows, kMostRows));
   facts.colourDisplay = settings.depth != ColourDepth::kMonochrome;
   edgeOpen = true;

@@ -40,7 +40,9 @@ struct TerminalFacts {
 
 // Takes over the terminal on standard input and output. Returns null, with
 // a message for the user in `error` and the terminal untouched, when either
-// is not a terminal or the terminal is smaller than 80 columns by 10 rows.
+// is not a terminal, when TERM names no terminal type that terminfo knows or
+// one that cannot place the cursor (dumb), or when the terminal is smaller
+// than 80 columns by 10 rows.
 // Only one terminal edge exists at a time.
 std::unique_ptr<ConsoleEdge> OpenTerminalEdge(TerminalFacts& facts, std::string& error);
 

@@ -230,7 +230,7 @@ TEST(ConsoleCheck, LocaleWithoutUtf8GetsAsciiAndLineDrawingOnly) {
   EXPECT_EQ(check.WaitForExit(), 0);
 }
 
-TEST(ConsoleCheck, RefusesWhatIsNoTerminalOrTooSmall) {
+TEST(ConsoleCheck, RefusesWhatIsNoTerminalTooSmallOrCannotPlaceTheCursor) {
   const struct {
     const char* what;
     PtyOptions options;
@@ -240,6 +240,13 @@ TEST(ConsoleCheck, RefusesWhatIsNoTerminalOrTooSmall) {
       {"output not a terminal", {.outputToPipe = true}, "standard output is not"},
       {"too narrow", {.rows = 25, .columns = 79}, "at least 80 columns and 10 rows"},
       {"too short", {.rows = 9, .columns = 100}, "this one has 100 columns and 9 rows"},
+      {"a terminal that cannot place the cursor",
+       {.term = "dumb"},
+       "The terminal type \"dumb\" cannot place the cursor"},
+      {"a terminal type terminfo does not know",
+       {.term = "no-such-terminal"},
+       "The terminal type \"no-such-terminal\" is not known here"},
+      {"no terminal type", {.term = ""}, "TERM is not set"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

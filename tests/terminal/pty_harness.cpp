@@ -70,13 +70,17 @@ std::vector<std::string> ChildEnvironment(const PtyOptions& options) {
 // In the child: a session leader that makes the terminal its controlling one
 // and the standard files, starts the program, tells the test its process id
 // and ends with the program's status. Nothing here returns.
-[[noreturn]] void StartSession(const char* slavePath, const PtyOptions& options, int pipeWrite,
-                               int pidWrite, std::vector<char*>& argv, std::vector<char*>& envp) {
+[[noreturn]] void StartSession(const char* slavePath, const char* inputPath,
+                               const PtyOptions& options, int pipeWrite, int pidWrite,
+                               std::vector<char*>& argv, std::vector<char*>& envp) {
   setsid();
   int slave = open(slavePath, O_RDWR);
   if (slave < 0) _exit(126);
   ioctl(slave, TIOCSCTTY, 0);
-  int input = options.inputFromNull ? open("/dev/null", O_RDONLY) : slave;
+  int input = options.inputFromNull ? open("/dev/null", O_RDONLY)
+              : inputPath           ? open(inputPath, O_RDWR | O_NOCTTY)
+                                    : slave;
+  if (input < 0) _exit(126);
   dup2(input, STDIN_FILENO);
   dup2(pipeWrite >= 0 ? pipeWrite : slave, STDOUT_FILENO);
   dup2(slave, STDERR_FILENO);
@@ -128,6 +132,7 @@ PtyProgram::PtyProgram(std::vector<std::string> arguments, PtyOptions options)
   master_ = posix_openpt(O_RDWR | O_NOCTTY);
   if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0)
     throw std::runtime_error("no pseudo-terminal");
+  fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
   std::string slavePath = ptsname(master_);
   slave_ = open(slavePath.c_str(), O_RDWR | O_NOCTTY);
   winsize size{};
@@ -135,6 +140,14 @@ PtyProgram::PtyProgram(std::vector<std::string> arguments, PtyOptions options)
   size.ws_col = static_cast<unsigned short>(options.columns);
   ioctl(slave_, TIOCSWINSZ, &size);
   modesAtStart_ = TerminalModes();
+  std::string inputPath;
+  if (options.inputOnOwnTerminal) {
+    inputMaster_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (inputMaster_ < 0 || grantpt(inputMaster_) != 0 || unlockpt(inputMaster_) != 0)
+      throw std::runtime_error("no pseudo-terminal for the input");
+    inputPath = ptsname(inputMaster_);
+  }
+  if (!options.shownBefore.empty()) ShowOnTerminal(options.shownBefore);
 
   int pipeEnds[2] = {-1, -1};
   if (options.outputToPipe && pipe(pipeEnds) != 0) throw std::runtime_error("no pipe");
@@ -150,14 +163,14 @@ PtyProgram::PtyProgram(std::vector<std::string> arguments, PtyOptions options)
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
     close(pidPipe[0]);
-    StartSession(slavePath.c_str(), options, pipeEnds[1], pidPipe[1], argv, envp);
+    StartSession(slavePath.c_str(), inputPath.empty() ? nullptr : inputPath.c_str(), options,
+                 pipeEnds[1], pidPipe[1], argv, envp);
   }
   close(pidPipe[1]);
   if (read(pidPipe[0], &program_, sizeof program_) != sizeof program_) program_ = -1;
   close(pidPipe[0]);
   if (pipeEnds[1] >= 0) close(pipeEnds[1]);
   pipe_ = pipeEnds[0];
-  fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
 }
 
 PtyProgram::~PtyProgram() {
@@ -166,7 +179,7 @@ PtyProgram::~PtyProgram() {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
-  for (int fd : {master_, slave_, pipe_})
+  for (int fd : {master_, slave_, pipe_, inputMaster_})
     if (fd >= 0) close(fd);
 }
 
@@ -184,9 +197,25 @@ void PtyProgram::Pump(int timeoutMs) {
   if (!replies.empty()) Type(replies);
 }
 
-void PtyProgram::Type(std::string_view bytes) {
+void PtyProgram::EndInput() {
+  if (inputMaster_ >= 0) close(inputMaster_);
+  inputMaster_ = -1;
+}
+
+void PtyProgram::ShowOnTerminal(std::string_view bytes) {
   while (!bytes.empty()) {
-    ssize_t n = write(master_, bytes.data(), bytes.size());
+    ssize_t n = write(slave_, bytes.data(), bytes.size());
+    if (n <= 0) break;
+    bytes.remove_prefix(static_cast<size_t>(n));
+    Pump(10);
+  }
+  WaitQuiet(50);
+}
+
+void PtyProgram::Type(std::string_view bytes) {
+  const int typedTo = inputMaster_ >= 0 ? inputMaster_ : master_;
+  while (!bytes.empty()) {
+    ssize_t n = write(typedTo, bytes.data(), bytes.size());
     if (n > 0) {
       bytes.remove_prefix(static_cast<size_t>(n));
     } else {
@@ -286,6 +315,61 @@ std::string PtyProgram::TerminalModes() const {
     result += text;
   }
   return result;
+}
+
+namespace {
+
+// The parameters of a control sequence that starts at `at` (just after
+// ESC [), and the final byte; `at` ends after the sequence.
+struct ControlSequence {
+  std::string parameters;  // the parameter and intermediate bytes
+  char final = 0;
+};
+
+ControlSequence ReadControlSequence(std::string_view bytes, size_t& at) {
+  ControlSequence sequence;
+  while (at < bytes.size() && (bytes[at] < 0x40 || bytes[at] > 0x7E))
+    sequence.parameters += bytes[at++];
+  if (at < bytes.size()) sequence.final = bytes[at++];
+  return sequence;
+}
+
+template <typename F>
+void ForEachControlSequence(std::string_view bytes, F f) {
+  for (size_t at = 0; at + 1 < bytes.size();) {
+    if (bytes[at] == '\x1b' && bytes[at + 1] == '[') {
+      at += 2;
+      f(ReadControlSequence(bytes, at));
+    } else {
+      ++at;
+    }
+  }
+}
+
+}  // namespace
+
+std::map<int, bool> LastPrivateModes(std::string_view bytes) {
+  std::map<int, bool> modes;
+  ForEachControlSequence(bytes, [&](const ControlSequence& s) {
+    if (s.parameters.empty() || s.parameters[0] != '?' || (s.final != 'h' && s.final != 'l'))
+      return;
+    for (size_t at = 1; at < s.parameters.size();) {
+      size_t end = s.parameters.find(';', at);
+      if (end == std::string::npos) end = s.parameters.size();
+      modes[std::atoi(s.parameters.substr(at, end - at).c_str())] = s.final == 'h';
+      at = end + 1;
+    }
+  });
+  return modes;
+}
+
+int LastCursorStyle(std::string_view bytes) {
+  int style = -1;
+  ForEachControlSequence(bytes, [&](const ControlSequence& s) {
+    if (s.final == 'q' && !s.parameters.empty() && s.parameters.back() == ' ')
+      style = std::atoi(s.parameters.c_str());
+  });
+  return style;
 }
 
 std::string BuiltProgram(std::string_view relativePath) {

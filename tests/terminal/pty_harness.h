@@ -18,6 +18,7 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,10 @@ struct PtyOptions {
   std::vector<std::string> environment = {};
   bool inputFromNull = false;  // standard input is /dev/null, not the terminal
   bool outputToPipe = false;   // standard output is a pipe, read by PipedOutput
+  // Standard input is a terminal of its own, which EndInput takes away.
+  bool inputOnOwnTerminal = false;
+  // What the terminal shows before the program starts (the user's screen).
+  std::string shownBefore = {};
 };
 
 class PtyProgram {
@@ -58,6 +63,12 @@ class PtyProgram {
   PtyProgram& operator=(const PtyProgram&) = delete;
 
   void Type(std::string_view bytes);
+  // Closes the input terminal of inputOnOwnTerminal: the program's standard
+  // input reaches its end.
+  void EndInput();
+  // Writes to the terminal as the next program on it would (a shell after
+  // the program has ended), and lets the emulator show it.
+  void ShowOnTerminal(std::string_view bytes);
   bool WaitForText(std::string_view text, int timeoutMs = kGenerousTimeoutMs);
   bool WaitUntil(const std::function<bool(const VtermScreen&)>& condition,
                  int timeoutMs = kGenerousTimeoutMs);
@@ -90,12 +101,21 @@ class PtyProgram {
   int master_ = -1;
   int slave_ = -1;  // kept open so that the terminal's settings outlive the program
   int pipe_ = -1;
+  int inputMaster_ = -1;
   pid_t pid_ = -1;      // the session leader, whose status is the program's
   pid_t program_ = -1;  // the program itself
   int status_ = -1;
   std::string output_;
   std::string modesAtStart_;
 };
+
+// The DEC private modes (CSI ? n h / l) that `bytes` set or reset, each with
+// the state the last of them left it in.
+std::map<int, bool> LastPrivateModes(std::string_view bytes);
+
+// The style number of the last cursor style sequence (DECSCUSR, CSI n SP q)
+// in `bytes`, or -1 when there is none.
+int LastCursorStyle(std::string_view bytes);
 
 // The path of a program built next to the tests, from READER_BINARY_DIR.
 std::string BuiltProgram(std::string_view relativePath);

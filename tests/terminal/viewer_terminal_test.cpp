@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -289,6 +290,32 @@ TEST(ViewerTerminal, TwentyFourBitColourWhereTheTerminalSaysSo) {
     EXPECT_EQ(text.foregroundRgb, c.foregroundRgb);
     reader.Type("q");
     EXPECT_EQ(reader.WaitForExit(), 0);
+  }
+}
+
+// On the alternate screen the reader asks for the alternate-scroll mode, in
+// which the terminal turns the wheel into Up and Down keys (three a notch in
+// most terminals) that scroll the page; it asks for no mouse reports, so the
+// mouse still selects text. Without an alternate screen it asks for nothing.
+TEST(ViewerTerminal, TheWheelScrollsThePageWhereThereIsAnAlternateScreen) {
+  ASSERT_FALSE(TestReader().empty());
+  for (const char* term : {"xterm-256color", "tmux-256color", "linux"}) {
+    SCOPED_TRACE(term);
+    const bool alternateScreen = std::string(term) != "linux";
+    PtyProgram reader({TestReader()}, {.term = term});
+    ASSERT_TRUE(reader.WaitForText(kMenuPrompt));
+    reader.Type(xterm::kEnter);
+    ASSERT_TRUE(reader.WaitForText("<Q>uit"));
+    const std::map<int, bool> modes = LastPrivateModes(reader.output());
+    EXPECT_EQ(modes.count(1007) && modes.at(1007), alternateScreen);
+    EXPECT_EQ(reader.screen().mouseMode(), 0);
+    std::string notch;
+    for (int i = 0; i < 3; ++i) notch += xterm::kDown;
+    EXPECT_TRUE(TypeAndExpectTop(reader, notch, "Line 4 "));
+    EXPECT_TRUE(TypeAndExpectTop(reader, xterm::kUp, "Line 3 "));
+    reader.Type("q");
+    EXPECT_EQ(reader.WaitForExit(), 0);
+    EXPECT_FALSE(LastPrivateModes(reader.output())[1007]) << "the mode is undone at the end";
   }
 }
 

@@ -22,7 +22,8 @@ int RgbOf(const VTermColor& colour) {
 }
 
 int SetProperty(VTermProp prop, VTermValue* value, void* self) {
-  int number = prop == VTERM_PROP_CURSORSHAPE ? value->number : value->boolean;
+  const bool numeric = prop == VTERM_PROP_CURSORSHAPE || prop == VTERM_PROP_MOUSE;
+  int number = numeric ? value->number : value->boolean;
   static_cast<VtermScreen*>(self)->NoteProperty(prop, number);
   return 1;
 }
@@ -63,6 +64,15 @@ void VtermScreen::NoteProperty(int property, int value) {
   if (property == VTERM_PROP_CURSORVISIBLE) cursorVisible_ = value;
   if (property == VTERM_PROP_CURSORSHAPE) cursorShape_ = value;
   if (property == VTERM_PROP_ALTSCREEN) alternateScreen_ = value;
+  if (property == VTERM_PROP_MOUSE) mouseMode_ = value;
+}
+
+std::string VtermScreen::KeySends(ProbeKey key) {
+  std::string earlier = TakeReplies();
+  vterm_keyboard_key(vt_, key == ProbeKey::kUp ? VTERM_KEY_UP : VTERM_KEY_KP_5, VTERM_MOD_NONE);
+  std::string sent = TakeReplies();
+  replies_ = std::move(earlier);
+  return sent;
 }
 
 ScreenCell VtermScreen::Cell(int row, int column) const {

@@ -46,6 +46,13 @@ class VtermScreen {
   bool cursorVisible() const { return cursorVisible_; }
   int cursorShape() const { return cursorShape_; }  // 1 block, 2 underline
   bool alternateScreen() const { return alternateScreen_; }
+  int mouseMode() const { return mouseMode_; }  // 0: the mouse is not reported
+
+  // What the terminal sends for a key in the modes it is in now: Up tells
+  // the cursor-key mode ("\x1b[A" normal, "\x1bOA" application), the
+  // keypad's 5 the keypad mode ("5" numeric, "\x1bOu" application).
+  enum class ProbeKey { kUp, kKeypadFive };
+  std::string KeySends(ProbeKey key);
 
   // Called by the emulator.
   void NoteProperty(int property, int value);
@@ -59,6 +66,7 @@ class VtermScreen {
   bool cursorVisible_ = true;
   int cursorShape_ = 1;
   bool alternateScreen_ = false;
+  int mouseMode_ = 0;
 };
 
 // UTF-8 bytes of one character.
