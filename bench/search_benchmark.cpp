@@ -33,8 +33,6 @@
 #include "bench/compare/search_words.h"
 #include "bench/compare/session_script.h"
 #include "bench/support/maximal_manuscript.h"
-#include "common/cp437.h"
-#include "common/utf8.h"
 #include "console/console_state.h"
 #include "console/keyboard.h"
 #include "console/scripted_edge.h"
@@ -95,20 +93,6 @@ std::string OutputOf(const std::vector<std::string>& arguments) {
   return output;
 }
 
-// The reader's pipe output as less gets it: without the two empty lines in
-// front, in UTF-8, with LF line ends.
-std::string PlainTextFrom(const std::string& piped) {
-  size_t start = 0;
-  for (int line = 0; line < 2; ++line) start = piped.find('\n', start) + 1;
-  std::string text;
-  for (size_t i = start; i < piped.size(); ++i) {
-    const uint8_t b = static_cast<uint8_t>(piped[i]);
-    if (b == '\r') continue;
-    text += b < 0x80 ? std::string(1, static_cast<char>(b)) : EncodeUtf8(kCp437ToUnicode[b]);
-  }
-  return text;
-}
-
 void WriteFile(const fs::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary);
   out << bytes;
@@ -134,7 +118,8 @@ Text MakeText(const std::string& name, const fs::path& source, const fs::path& f
   OutputOf({BENCH_BINDER, source.string(), "-o", text.reader, "--reader", BENCH_BARE_READER});
   OutputOf({BENCH_BINDER, source.string(), "--image", text.image});
   text.check = OutputOf({BENCH_BINDER, "--check", source.string()});
-  const std::string plain = PlainTextFrom(OutputOf({text.reader}));
+  // What the reader writes to a pipe in a UTF-8 locale is the text less gets.
+  const std::string plain = OutputOf({"/usr/bin/env", "LC_ALL=C.UTF-8", text.reader});
   text.plainText = (folder / (name + ".txt")).string();
   WriteFile(text.plainText, plain);
   text.opensOnMenu = opensOnMenu;
