@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -289,11 +290,13 @@ void PushTerminalMode(std::string_view enter, std::string_view undo) {
   if (session.enterLength + enter.size() > kModeBytes ||
       session.undoLength + undo.size() > kModeBytes)
     return;  // the fixed buffers hold far more than any terminal's modes
+  // std::copy rather than memcpy: an empty view may carry a null pointer,
+  // which memcpy must never be given, even for no bytes.
   Guarded([&] {
-    std::memcpy(session.enter + session.enterLength, enter.data(), enter.size());
+    std::copy(enter.begin(), enter.end(), session.enter + session.enterLength);
     session.enterLength += enter.size();
     std::memmove(session.undo + undo.size(), session.undo, session.undoLength);
-    std::memcpy(session.undo, undo.data(), undo.size());
+    std::copy(undo.begin(), undo.end(), session.undo);
     session.undoLength += undo.size();
   });
   SendToTerminal(enter);

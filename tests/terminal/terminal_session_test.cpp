@@ -205,3 +205,38 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SignalCase>& info) { return info.param.name; });
 
 }  // namespace
+
+namespace {
+
+// A mode with nothing to send on the way in or out (a terminal that lacks
+// the capability) is pushed as empty views, which may carry no pointer at
+// all; the modes around it still reach the terminal in order.
+TEST(TerminalModes, EmptyModesLeaveTheOthersInOrder) {
+  Pty pty;
+  ASSERT_GE(pty.slave, 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    std::string error;
+    if (!EnterTerminalSession(pty.slave, pty.slave, error)) _exit(kChildFailed);
+    PushTerminalMode(std::string_view{}, std::string_view{});
+    PushTerminalMode(kEnter, kUndo);
+    PushTerminalMode(std::string_view{}, "<undo first>");
+    LeaveTerminalSession();
+    _exit(0);
+  }
+  int raw = 0;
+  ASSERT_EQ(waitpid(child, &raw, 0), child);
+  EXPECT_EQ(ShownStatus(raw), 0);
+  // The child has ended, so all it wrote is waiting in the terminal.
+  std::string output;
+  char buffer[256];
+  pollfd terminal{pty.master, POLLIN, 0};
+  while (poll(&terminal, 1, 0) > 0) {
+    const ssize_t n = read(pty.master, buffer, sizeof buffer);
+    if (n <= 0) break;
+    output.append(buffer, static_cast<size_t>(n));
+  }
+  EXPECT_EQ(output, std::string(kEnter) + "<undo first>" + kUndo);
+}
+
+}  // namespace
