@@ -18,12 +18,13 @@ struct InputEvent {
     kKey,            // a key; `key` says which
     kKeyboardBreak,  // Ctrl-Break
     kEndOfInput,     // the terminal has gone away
-    kResize,         // the terminal has a new size
+    kResize,         // the terminal has a new height; `rows` says which
     kWheelUp,        // the mouse wheel turned away from the user
     kWheelDown,      // the mouse wheel turned towards the user
   };
   Kind kind = kKey;
-  KeyPress key{};  // only for kKey
+  KeyPress key{};    // only for kKey
+  uint8_t rows = 0;  // only for kResize: 10 to 255, the most rows the reader uses
 
   // Keys, the break and the end of input are what the keyboard waits for;
   // the other events may come between them.
@@ -40,6 +41,9 @@ inline InputEvent KeyInput(KeyPress key) {
 }
 inline InputEvent EventInput(InputEvent::Kind kind) {
   return {kind, {}};
+}
+inline InputEvent ResizeInput(uint8_t rows) {
+  return {InputEvent::kResize, {}, rows};
 }
 
 class ConsoleEdge {

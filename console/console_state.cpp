@@ -23,6 +23,7 @@ void StartConsoleLayer(ConsoleEdge& edge, uint8_t rows, bool colourDisplay,
   Console& console = TheConsole();
   console = Console{};
   console.screenRows = rows == 0 ? 1 : rows;  // a grid always has a row to write on
+  console.terminalRows = console.screenRows;
   console.cells.assign(size_t{console.screenRows} * kRowBytes, 0);
   for (size_t i = 0; i < console.cells.size(); i += 2) {
     console.cells[i] = ' ';

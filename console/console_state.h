@@ -49,6 +49,9 @@ struct WindowRecord {
 
 struct Console {
   uint8_t screenRows = 25;
+  // The terminal's height as the edge last told it. The grid takes it when
+  // the screen that owns the grid lays itself out again (screen_size.h).
+  uint8_t terminalRows = 25;
   std::vector<uint8_t> cells;  // screenRows * 160 bytes: character, attribute
   uint8_t cursorColumn = 1;    // absolute screen position, 1-based
   uint8_t cursorRow = 1;

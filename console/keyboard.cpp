@@ -11,6 +11,7 @@
 #include "console/console_state.h"
 #include "console/line_editor.h"
 #include "console/program_end.h"
+#include "console/screen_size.h"
 #include "console/screen_writer.h"
 
 namespace {
@@ -54,9 +55,9 @@ bool EdgeKeyWaiting() {
 
 }  // namespace
 
-// Events that are not keys (a new terminal size, the mouse wheel) are passed
-// over: nothing in the reader answers them yet.
-KeyPress ReadKeyPress() {
+// The mouse wheel is passed over: nothing in the reader answers it yet. A
+// height the grid cannot take never comes from the edge and is passed over.
+InputEvent ReadKeyOrResize() {
   PresentGrid();
   ConsoleEdge* edge = TheConsole().edge;
   if (!edge) EndProgram(kNoInputStatus);
@@ -69,12 +70,22 @@ KeyPress ReadKeyPress() {
         EndProgram(kNoInputStatus);  // no terminal left to show or restore anything
       case InputEvent::kKey:
         TheConsole().lastKeyExtended = event.key.extended;
-        return event.key;
+        return event;
       case InputEvent::kResize:
+        if (event.rows < kLeastScreenRows) break;
+        NoteTerminalRows(event.rows);
+        return event;
       case InputEvent::kWheelUp:
       case InputEvent::kWheelDown:
         break;
     }
+  }
+}
+
+KeyPress ReadKeyPress() {
+  for (;;) {
+    const InputEvent event = ReadKeyOrResize();
+    if (event.kind == InputEvent::kKey) return event.key;
   }
 }
 

@@ -5,12 +5,19 @@
 #include <cstdint>
 
 #include "common/counted_string.h"
+#include "console/console_edge.h"
 #include "console/key_codes.h"
 
 // Waits for a key (the grid is presented first) and keeps its extended flag
 // in TheConsole().lastKeyExtended. A keyboard break writes "^C" and a line end
-// at the cursor and ends the program with status 255.
+// at the cursor and ends the program with status 255. A new terminal height
+// that comes meanwhile is noted (screen_size.h) and the wait goes on: the
+// screen waiting here keeps its grid.
 KeyPress ReadKeyPress();
+// The same wait for a screen that lays itself out again for a new terminal
+// height: it ends on a key (kKey, as ReadKeyPress gives it) or on a new
+// height (kResize, already noted).
+InputEvent ReadKeyOrResize();
 // True when a key can be read without waiting; reads nothing. The grid is
 // presented first.
 bool KeyWaiting();

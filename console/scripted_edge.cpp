@@ -31,6 +31,11 @@ ScriptedEdge& ScriptedEdge::Event(InputEvent::Kind kind) {
   return *this;
 }
 
+ScriptedEdge& ScriptedEdge::Resize(uint8_t rows) {
+  queue_.push_back({ResizeInput(rows), 0});
+  return *this;
+}
+
 void ScriptedEdge::Present(Console& console) {
   ++presents;
   presentedCells = console.cells;

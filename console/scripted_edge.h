@@ -34,8 +34,10 @@ class ScriptedEdge : public ConsoleEdge {
   ScriptedEdge& Break();
   // Queues the end of input (the terminal has gone away).
   ScriptedEdge& EndOfInput();
-  // Queues an event that is not a key (a resize, the mouse wheel).
+  // Queues an event that is not a key (the mouse wheel).
   ScriptedEdge& Event(InputEvent::Kind kind);
+  // Queues a new terminal height, as the terminal edge hands it up.
+  ScriptedEdge& Resize(uint8_t rows);
 
   // Events not yet read.
   size_t KeysLeft() const { return queue_.size(); }

@@ -7,6 +7,7 @@
 #include "console/cursor.h"
 #include "console/line_editor.h"
 #include "console/program_end.h"
+#include "console/screen_size.h"
 #include "console_fixture.h"
 
 namespace {
@@ -115,16 +116,60 @@ TEST_F(KeyboardTest, KeyWaitingAtFrameRateShowsTheGridAsItStandsAndReadsNothing)
 }
 
 TEST_F(KeyboardTest, EventsThatAreNotKeysArePassedOver) {
-  edge.Event(InputEvent::kResize).Event(InputEvent::kWheelUp).Key(key::kDown, true);
+  edge.Resize(40).Event(InputEvent::kWheelUp).Key(key::kDown, true);
   edge.Event(InputEvent::kWheelDown);
   EXPECT_TRUE(KeyWaiting());
   KeyPress key = ReadKeyPress();
   EXPECT_EQ(key.code, key::kDown);
   EXPECT_TRUE(key.extended);
   EXPECT_TRUE(TheConsole().lastKeyExtended);
+  // The new height is noted, but the grid waits for its owner to take it.
+  EXPECT_EQ(TheConsole().terminalRows, 40);
+  EXPECT_EQ(TheConsole().screenRows, 25);
   EXPECT_FALSE(KeyWaiting());  // a wheel event alone is no key
   EXPECT_THROW(ReadKeyPress(), KeysExhausted);
   EXPECT_EQ(edge.KeysLeft(), 0u);
+}
+
+TEST_F(KeyboardTest, ReadKeyOrResizeEndsOnANewHeightTheGridCanTake) {
+  edge.Resize(9).Event(InputEvent::kWheelUp).Resize(30).Type("x");
+  InputEvent first = ReadKeyOrResize();
+  EXPECT_EQ(first.kind, InputEvent::kResize);
+  EXPECT_EQ(first.rows, 30);  // the height of 9 rows was passed over
+  EXPECT_EQ(TheConsole().terminalRows, 30);
+  EXPECT_TRUE(TerminalHeightChanged());
+  InputEvent second = ReadKeyOrResize();
+  EXPECT_EQ(second.kind, InputEvent::kKey);
+  EXPECT_EQ(second.key.code, 'x');
+  EXPECT_EQ(edge.presents, 2u);  // the grid is shown before each wait
+}
+
+TEST_F(KeyboardTest, TheGridTakesTheTerminalsHeightWhenAsked) {
+  PutText(1, 1, 0x1E, Counted("top"));
+  PutText(1, 25, 0x1E, Counted("bottom"));
+  SetOutputArea(2, 24);
+  PlaceCursor(5, 25);
+  TheConsole().pendingScrolls.push_back({2, 24, ScrollHint::kUp});
+  edge.Resize(12);
+  ReadKeyOrResize();
+  TakeTerminalHeight();
+  const Console& console = TheConsole();
+  EXPECT_EQ(console.screenRows, 12);
+  EXPECT_EQ(console.cells.size(), 12u * kRowBytes);
+  EXPECT_EQ(RowText(1, 1, 3), "top");
+  EXPECT_EQ(console.cursorRow, 12);
+  EXPECT_EQ(console.areaTop, 1);
+  EXPECT_EQ(console.areaBottom, 12);
+  EXPECT_TRUE(console.pendingScrolls.empty());
+  EXPECT_FALSE(TerminalHeightChanged());
+
+  edge.Resize(30);
+  ReadKeyOrResize();
+  TakeTerminalHeight();
+  EXPECT_EQ(TheConsole().screenRows, 30);
+  EXPECT_EQ(RowText(1, 1, 3), "top");
+  EXPECT_EQ(RowText(30), std::string(80, ' '));
+  EXPECT_EQ(RowAttributes(30), AttributeRun(0x07, 80));
 }
 
 TEST_F(KeyboardTest, ADelayedKeyIsStillReadAtOnce) {

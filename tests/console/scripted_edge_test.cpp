@@ -9,26 +9,28 @@ namespace {
 using ScriptedEdgeTest = ConsoleTest;
 
 TEST_F(ScriptedEdgeTest, DeliversTheScriptInOrderThenThrows) {
-  edge.Type("ab").Key(key::kDel, true).Event(InputEvent::kResize).Break().EndOfInput();
+  edge.Type("ab").Key(key::kDel, true).Resize(30).Break().EndOfInput();
   struct {
     InputEvent::Kind kind;
     uint8_t code;
     bool extended;
-  } expected[] = {{InputEvent::kKey, 'a', false},         {InputEvent::kKey, 'b', false},
-                  {InputEvent::kKey, key::kDel, true},    {InputEvent::kResize, 0, false},
-                  {InputEvent::kKeyboardBreak, 0, false}, {InputEvent::kEndOfInput, 0, false}};
+    uint8_t rows;
+  } expected[] = {{InputEvent::kKey, 'a', false, 0},         {InputEvent::kKey, 'b', false, 0},
+                  {InputEvent::kKey, key::kDel, true, 0},    {InputEvent::kResize, 0, false, 30},
+                  {InputEvent::kKeyboardBreak, 0, false, 0}, {InputEvent::kEndOfInput, 0, false, 0}};
   for (const auto& e : expected) {
     InputEvent event = edge.ReadInput();
     EXPECT_EQ(event.kind, e.kind);
     EXPECT_EQ(event.key.code, e.code);
     EXPECT_EQ(event.key.extended, e.extended);
+    EXPECT_EQ(event.rows, e.rows);
   }
   EXPECT_EQ(edge.KeysLeft(), 0u);
   EXPECT_THROW(edge.ReadInput(), KeysExhausted);
 }
 
 TEST_F(ScriptedEdgeTest, KeyWaitingLooksPastEventsThatAreNotKeys) {
-  edge.Event(InputEvent::kResize).Event(InputEvent::kWheelDown);
+  edge.Resize(40).Event(InputEvent::kWheelDown);
   EXPECT_FALSE(edge.KeyWaiting());
   edge.KeyAfterPolls('x', false, 1);
   EXPECT_FALSE(edge.KeyWaiting());  // the key's own delay still counts

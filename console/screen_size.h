@@ -1,0 +1,23 @@
+// The grid's height and the terminal's. The edge tells the console when the
+// terminal's height changes; the console only notes it. The screen that owns
+// the grid (the page, the section menu) then makes the grid that high and
+// draws itself again; any other screen keeps the grid it has until it ends,
+// and the edge shows that grid within the terminal meanwhile.
+#pragma once
+
+#include <cstdint>
+
+// The fewest rows a terminal may have for the reader; below them the edge
+// shows a notice instead of the grid and hands no keys up.
+inline constexpr uint8_t kLeastScreenRows = 10;
+
+// Notes the terminal's new height (a kResize event's rows); a height below
+// kLeastScreenRows is not one the grid can take and is passed over.
+void NoteTerminalRows(uint8_t rows);
+// True when the terminal's height is not the grid's.
+bool TerminalHeightChanged();
+// Makes the grid as high as the terminal: the rows that stay keep their
+// cells, new rows are blank in 07h, the output area is the whole screen
+// again and the cursor stays on the grid. Scroll hints of the old grid are
+// dropped. Only for a screen with no pop-up window open.
+void TakeTerminalHeight();
