@@ -3,15 +3,17 @@
 // and how the printer behaves; the rest are keys. Files the reader writes go
 // to a scratch folder and printing to a captured printer. The reader runs on
 // a checking edge around the scripted one: whenever it waits for a key, the
-// view and the grid must be sound; when it waits in the main loop, no pop-up
-// window may be left open and the cursor is hidden.
+// view and the grid must be sound; when it waits in the main loop, the page
+// has the terminal's last height, no pop-up window is left open and the
+// cursor is hidden.
 //
 // Input: [manuscript] [screen] [command line] [printer] keys...
 // A key byte 0 is followed by a scan code (an extended key, as the PC
 // keyboard delivers it); 0 0 is a keyboard break, 0 255 the end of input,
-// and 0 254, 0 253 and 0 252 are a terminal resize, the mouse wheel turned
-// up and turned down. The byte "/" is never typed, so a file name can only
-// name a file in the scratch folder.
+// 0 254 h a new terminal height of 10 + h % 246 rows (10 to 255, the heights
+// the terminal edge hands up), and 0 253 and 0 252 the mouse wheel turned up
+// and turned down. The byte "/" is never typed, so a file name can only name
+// a file in the scratch folder.
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -46,6 +48,8 @@ constexpr uint8_t kEndOfInputByte = 255;
 constexpr uint8_t kResizeByte = 254;
 constexpr uint8_t kWheelUpByte = 253;
 constexpr uint8_t kWheelDownByte = 252;
+constexpr unsigned kLeastRows = 10;
+constexpr unsigned kHeights = 246;  // 10 to 255
 
 [[noreturn]] void Fail(const char* what) {
   std::fprintf(stderr, "reader keys fuzzer: %s\n", what);
@@ -193,7 +197,7 @@ void QueueKeys(const uint8_t* data, size_t size, ScriptedEdge& edge) {
           edge.EndOfInput();
           break;
         case kResizeByte:
-          edge.Event(InputEvent::kResize);
+          if (++at < size) edge.Resize(static_cast<uint8_t>(kLeastRows + data[at] % kHeights));
           break;
         case kWheelUpByte:
           edge.Event(InputEvent::kWheelUp);

@@ -18,6 +18,7 @@
 #include "viewer/display/bottom_row.h"
 #include "viewer/display/colour_schemes.h"
 #include "viewer/display/page_display.h"
+#include "viewer/display/page_height.h"
 #include "viewer/display/status_lines.h"
 #include "viewer/display/viewer_state.h"
 #include "viewer/information_box.h"
@@ -180,12 +181,17 @@ const KeyTable& PlainKeys() {
 }
 
 // The key to dispatch. While the loop waits for it, the viewer record says
-// so: nothing of a command is on the screen then.
+// so: nothing of a command is on the screen then. The page takes a new
+// terminal height at once, and one that came while a command had the screen
+// when that command has ended.
 KeyPress ReadCommandKey() {
-  TheViewer().mainLoopWaiting = true;
-  const KeyPress key = ReadKeyPress();
-  TheViewer().mainLoopWaiting = false;
-  return key;
+  for (;;) {
+    FitPageToTerminal();
+    TheViewer().mainLoopWaiting = true;
+    const InputEvent input = ReadKeyOrResize();
+    TheViewer().mainLoopWaiting = false;
+    if (input.kind == InputEvent::kKey) return input.key;
+  }
 }
 
 }  // namespace

@@ -1,20 +1,26 @@
 // The section menu. Entry positions are worked out once per opening for a
 // 25-row screen (only the frame and the prompt follow the screen's height);
 // the highlight moves by arrows with wrap-around, by column, and by the
-// letters typed so far, matched against the padded titles.
+// letters typed so far, matched against the padded titles. On fewer than 25
+// rows the entries move up until they end above the prompt, and a column that
+// still does not fit shows as many of its entries as there is room for,
+// scrolled so that the highlighted one is always among them.
 #include "viewer/section_menu.h"
 
 #include <algorithm>
+#include <array>
 
 #include "console/cursor.h"
 #include "console/key_codes.h"
 #include "console/keyboard.h"
+#include "console/screen_size.h"
 #include "console/screen_writer.h"
 #include "console/windows.h"
 #include "manuscript/manuscript_image.h"
 #include "manuscript/menu_titles.h"
 #include "viewer/display/bottom_row.h"
 #include "viewer/display/page_display.h"
+#include "viewer/display/page_height.h"
 #include "viewer/display/status_lines.h"
 #include "viewer/display/viewer_state.h"
 
@@ -42,10 +48,30 @@ struct MenuLayout {
   unsigned j = 0;  // three columns: last entry of column 2
 };
 
-struct EntryPosition {
-  int column;
-  int row;
+// One column of entries as the screen shows it: entries first..last, from
+// column x, the `offset` first of them scrolled out of sight above.
+struct MenuColumn {
+  unsigned first = 1, last = 0;
+  int x = 0;
+  unsigned offset = 0;
+  unsigned length() const { return last + 1 - first; }
 };
+
+// The menu as it stands on the screen for one opening.
+struct MenuScreen {
+  MenuLayout layout;
+  MenuColours colours;
+  std::array<MenuColumn, 3> columns;
+  unsigned columnCount = 1;
+  int firstRow = 0;    // the row of each column's first entry shown
+  unsigned slots = 0;  // how many entries of a column show at once
+  CountedString typedPrefix;
+};
+
+constexpr int kPromptColumn = 18;
+constexpr uint8_t kMoreAboveGlyph = 24;  // the arrows of the bottom status line
+constexpr uint8_t kMoreBelowGlyph = 25;
+constexpr uint8_t kFrameVertical = 0xB3;
 
 // The highlight is black on cyan (30h) or black on light grey (70h).
 MenuColours ChooseColours() {
@@ -102,18 +128,119 @@ MenuLayout LayOut(unsigned n) {
   return l;
 }
 
-EntryPosition PositionOf(const MenuLayout& l, unsigned k) {
-  int rank = static_cast<int>(k);
-  if (l.columns == 2 && k > l.m) return {l.x2, l.top + rank - static_cast<int>(l.m)};
-  if (l.columns == 3 && k > l.j) return {l.x3, l.top + rank - static_cast<int>(l.j)};
-  if (l.columns == 3 && k > l.i) return {l.x2, l.top + rank - static_cast<int>(l.i)};
-  return {l.x1, l.top + rank};
+std::array<MenuColumn, 3> ColumnsOf(const MenuLayout& l, unsigned& columnCount) {
+  std::array<MenuColumn, 3> c{};
+  columnCount = l.columns;
+  if (l.columns == 1) {
+    c[0] = {1, l.count, l.x1};
+  } else if (l.columns == 2) {
+    c[0] = {1, l.m, l.x1};
+    c[1] = {l.m + 1, l.count, l.x2};
+  } else {
+    c[0] = {1, l.i, l.x1};
+    c[1] = {l.i + 1, l.j, l.x2};
+    c[2] = {l.j + 1, l.count, l.x3};
+  }
+  return c;
 }
 
-void DrawEntry(const MenuLayout& l, unsigned k, TextAttribute attribute) {
-  EntryPosition p = PositionOf(l, k);
-  PutText(static_cast<uint8_t>(p.column), static_cast<uint8_t>(p.row), attribute,
+unsigned HeadingCount() {
+  return std::min<unsigned>(Header().headingCount(), layout::kMaxHeadings);
+}
+
+// The rows the entries may use on this screen: below the headings (or the
+// frame's top edge) and above the prompt. The 25-row places are kept where
+// they fit, which they always do on 25 rows or more; otherwise the entries
+// move up as far as needed, and no further than those rows allow.
+void PlaceRows(MenuScreen& screen) {
+  const int rows = View().screenRows;
+  const int firstFree = static_cast<int>(std::max(HeadingCount(), 1u)) + 1;
+  const int lastFree = rows - 2;
+  unsigned longest = 0;
+  for (unsigned c = 0; c < screen.columnCount; ++c) {
+    longest = std::max(longest, screen.columns[c].length());
+    screen.columns[c].offset = 0;
+  }
+  const int lastIfFitting = lastFree - static_cast<int>(longest) + 1;
+  screen.firstRow = std::max(firstFree, std::min(screen.layout.top + 1, lastIfFitting));
+  // A screen too low for even one entry (never one the terminal edge takes)
+  // still shows one, over the prompt.
+  screen.slots = static_cast<unsigned>(std::max(1, lastFree - screen.firstRow + 1));
+  screen.slots = std::min(screen.slots, std::max(longest, 1u));
+}
+
+unsigned ColumnOf(const MenuScreen& screen, unsigned k) {
+  unsigned c = 0;
+  while (c + 1 < screen.columnCount && k > screen.columns[c].last) ++c;
+  return c;
+}
+
+bool Shown(const MenuScreen& screen, unsigned k) {
+  const MenuColumn& column = screen.columns[ColumnOf(screen, k)];
+  const unsigned slot = k - column.first;
+  return slot >= column.offset && slot < column.offset + screen.slots;
+}
+
+void DrawEntry(const MenuScreen& screen, unsigned k, TextAttribute attribute) {
+  if (!Shown(screen, k)) return;
+  const MenuColumn& column = screen.columns[ColumnOf(screen, k)];
+  const int row = screen.firstRow + static_cast<int>(k - column.first - column.offset);
+  PutText(static_cast<uint8_t>(column.x), static_cast<uint8_t>(row), attribute,
           Header().menuTitle(k));
+}
+
+TextAttribute NormalAttribute(const MenuScreen& screen) {
+  return MakeAttribute(screen.colours.foreground, screen.colours.background);
+}
+
+// The cell left of a column's titles, where its arrows stand when some of
+// its entries are out of sight; none when another column's titles or the
+// screen's edge are there.
+int MarkerColumn(const MenuScreen& screen, unsigned c) {
+  const int marker = screen.columns[c].x - 1;
+  if (marker < 1) return 0;
+  if (c > 0 && marker <= screen.columns[c - 1].x + TheManuscript().menuTitleWidth - 1) return 0;
+  return marker;
+}
+
+void DrawMarkers(const MenuScreen& screen, unsigned c) {
+  const MenuColumn& column = screen.columns[c];
+  const int x = MarkerColumn(screen, c);
+  if (column.length() <= screen.slots || x == 0) return;
+  const uint8_t plain = x == 1 ? kFrameVertical : ' ';
+  const bool above = column.offset > 0;
+  const bool below = column.offset + screen.slots < column.length();
+  CountedString mark;
+  AppendChar(mark, above ? kMoreAboveGlyph : plain);
+  PutText(static_cast<uint8_t>(x), static_cast<uint8_t>(screen.firstRow), NormalAttribute(screen),
+          mark);
+  mark[0] = below ? kMoreBelowGlyph : plain;
+  PutText(static_cast<uint8_t>(x), static_cast<uint8_t>(screen.firstRow + screen.slots - 1),
+          NormalAttribute(screen), mark);
+}
+
+void DrawColumn(const MenuScreen& screen, unsigned c) {
+  const MenuColumn& column = screen.columns[c];
+  for (unsigned k = column.first; k <= column.last; ++k) {
+    DrawEntry(screen, k, NormalAttribute(screen));
+  }
+  DrawMarkers(screen, c);
+}
+
+// Scrolls the column of entry k, when it is out of sight, just far enough to
+// show it, and draws that column again.
+void ScrollToShow(MenuScreen& screen, unsigned k) {
+  const unsigned c = ColumnOf(screen, k);
+  MenuColumn& column = screen.columns[c];
+  const unsigned slot = k - column.first;
+  if (slot < column.offset) {
+    column.offset = slot;
+  } else if (slot >= column.offset + screen.slots) {
+    column.offset = slot + 1 - screen.slots;
+  } else {
+    return;
+  }
+  DrawColumn(screen, c);
 }
 
 unsigned ColumnMove(const MenuLayout& l, unsigned k, bool left) {
@@ -196,46 +323,75 @@ unsigned HandleCharacter(CountedString& prefix, uint8_t c, unsigned n, unsigned 
   return k;
 }
 
-void DrawMenuScreen(const MenuLayout& l, const MenuColours& colours) {
+void DrawMenuScreen(const MenuScreen& screen) {
   ManuscriptHeader header = Header();
+  const MenuColours& colours = screen.colours;
   DrawFrame(1, 1, kScreenColumns, View().screenRows, colours.foreground, colours.background,
             kSingleLine);
-  unsigned headings = std::min<unsigned>(header.headingCount(), layout::kMaxHeadings);
-  for (unsigned t = 1; t <= headings; ++t) {
+  for (unsigned t = 1; t <= HeadingCount(); ++t) {
     PutTextCentred(1, kScreenColumns, static_cast<uint8_t>(t), colour::kYellow, colours.background,
                    header.headingLine(t));
   }
-  TextAttribute normal = MakeAttribute(colours.foreground, colours.background);
-  for (unsigned k = 1; k <= l.count; ++k) DrawEntry(l, k, normal);
+  for (unsigned c = 0; c < screen.columnCount; ++c) DrawColumn(screen, c);
+}
+
+// The prompt and the letters typed so far; the cursor stands behind them.
+void ShowPrompt(const MenuScreen& screen) {
+  CurrentAttribute() = NormalAttribute(screen);
+  MoveCursor(kPromptColumn, static_cast<uint8_t>(View().screenRows - 1));
+  WriteAtCursor(Counted("Use arrow keys or type letters: "));
+  WriteAtCursor(screen.typedPrefix);
+}
+
+// Everything of the menu drawn on the prepared screen for its height, with
+// the highlight in sight.
+void ShowMenu(MenuScreen& screen, unsigned selection) {
+  PlaceRows(screen);
+  ScrollToShow(screen, selection);
+  DrawMenuScreen(screen);
+  ShowCursor();
+  DrawEntry(screen, selection, screen.colours.highlight);
+  ShowPrompt(screen);
+}
+
+// The terminal's new height: the menu is drawn again for it, with the same
+// highlight and the letters typed so far.
+void LayOutAgain(MenuScreen& screen, unsigned selection) {
+  TakeTerminalHeightForView();
+  FillBlock(1, 1, kScreenColumns, View().screenRows, screen.colours.foreground,
+            screen.colours.background, ' ');
+  ShowMenu(screen, selection);
 }
 
 }  // namespace
 
 void RunMenu(uint8_t foreground, uint8_t background, TextAttribute highlight) {
   const unsigned n = std::min<unsigned>(Header().menuCount(), layout::kMaxMenuTitles);
-  const MenuLayout l = LayOut(n);
-  const TextAttribute normal = MakeAttribute(foreground, background);
-  CountedString typedPrefix;
+  MenuScreen screen;
+  screen.layout = LayOut(n);
+  screen.colours = {foreground, background, highlight};
+  screen.columns = ColumnsOf(screen.layout, screen.columnCount);
   uint8_t& selection = TheViewer().menuSelection;  // kept from one opening to the next
   if (selection < 1 || selection > n) selection = 1;
-
-  DrawMenuScreen(l, {foreground, background, highlight});
-  ShowCursor();
-  DrawEntry(l, selection, highlight);
-  CurrentAttribute() = normal;
-  MoveCursor(18, static_cast<uint8_t>(View().screenRows - 1));
-  WriteAtCursor(Counted("Use arrow keys or type letters: "));
+  ShowMenu(screen, selection);
 
   KeyPress key{};
-  do {
-    key = ReadKeyPress();
-    DrawEntry(l, selection, normal);
+  for (;;) {
+    const InputEvent input = ReadKeyOrResize();
+    if (input.kind == InputEvent::kResize) {
+      if (TerminalHeightChanged()) LayOutAgain(screen, selection);
+      continue;
+    }
+    key = input.key;
+    DrawEntry(screen, selection, NormalAttribute(screen));
     unsigned k = selection;
-    k = key.extended ? MoveByExtendedKey(l, k, key.code)
-                     : HandleCharacter(typedPrefix, key.code, n, k);
+    k = key.extended ? MoveByExtendedKey(screen.layout, k, key.code)
+                     : HandleCharacter(screen.typedPrefix, key.code, n, k);
     selection = static_cast<uint8_t>(k);
-    DrawEntry(l, selection, highlight);
-  } while (key.extended || (key.code != key::kEnter && key.code != key::kEsc));
+    ScrollToShow(screen, selection);
+    DrawEntry(screen, selection, highlight);
+    if (!key.extended && (key.code == key::kEnter || key.code == key::kEsc)) break;
+  }
 
   TheViewer().promptCancelled = key.code == key::kEsc ? key::kEsc : 0;
   HideCursor();

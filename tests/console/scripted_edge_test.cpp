@@ -15,9 +15,10 @@ TEST_F(ScriptedEdgeTest, DeliversTheScriptInOrderThenThrows) {
     uint8_t code;
     bool extended;
     uint8_t rows;
-  } expected[] = {{InputEvent::kKey, 'a', false, 0},         {InputEvent::kKey, 'b', false, 0},
-                  {InputEvent::kKey, key::kDel, true, 0},    {InputEvent::kResize, 0, false, 30},
-                  {InputEvent::kKeyboardBreak, 0, false, 0}, {InputEvent::kEndOfInput, 0, false, 0}};
+  } expected[] = {
+      {InputEvent::kKey, 'a', false, 0},         {InputEvent::kKey, 'b', false, 0},
+      {InputEvent::kKey, key::kDel, true, 0},    {InputEvent::kResize, 0, false, 30},
+      {InputEvent::kKeyboardBreak, 0, false, 0}, {InputEvent::kEndOfInput, 0, false, 0}};
   for (const auto& e : expected) {
     InputEvent event = edge.ReadInput();
     EXPECT_EQ(event.kind, e.kind);

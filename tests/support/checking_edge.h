@@ -1,9 +1,11 @@
 // An edge that checks the reader's invariants at every key read and passes
 // everything else to the edge it wraps (a scripted one, in tests and
-// fuzzers). At each read the view must keep currentLine == linesAbove + 1 and
-// a shift of at most 193, and the grid and the view must have the rows the
-// run started with; when the main loop is the one waiting, no pop-up window
-// may be open and the cursor must be hidden.
+// fuzzers). At each read the view must keep currentLine == linesAbove + 1
+// with its first line a line of the manuscript and a shift of at most 193,
+// and the grid, the console and the view must agree on the rows; when the
+// main loop is the one waiting, the page must have the height of the last
+// new terminal height handed up (or the run's first), no pop-up window may be
+// open and the cursor must be hidden.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +22,7 @@ class CheckingEdge : public ConsoleEdge {
   using ViolationHandler = void (*)(const std::string& what);
 
   CheckingEdge(ConsoleEdge& inner, uint8_t rows, ViolationHandler onViolation = nullptr)
-      : inner_(inner), rows_(rows), onViolation_(onViolation) {}
+      : inner_(inner), terminalRows_(rows), onViolation_(onViolation) {}
 
   void Present(Console& console) override { inner_.Present(console); }
   bool KeyWaiting() override { return inner_.KeyWaiting(); }
@@ -39,6 +41,6 @@ class CheckingEdge : public ConsoleEdge {
   void Violated(const std::string& what);
 
   ConsoleEdge& inner_;
-  uint8_t rows_;
+  uint8_t terminalRows_;  // the terminal's height, as last handed up
   ViolationHandler onViolation_;
 };

@@ -11,6 +11,7 @@
 #include "console/keyboard.h"
 #include "console/windows.h"
 #include "tests/support/headless_reader.h"
+#include "viewer/display/page_height.h"
 #include "viewer/display/viewer_state.h"
 
 namespace {
@@ -38,6 +39,29 @@ TEST(CheckingEdgeTest, ASoundRunBreaksNothingAndKnowsTheMainLoopsReads) {
   EXPECT_EQ(edge.mainLoopReads, 7u);  // PgDn, Right, Tab, I, M, F and q
 }
 
+TEST(CheckingEdgeTest, NewHeightsInEveryScreenBreakNothing) {
+  ScriptedEdge keys;
+  keys.Resize(12).Key(key::kEsc);                              // the section menu of start-up
+  keys.Key(key::kEnd, true).Resize(40).Key(key::kPgUp, true);  // the page
+  keys.Type("I").Resize(10).Key(key::kEsc);                    // the information box
+  keys.Type("M").Resize(60).Key(key::kDown, true).Key(key::kEnter);
+  keys.Type("F").Resize(24).Type("Line 50").Key(key::kEnter).Resize(11).Type("G");
+  keys.Key(key::kEsc).Resize(255).Type("n").Resize(25).Type("q");
+  TestManuscript m = SectionedLines(60, {1, 30});
+  m.infoLines = {"About"};
+  BindTestImage(m);
+  CheckingEdge edge(keys, 25);
+
+  SessionResult result = RunBoundReader(edge);
+
+  EXPECT_TRUE(result.ended);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(edge.violations.empty()) << edge.violations.front();
+  EXPECT_EQ(keys.KeysLeft(), 0u);
+  EXPECT_EQ(View().screenRows, 25);
+  EXPECT_EQ(View().currentLine, 40);  // the hit on line 50 stays on row 12 through the heights
+}
+
 // The reader on its first page, one invariant broken, then a key read.
 struct BrokenCase {
   const char* what;
@@ -49,9 +73,18 @@ TEST(CheckingEdgeTest, EachBrokenInvariantIsFoundAtTheNextRead) {
   const BrokenCase cases[] = {
       {"view", [] { View().linesAbove = 4; }, "currentLine is not linesAbove + 1"},
       {"shift", [] { View().shift = 194; }, "the shift is past 193"},
-      {"view rows", [] { View().screenRows = 24; }, "the screen rows changed"},
+      {"first line", [] { SetTopLine(51); },
+       "the first line shown is not a line of the manuscript"},
+      {"view rows", [] { View().screenRows = 24; }, "the view and the grid differ in rows"},
       {"grid", [] { TheConsole().cells.resize(24 * kRowBytes); },
        "the grid is not 80 columns by screenRows"},
+      {"page height in the main loop",
+       [] {
+         TheViewer().mainLoopWaiting = true;
+         TheConsole().terminalRows = 30;
+         TakeTerminalHeightForView();  // 30 rows, but the edge said no such thing
+       },
+       "the page does not have the terminal's height in the main loop"},
       {"window in the main loop",
        [] {
          TheViewer().mainLoopWaiting = true;
