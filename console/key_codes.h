@@ -20,8 +20,10 @@ inline constexpr uint8_t kTab = 9;
 inline constexpr uint8_t kEnter = 13;
 inline constexpr uint8_t kEsc = 27;
 inline constexpr uint8_t kSpace = 32;
-// Ctrl-Z, the terminal's suspend key.
+// Ctrl-Z, the terminal's suspend key, and Ctrl-L, its key for drawing the
+// whole screen again.
 inline constexpr uint8_t kCtrlZ = 26;
+inline constexpr uint8_t kCtrlL = 12;
 
 // Scan codes of the editing and cursor keys.
 inline constexpr uint8_t kHome = 71;

@@ -7,9 +7,12 @@
 #include <string>
 #include <utility>
 
+#include "console/terminal/size_notice.h"
+
 namespace {
 
 constexpr unsigned kMostCellsRedrawnToMove = 8;
+constexpr unsigned kMostScreenRows = 255;
 
 // PC cursor shapes in the DECSCUSR numbering: a thin underline or a block.
 constexpr int kBlinkingBlock = 1;
@@ -26,11 +29,18 @@ Presenter::Presenter(PresenterSettings settings)
 
 std::string Presenter::Frame(Console& console) {
   out_.clear();
-  if (!known_ || rows_ != console.screenRows) {
-    StartOver(console);
-  } else {
-    ApplyScrollHints(console);
+  const unsigned gridRows =
+      std::min<unsigned>(console.screenRows, console.cells.size() / kRowBytes);
+  if (!TerminalLargeEnough(settings_.terminalColumns, settings_.terminalRows)) {
+    console.pendingScrolls.clear();
+    ShowSizeNotice();
+    return std::move(out_);
   }
+  if (!known_) StartOver();
+  // Scrolls move grid rows; they are terminal rows only while the grid is
+  // as high as the screen, and mean nothing once the grid has a new height.
+  if (gridRows == rows_ && gridRows == gridRows_) ApplyScrollHints(console);
+  gridRows_ = gridRows;
   console.pendingScrolls.clear();
   PrepareLooks(console);
   DrawChangedCells(console);
@@ -38,22 +48,79 @@ std::string Presenter::Frame(Console& console) {
   return std::move(out_);
 }
 
-// Clears the terminal: it then shows blanks in its own colours, with the
-// cursor at the top left.
-void Presenter::StartOver(const Console& console) {
+void Presenter::SetTerminalSize(unsigned columns, unsigned rows) {
+  settings_.terminalColumns = columns;
+  settings_.terminalRows = rows;
+  known_ = false;
+  noticeShown_ = false;
+}
+
+// The terminal row (0-based) that shows grid row `gridRow`, or -1 when that
+// row is cut away; the inverse of GridRowOf.
+int Presenter::ScreenRowOf(unsigned gridRow, unsigned gridRows) const {
+  if (gridRows == 0) return -1;
+  if (gridRow + 1 == gridRows) return static_cast<int>(rows_) - 1;
+  if (gridRow + 1 < std::min(gridRows, rows_)) return static_cast<int>(gridRow);
+  return -1;
+}
+
+// The grid row (0-based) that terminal row `screenRow` shows, or -1 for a
+// row left blank: the last row shows the grid's last, the rows above it the
+// grid's from the top, as far as both have them.
+int Presenter::GridRowOf(unsigned screenRow, unsigned gridRows) const {
+  if (gridRows == 0) return -1;
+  if (screenRow + 1 == rows_) return static_cast<int>(gridRows) - 1;
+  if (screenRow + 1 < std::min(gridRows, rows_)) return static_cast<int>(screenRow);
+  return -1;
+}
+
+bool Presenter::HasMargins() const {
+  return settings_.terminalColumns > kScreenColumns;
+}
+
+// Clears the terminal: it then shows blanks in its own colours, margins and
+// rows past the 255th included, with the cursor at the top left.
+void Presenter::StartOver() {
   const TerminalCapabilities& caps = settings_.capabilities;
-  rows_ = std::min<unsigned>(console.screenRows, console.cells.size() / kRowBytes);
+  rows_ = std::min(settings_.terminalRows, kMostScreenRows);
+  columnOffset_ = HasMargins() ? (settings_.terminalColumns - kScreenColumns) / 2 : 0;
   out_ += caps.resetAttributes;
   out_ += caps.clearScreen;
   shadow_.assign(rows_ * kScreenColumns, ShadowCell{' ', Pen{}, true});
+  gridRows_ = 0;
   penKnown_ = true;
   pen_ = Pen{};
   lineDrawing_ = Tristate::kUnknown;
-  cursorKnown_ = true;
+  // The cursor is home, in the left margin of a wider terminal: no column of
+  // the screen's.
+  cursorKnown_ = columnOffset_ == 0;
   cursorRow_ = cursorColumn_ = 0;
   cursorVisible_ = Tristate::kUnknown;
   cursorStyle_ = -1;
   known_ = true;
+}
+
+// The terminal is too small for the screen: it is cleared and shows only the
+// notice, centred, with the cursor hidden. The screen starts over once the
+// terminal is large enough again.
+void Presenter::ShowSizeNotice() {
+  if (noticeShown_) return;
+  const TerminalCapabilities& caps = settings_.capabilities;
+  const unsigned columns = settings_.terminalColumns, rows = settings_.terminalRows;
+  out_ += caps.resetAttributes;
+  if (!settings_.utf8) out_ += caps.lineDrawingOff;
+  out_ += caps.clearScreen;
+  const std::vector<std::string> lines = SizeNoticeLines(columns, rows);
+  const unsigned shown = std::min<unsigned>(lines.size(), rows);
+  const unsigned top = (rows - shown) / 2;
+  for (unsigned i = 0; i < shown; ++i) {
+    const unsigned left = (columns - std::min<unsigned>(lines[i].size(), columns)) / 2;
+    out_ += FormatCapability(caps.cursorAddress, static_cast<int>(top + i), static_cast<int>(left));
+    out_ += lines[i];
+  }
+  out_ += caps.hideCursor;
+  noticeShown_ = true;
+  known_ = false;
 }
 
 // Runs of the same hint become one scroll by several lines.
@@ -82,6 +149,9 @@ void Presenter::ScrollRegion(const ScrollHint& hint, unsigned count) {
   const std::string& byLines = up ? caps.scrollUpBy : caps.scrollDownBy;
   const std::string& oneLine = up ? caps.scrollUp : caps.scrollDown;
   if ((!wholeTerminal && caps.scrollRegion.empty()) || (byLines.empty() && oneLine.empty())) return;
+  // The lines that come in span the margins too: where the terminal fills
+  // them with the pen's background, that must be the terminal's own.
+  if (HasMargins() && caps.backgroundErase) UsePen(Pen{});
   if (!wholeTerminal) {
     out_ += FormatCapability(caps.scrollRegion, top, bottom);
     cursorKnown_ = false;  // setting the region homes the cursor
@@ -124,9 +194,13 @@ void Presenter::PrepareLooks(const Console& console) {
   looksKnown_ = true;
 }
 
+// What terminal row `row` should show at `column`: the cell of the grid row
+// it shows, or a blank in the terminal's own colours.
 Presenter::ShadowCell Presenter::WantedCell(const Console& console, unsigned row,
                                             unsigned column) const {
-  size_t at = row * kRowBytes + column * 2;
+  const int gridRow = GridRowOf(row, gridRows_);
+  if (gridRow < 0) return {' ', Pen{}, true};
+  size_t at = static_cast<size_t>(gridRow) * kRowBytes + column * 2;
   const CellLook& look = looks_[console.cells[at + 1]];
   return {look.visible ? console.cells[at] : uint8_t{' '}, look.pen, true};
 }
@@ -136,7 +210,8 @@ void Presenter::DrawChangedCells(const Console& console) {
   // Without a way to stop the wrap, the bottom right cell would scroll the
   // whole terminal: that one cell is then left as it is.
   bool lastCellScrolls = caps.autoMargins && !caps.newlineGlitch && caps.autoWrapOff.empty() &&
-                         rows_ == settings_.terminalRows;
+                         rows_ == settings_.terminalRows &&
+                         columnOffset_ + kScreenColumns == settings_.terminalColumns;
   for (unsigned row = 0; row < rows_; ++row) {
     unsigned blanksStart = 0;
     bool blanksKnown = false;  // looked for only in rows that changed
@@ -167,11 +242,7 @@ unsigned Presenter::TrailingBlanksStart(const Console& console, unsigned row) co
   if (caps.clearToLineEnd.empty()) return kScreenColumns;
   ShadowCell last = WantedCell(console, row, kScreenColumns - 1);
   bool blank = last.character == ' ' || last.character == 0;
-  // Erased cells show the background only: no underline, no reverse video,
-  // and without bce not even the background.
-  bool erasable = !(last.pen.flags & (kPenUnderline | kPenReverse)) &&
-                  (caps.backgroundErase || last.pen.background == kDefaultColour);
-  if (!blank || !erasable) return kScreenColumns;
+  if (!blank || !ErasesWith(last.pen)) return kScreenColumns;
   unsigned start = kScreenColumns - 1;
   while (start > 0) {
     ShadowCell before = WantedCell(console, row, start - 1);
@@ -179,6 +250,17 @@ unsigned Presenter::TrailingBlanksStart(const Console& console, unsigned row) co
     --start;
   }
   return start;
+}
+
+// Erased cells show the background only: no underline, no reverse video,
+// and without bce not even the background. The erase runs on to the
+// terminal's right edge, so where a margin lies there it must keep the
+// terminal's own background.
+bool Presenter::ErasesWith(const Pen& pen) const {
+  if (pen.flags & (kPenUnderline | kPenReverse)) return false;
+  if (pen.background == kDefaultColour) return true;
+  return settings_.capabilities.backgroundErase &&
+         columnOffset_ + kScreenColumns == settings_.terminalColumns;
 }
 
 void Presenter::ClearRestOfRow(unsigned row, unsigned column, const ShadowCell& blank) {
@@ -217,7 +299,8 @@ bool Presenter::CanRedrawUpTo(unsigned row, unsigned column) const {
 // the cells in between.
 void Presenter::MoveTo(unsigned row, unsigned column) {
   if (cursorKnown_ && row == cursorRow_ && column == cursorColumn_) return;
-  std::string best = FormatCapability(settings_.capabilities.cursorAddress, row, column);
+  std::string best = FormatCapability(settings_.capabilities.cursorAddress, row,
+                                      static_cast<int>(column + columnOffset_));
   auto consider = [&best](std::string candidate) {
     if (!candidate.empty() && candidate.size() < best.size()) best = std::move(candidate);
   };
@@ -230,8 +313,8 @@ void Presenter::MoveTo(unsigned row, unsigned column) {
       consider(cells);
     }
   }
-  if (cursorKnown_ && column == 0 && row == cursorRow_) consider("\r");
-  if (cursorKnown_ && column == 0 && row == cursorRow_ + 1) consider("\r\n");
+  if (cursorKnown_ && column == 0 && columnOffset_ == 0 && row == cursorRow_) consider("\r");
+  if (cursorKnown_ && column == 0 && columnOffset_ == 0 && row == cursorRow_ + 1) consider("\r\n");
   out_ += best;
   cursorKnown_ = true;
   cursorRow_ = row;
@@ -289,7 +372,9 @@ void Presenter::UseLineDrawing(bool on) {
 void Presenter::PlaceCursor(const Console& console) {
   const TerminalCapabilities& caps = settings_.capabilities;
   const CursorShape& shape = console.cursorShape;
-  if (shape.startLine > shape.endLine) {
+  const int row = ScreenRowOf(std::clamp<unsigned>(console.cursorRow, 1, gridRows_) - 1, gridRows_);
+  // A cursor on a grid row that is cut away is not shown.
+  if (shape.startLine > shape.endLine || row < 0) {
     if (cursorVisible_ != Tristate::kOff) out_ += caps.hideCursor;
     cursorVisible_ = Tristate::kOff;
     return;
@@ -300,9 +385,8 @@ void Presenter::PlaceCursor(const Console& console) {
     cursorStyle_ = style;
     cursorStyleChanged_ = true;
   }
-  unsigned row = std::clamp<unsigned>(console.cursorRow, 1, rows_) - 1;
   unsigned column = std::clamp<unsigned>(console.cursorColumn, 1, kScreenColumns) - 1;
-  MoveTo(row, column);
+  MoveTo(static_cast<unsigned>(row), column);
   if (cursorVisible_ != Tristate::kOn) out_ += caps.showCursor;
   cursorVisible_ = Tristate::kOn;
 }

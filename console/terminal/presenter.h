@@ -1,8 +1,16 @@
 // The presenter: the one piece that writes escape sequences. It remembers
-// what the terminal shows (a shadow of the grid, with the pen and the cursor
+// what the terminal shows (a shadow of the screen, with the pen and the cursor
 // the terminal is in) and turns each new state of the console into the
 // fewest bytes it can: the console's scroll hints as terminal scrolls, then
 // only the cells that differ, then the cursor.
+//
+// The 80 columns stand centred on a wider terminal, the margins left in the
+// terminal's own colours. The screen is as high as the terminal, up to 255
+// rows; rows below that stay blank. A grid of another height (one a command
+// keeps while the terminal changes size) is fitted in: its last row, where
+// the bottom line and the questions stand, on the screen's last row, its top
+// rows from the top, and what lies between cut away or left blank. A
+// terminal below 80 by 10 shows a notice of its size instead.
 #pragma once
 
 #include <array>
@@ -17,8 +25,9 @@
 
 struct PresenterSettings {
   TerminalCapabilities capabilities;
-  bool utf8 = true;            // glyphs as UTF-8; else ASCII and line drawing
-  unsigned terminalRows = 25;  // the scroll region is reset to all of them
+  bool utf8 = true;               // glyphs as UTF-8; else ASCII and line drawing
+  unsigned terminalRows = 25;     // the scroll region is reset to all of them
+  unsigned terminalColumns = 80;  // the 80 columns stand centred in them
   ColourDepth depth = ColourDepth::kSixteen;
 };
 
@@ -32,12 +41,14 @@ class Presenter {
   std::string Frame(Console& console);
 
   // The terminal's contents are no longer known (resumed after a suspend,
-  // resized): the next frame repaints everything.
+  // redrawn on request): the next frame repaints everything.
   void Invalidate() { known_ = false; }
 
   // True once a frame has set the cursor's shape, which is then the user's
   // own no more.
   bool ChangedCursorStyle() const { return cursorStyleChanged_; }
+  // The terminal has a new size: the next frame repaints everything for it.
+  void SetTerminalSize(unsigned columns, unsigned rows);
 
  private:
   struct ShadowCell {
@@ -48,13 +59,18 @@ class Presenter {
   };
   enum class Tristate : uint8_t { kUnknown, kOff, kOn };
 
-  void StartOver(const Console& console);
+  void StartOver();
+  void ShowSizeNotice();
+  int GridRowOf(unsigned screenRow, unsigned gridRows) const;
+  int ScreenRowOf(unsigned gridRow, unsigned gridRows) const;
+  bool HasMargins() const;
   void ApplyScrollHints(const Console& console);
   void ScrollRegion(const ScrollHint& hint, unsigned count);
   void ShiftShadow(const ScrollHint& hint, unsigned count);
   void DrawChangedCells(const Console& console);
   void DrawCell(unsigned row, unsigned column, const ShadowCell& wanted);
   unsigned TrailingBlanksStart(const Console& console, unsigned row) const;
+  bool ErasesWith(const Pen& pen) const;
   void ClearRestOfRow(unsigned row, unsigned column, const ShadowCell& blank);
   void MoveTo(unsigned row, unsigned column);
   bool CanRedrawUpTo(unsigned row, unsigned column) const;
@@ -79,8 +95,11 @@ class Presenter {
   std::array<CellLook, 256> looks_{};
   PenMode looksMode_;
   bool looksKnown_ = false;
-  unsigned rows_ = 0;
+  unsigned rows_ = 0;          // the screen's rows: the terminal's, at most 255
+  unsigned gridRows_ = 0;      // the rows of the grid this frame fits in
+  unsigned columnOffset_ = 0;  // the terminal column of the screen's column 1, 0-based
   bool known_ = false;
+  bool noticeShown_ = false;
   // The terminal's state as far as this frame has brought it.
   std::string out_;
   bool cursorKnown_ = false;

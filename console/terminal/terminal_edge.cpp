@@ -20,6 +20,7 @@
 #include "console/key_codes.h"
 #include "console/terminal/key_decoder.h"
 #include "console/terminal/presenter.h"
+#include "console/terminal/size_notice.h"
 #include "console/terminal/terminal_capabilities.h"
 #include "console/terminal/terminal_session.h"
 #include "console/utf8_locale.h"
@@ -28,8 +29,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr unsigned kLeastColumns = 80;
-constexpr unsigned kLeastRows = 10;
+constexpr unsigned kLeastColumns = kLeastTerminalColumns;
+constexpr unsigned kLeastRows = kLeastTerminalRows;
 constexpr unsigned kMostRows = 255;
 
 bool edgeOpen = false;
@@ -71,14 +72,20 @@ void EnterReaderModes(const TerminalCapabilities& caps) {
   PushTerminalMode(caps.hideCursor, caps.resetAttributes + caps.lineDrawingOff + caps.showCursor);
 }
 
-// What drawing on the terminal needs undone: the whole terminal as scroll
-// region again (which also homes the cursor) and, where there is no
-// alternate screen to leave, the reader's picture cleared in the terminal's
-// own colours, so that the shell goes on from a blank screen.
-std::string UndoOfDrawing(const TerminalCapabilities& caps, unsigned terminalRows) {
-  std::string undo = FormatCapability(caps.scrollRegion, 0, static_cast<int>(terminalRows) - 1);
-  if (caps.enterAlternateScreen.empty()) undo += caps.resetAttributes + caps.clearScreen;
-  return undo;
+// What drawing on the terminal needs undone, besides the scroll region:
+// where there is no alternate screen to leave, the reader's picture cleared
+// in the terminal's own colours, so that the shell goes on from a blank
+// screen.
+std::string UndoOfDrawing(const TerminalCapabilities& caps) {
+  if (caps.enterAlternateScreen.empty()) return caps.resetAttributes + caps.clearScreen;
+  return {};
+}
+
+// The whole terminal of this height as scroll region again (which also homes
+// the cursor), from the terminal's scroll region capability. It depends on
+// the size, so it is the session's size undo, which runs first of all.
+std::string WholeScrollRegion(const std::string& scrollRegion, unsigned rows) {
+  return FormatCapability(scrollRegion, 0, static_cast<int>(rows) - 1);
 }
 
 // The cursor style set back to the terminal's own default (DECSCUSR 0, the
@@ -91,8 +98,11 @@ class TerminalEdge final : public ConsoleEdge {
  public:
   TerminalEdge(PresenterSettings settings, KeyDecoderSettings keys)
       : ringBell_(settings.capabilities.ringBell),
-        undoOfDrawing_(UndoOfDrawing(settings.capabilities, settings.terminalRows)),
+        undoOfDrawing_(UndoOfDrawing(settings.capabilities)),
         undoOfCursorStyle_(UndoOfCursorStyle(settings.capabilities)),
+        scrollRegion_(settings.capabilities.scrollRegion),
+        size_{settings.terminalColumns, settings.terminalRows},
+        handedUpRows_(std::min(settings.terminalRows, kMostRows)),
         glyphs_(settings.utf8 ? Utf8Glyphs() : AsciiGlyphs({})),
         presenter_(std::move(settings)),
         keys_(std::move(keys)) {}
@@ -168,20 +178,53 @@ class TerminalEdge final : public ConsoleEdge {
   }
 
  private:
-  // Signals leave their news for the main line: a repaint or a break.
+  // Signals leave their news for the main line: a repaint, a new size or a
+  // break. The pipe is emptied before the flags are read, so news that comes
+  // meanwhile wakes the next poll.
   void TakeNews() {
-    if (TakeRepaintRequest()) {
-      presenter_.Invalidate();
-      if (shown_) Present(*shown_);
-    }
+    const bool repaint = TakeRepaintRequest();
+    const bool resized = TakeResizeRequest();
     if (TakeBreakRequest()) keyboardBreak_ = true;
+    if (resized) FollowTerminalSize();
+    if (repaint) presenter_.Invalidate();
+    if ((repaint || resized) && shown_) Present(*shown_);
+  }
+
+  // Looks at the terminal's size again. A new size goes to the presenter,
+  // which repaints the grid it is shown next into it (or the size notice),
+  // and to the session, whose undo resets the scroll region for it; a new
+  // height the reader can use is handed up as an event.
+  void FollowTerminalSize() {
+    const TerminalSize size = SizeOf(STDOUT_FILENO);
+    if (size.columns == size_.columns && size.rows == size_.rows) return;
+    size_ = size;
+    presenter_.SetTerminalSize(size.columns, size.rows);
+    if (drawn_) SetSizeUndo(WholeScrollRegion(scrollRegion_, size.rows));
+    tooSmall_ = !TerminalLargeEnough(size.columns, size.rows);
+    const unsigned rows = std::min(size.rows, kMostRows);
+    if (tooSmall_ || rows == handedUpRows_) return;
+    handedUpRows_ = rows;
+    // Only the newest height counts: one still waiting is replaced.
+    std::erase_if(events_waiting_,
+                  [](const InputEvent& event) { return event.kind == InputEvent::kResize; });
+    events_waiting_.push_back(ResizeInput(static_cast<uint8_t>(rows)));
+  }
+
+  // Ctrl-L: the whole terminal drawn again from the grid, for its size now.
+  void RedrawTerminal() {
+    FollowTerminalSize();
+    presenter_.Invalidate();
+    if (shown_) Present(*shown_);
   }
 
   // The undo of what a frame changes joins the session's list before the
   // frame goes out, so that every way out from then on gives it back; the
   // cursor style only once the reader has changed it.
   void KeepUndoOf() {
-    if (!drawn_) PushTerminalMode("", undoOfDrawing_);
+    if (!drawn_) {
+      PushTerminalMode("", undoOfDrawing_);
+      SetSizeUndo(WholeScrollRegion(scrollRegion_, size_.rows));
+    }
     drawn_ = true;
     if (!cursorStyleChanged_ && presenter_.ChangedCursorStyle())
       PushTerminalMode("", undoOfCursorStyle_);
@@ -222,13 +265,18 @@ class TerminalEdge final : public ConsoleEdge {
     for (const InputEvent& event : decoded.events) {
       if (event.kind == InputEvent::kKeyboardBreak) {
         keyboardBreak_ = true;
-      } else if (event.kind == InputEvent::kKey && !event.key.extended &&
-                 event.key.code == key::kCtrlZ) {
+      } else if (IsPlainKey(event, key::kCtrlZ)) {
         SuspendTerminalSession();
-      } else {
-        events_waiting_.push_back(event);
+      } else if (IsPlainKey(event, key::kCtrlL)) {
+        RedrawTerminal();
+      } else if (!tooSmall_ || !event.IsKeyboardInput()) {
+        events_waiting_.push_back(event);  // keys typed at the size notice do nothing
       }
     }
+  }
+
+  static bool IsPlainKey(const InputEvent& event, uint8_t code) {
+    return event.kind == InputEvent::kKey && !event.key.extended && event.key.code == code;
   }
 
   std::string ringBell_;
@@ -236,6 +284,10 @@ class TerminalEdge final : public ConsoleEdge {
   std::string undoOfCursorStyle_;
   bool drawn_ = false;
   bool cursorStyleChanged_ = false;
+  std::string scrollRegion_;  // the capability, for the undo at every size
+  TerminalSize size_;
+  unsigned handedUpRows_;  // the height the reader was last told
+  bool tooSmall_ = false;  // the size notice stands instead of the grid
   GlyphTable glyphs_;
   Presenter presenter_;
   KeyDecoderSettings keys_;
@@ -278,6 +330,7 @@ std::unique_ptr<ConsoleEdge> OpenTerminalEdge(TerminalFacts& facts, std::string&
   settings.capabilities = std::move(*caps);
   settings.utf8 = keys.utf8 = EnvironmentNamesUtf8();
   settings.terminalRows = size.rows;
+  settings.terminalColumns = size.columns;
   settings.depth =
       ColourDepthOf(settings.capabilities, std::getenv("COLORTERM"), std::getenv("NO_COLOR"));
   if (!EnterTerminalSession(STDIN_FILENO, STDOUT_FILENO, error)) return nullptr;

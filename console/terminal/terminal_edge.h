@@ -29,7 +29,11 @@
 #include "console/console_edge.h"
 
 // What the terminal tells the reader at start: its height in rows (10 to 255;
-// wider terminals use their left 80 columns) and whether it shows colours.
+// on a wider terminal the 80 columns stand centred) and whether it shows
+// colours. When the terminal's size changes later, the edge hands each new
+// height up as an event; below 80 by 10 it shows a notice of the size and
+// drops the keys typed meanwhile, all but the keyboard break, until the
+// terminal is large enough again. Ctrl-L draws the whole terminal again.
 // colourDisplay is false on a terminal without colours and whenever the
 // NO_COLOR environment variable is set and not empty: the reader then runs
 // as on the monochrome display.

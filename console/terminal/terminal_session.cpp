@@ -17,6 +17,7 @@
 namespace {
 
 constexpr size_t kModeBytes = 1024;
+constexpr size_t kSizeUndoBytes = 64;
 
 struct Session {
   int inputFd = -1;
@@ -27,10 +28,13 @@ struct Session {
   size_t enterLength = 0;
   char undo[kModeBytes];
   size_t undoLength = 0;
+  char sizeUndo[kSizeUndoBytes];
+  size_t sizeUndoLength = 0;
   int wake[2] = {-1, -1};
   volatile sig_atomic_t holding = 0;  // our modes are in force
   volatile sig_atomic_t started = 0;
   volatile sig_atomic_t repaint = 0;
+  volatile sig_atomic_t resized = 0;
   volatile sig_atomic_t keyboardBreak = 0;
   std::string farewell;
 };
@@ -84,6 +88,7 @@ void Wake() {
 void GiveBack() {
   if (!session.holding) return;
   session.holding = 0;
+  WriteAll(session.outputFd, session.sizeUndo, session.sizeUndoLength);
   WriteAll(session.outputFd, session.undo, session.undoLength);
   tcsetattr(session.inputFd, TCSADRAIN, &session.original);
 }
@@ -95,6 +100,7 @@ void TakeAgain() {
   WriteAll(session.outputFd, session.enter, session.enterLength);
   session.holding = 1;
   session.repaint = 1;
+  session.resized = 1;  // the terminal may have changed size meanwhile
   Wake();
 }
 
@@ -178,7 +184,7 @@ void OnNews(int signal) {
     session.repaint = 1;
   }
   if (signal == SIGCONT) TakeAgain();
-  if (signal == SIGWINCH) session.repaint = 1;
+  if (signal == SIGWINCH) session.resized = 1;
   Wake();
   errno = savedErrno;
 }
@@ -270,9 +276,10 @@ bool EnterTerminalSession(int inputFd, int outputFd, std::string& error) {
   session.inputFd = inputFd;
   session.outputFd = outputFd;
   session.raw = RawModes(session.original);
-  session.enterLength = session.undoLength = 0;
+  session.enterLength = session.undoLength = session.sizeUndoLength = 0;
   session.farewell.clear();
   session.repaint = 0;
+  session.resized = 0;
   session.keyboardBreak = 0;
   Guarded([] {
     InstallHandlers();
@@ -300,6 +307,14 @@ void PushTerminalMode(std::string_view enter, std::string_view undo) {
     session.undoLength += undo.size();
   });
   SendToTerminal(enter);
+}
+
+void SetSizeUndo(std::string_view undo) {
+  if (undo.size() > kSizeUndoBytes) return;  // a scroll region takes a dozen bytes
+  Guarded([&] {
+    std::memcpy(session.sizeUndo, undo.data(), undo.size());
+    session.sizeUndoLength = undo.size();
+  });
 }
 
 void SendToTerminal(std::string_view bytes) {
@@ -335,6 +350,12 @@ bool TakeRepaintRequest() {
   }
   bool requested = session.repaint;
   session.repaint = 0;
+  return requested;
+}
+
+bool TakeResizeRequest() {
+  bool requested = session.resized;
+  session.resized = 0;
   return requested;
 }
 

@@ -19,6 +19,11 @@ bool EnterTerminalSession(int inputFd, int outputFd, std::string& error);
 // before all undo bytes pushed earlier.
 void PushTerminalMode(std::string_view enter, std::string_view undo);
 
+// The undo of what depends on the terminal's size (the scroll region made the
+// whole terminal again): it runs first of all whenever the terminal is given
+// back, and each call replaces the one before, as the size changes.
+void SetSizeUndo(std::string_view undo);
+
 // Writes all of `bytes` to the terminal while the session holds it.
 void SendToTerminal(std::string_view bytes);
 
@@ -35,7 +40,9 @@ void LeaveTerminalSession();
 void SuspendTerminalSession();
 
 // A file descriptor that becomes readable when a signal has left news: a
-// repaint to do (after a suspend or a resize) or a keyboard break (SIGINT).
+// repaint to do (after a suspend), a size to look at again (after SIGWINCH
+// or a suspend) or a keyboard break (SIGINT).
 int TerminalWakeFd();
 bool TakeRepaintRequest();
+bool TakeResizeRequest();
 bool TakeBreakRequest();

@@ -23,9 +23,11 @@ PtyProgram StartCheck(PtyOptions options = {}) {
 }
 
 // The chart of all 256 glyphs on rows 2 to 5, 64 to a row.
-void ExpectGlyphChart(const VtermScreen& screen) {
+// The chart from the screen's column 1, which stands `offset` columns in on
+// a wider terminal.
+void ExpectGlyphChart(const VtermScreen& screen, int offset = 0) {
   for (unsigned b = 0; b < 256; ++b) {
-    ScreenCell cell = screen.Cell(b / 64 + 2, b % 64 + 1);
+    ScreenCell cell = screen.Cell(b / 64 + 2, b % 64 + 1 + offset);
     ASSERT_EQ(cell.character, kCp437ToUnicode[b]) << "byte " << b;
   }
 }
@@ -258,12 +260,18 @@ TEST(ConsoleCheck, RefusesWhatIsNoTerminalTooSmallOrCannotPlaceTheCursor) {
   }
 }
 
-TEST(ConsoleCheck, WiderTerminalUsesItsLeftEightyColumns) {
+TEST(ConsoleCheck, WiderTerminalCentresItsEightyColumns) {
   PtyProgram check = StartCheck({.rows = 30, .columns = 132});
   ASSERT_TRUE(check.WaitForText(kDrawn));
-  ExpectGlyphChart(check.screen());
-  EXPECT_NE(check.screen().RowText(30).find("BOTTOM ROW 30"), std::string::npos);
-  EXPECT_EQ(check.screen().Cell(30, 81).character, U' ');
+  ExpectGlyphChart(check.screen(), 26);
+  EXPECT_EQ(check.screen().RowText(30).find("BOTTOM ROW 30"), 26u);
+  for (int column : {1, 26, 107, 132}) {
+    for (int row : {1, 6, 30}) {
+      ScreenCell margin = check.screen().Cell(row, column);
+      EXPECT_EQ(margin.character, U' ') << column << "," << row;
+      EXPECT_EQ(margin.background, kTerminalDefaultColour) << column << "," << row;
+    }
+  }
   check.Type("q");
   EXPECT_EQ(check.WaitForExit(), 0);
 }

@@ -46,14 +46,27 @@ uint8_t AttributeAt(const Console& console, unsigned column, unsigned row) {
 
 struct Rig {
   explicit Rig(uint8_t rows, ColourDepth depth = ColourDepth::kSixteen)
-      : console(BlankConsole(rows)), presenter(Settings(rows, depth)), screen(rows, 80) {}
+      : Rig(rows, rows, 80, depth) {}
+  // A grid of `rows` on a terminal of its own size.
+  Rig(uint8_t rows, int terminalRows, int terminalColumns,
+      ColourDepth depth = ColourDepth::kSixteen)
+      : console(BlankConsole(rows)),
+        presenter(Settings(terminalRows, terminalColumns, depth)),
+        screen(terminalRows, terminalColumns) {}
 
-  static PresenterSettings Settings(uint8_t rows, ColourDepth depth) {
+  static PresenterSettings Settings(int rows, int columns, ColourDepth depth) {
     PresenterSettings settings;
     settings.capabilities = XtermCapabilities();
-    settings.terminalRows = rows;
+    settings.terminalRows = static_cast<unsigned>(rows);
+    settings.terminalColumns = static_cast<unsigned>(columns);
     settings.depth = depth;
     return settings;
+  }
+
+  // The terminal takes a new size, as the edge tells the presenter.
+  void Resize(int rows, int columns) {
+    screen.Resize(rows, columns);
+    presenter.SetTerminalSize(static_cast<unsigned>(columns), static_cast<unsigned>(rows));
   }
 
   std::string Present() {
@@ -286,7 +299,7 @@ TEST(Presenter, MonochromeAttributesFollowTheMonochromeDisplay) {
 }
 
 TEST(Presenter, OutsideUtf8BoxesUseLineDrawingAndTheRestAscii) {
-  PresenterSettings settings = Rig::Settings(25, ColourDepth::kSixteen);
+  PresenterSettings settings = Rig::Settings(25, 80, ColourDepth::kSixteen);
   settings.utf8 = false;
   settings.capabilities.lineDrawingOn = "\x1b(0";
   settings.capabilities.lineDrawingOff = "\x1b(B";
@@ -349,6 +362,125 @@ TEST(Presenter, InvalidateRepaintsEverything) {
   rig.Present();
   rig.screen.Feed("\x1b[2J");  // the terminal lost its contents
   rig.presenter.Invalidate();
+  rig.Present();
+  ExpectColourScreen(rig);
+}
+
+// Cell (column, row) of the grid as the terminal should show it, compared
+// with the terminal's cell at (terminalColumn, terminalRow).
+void ExpectCellShown(const Rig& rig, unsigned column, unsigned row, int terminalColumn,
+                     int terminalRow) {
+  const ScreenCell cell = rig.screen.Cell(terminalRow, terminalColumn);
+  const uint8_t attribute = AttributeAt(rig.console, column, row);
+  ASSERT_EQ(cell.character, kCp437ToUnicode[CharAt(rig.console, column, row)])
+      << column << "," << row << " on " << terminalColumn << "," << terminalRow;
+  ASSERT_EQ(cell.foreground, kTerminalOfPc[attribute & 7] + (attribute & 8));
+  ASSERT_EQ(cell.background, kTerminalOfPc[(attribute >> 4) & 7]);
+}
+
+void ExpectTerminalBlank(const Rig& rig, int terminalColumn, int terminalRow) {
+  const ScreenCell cell = rig.screen.Cell(terminalRow, terminalColumn);
+  ASSERT_EQ(cell.character, U' ') << terminalColumn << "," << terminalRow;
+  ASSERT_EQ(cell.background, kTerminalDefaultColour) << terminalColumn << "," << terminalRow;
+}
+
+// Every row a different colour, trailing blanks included, so that an erase
+// or a scroll that reached into a margin would colour it.
+void PaintColouredRows(Console& console) {
+  for (unsigned row = 1; row <= console.screenRows; ++row) {
+    const auto attribute = static_cast<uint8_t>(((row % 7 + 1) << 4) | 0x0F);
+    Put(console, 1, row, attribute, "Row " + std::to_string(row) + std::string(70, ' '));
+  }
+}
+
+TEST(Presenter, OnAWiderTerminalTheScreenStandsCentredAndTheMarginsStayTheTerminals) {
+  for (int columns : {81, 100, 132}) {
+    SCOPED_TRACE(std::to_string(columns) + " columns");
+    const int offset = (columns - 80) / 2;
+    Rig rig(20, 20, columns);
+    PaintColouredRows(rig.console);
+    rig.console.cursorShape = {6, 7};
+    rig.console.cursorColumn = 5;
+    rig.console.cursorRow = 20;
+    rig.Present();
+    // Two lines up and one down inside the text rows, then a changed row.
+    rig.console.pendingScrolls = {
+        {2, 19, ScrollHint::kUp}, {2, 19, ScrollHint::kUp}, {2, 19, ScrollHint::kDown}};
+    std::memmove(rig.console.cells.data() + kRowBytes, rig.console.cells.data() + 2 * kRowBytes,
+                 17 * kRowBytes);
+    Put(rig.console, 1, 19, 0x1E, "new" + std::string(77, ' '));
+    rig.Present();
+    for (unsigned row = 1; row <= 20; ++row) {
+      for (unsigned column = 1; column <= 80; ++column)
+        ExpectCellShown(rig, column, row, static_cast<int>(column) + offset, static_cast<int>(row));
+      for (int column = 1; column <= offset; ++column) ExpectTerminalBlank(rig, column, row);
+      for (int column = offset + 81; column <= columns; ++column)
+        ExpectTerminalBlank(rig, column, row);
+    }
+    EXPECT_EQ(rig.screen.cursorColumn(), 5 + offset);
+    EXPECT_EQ(rig.screen.cursorRow(), 20);
+  }
+}
+
+TEST(Presenter, AGridOfAnotherHeightKeepsItsLastRowAtTheTerminalsBottom) {
+  struct Case {
+    int terminalRows;
+    unsigned topRowsShown;  // grid rows 1..n from the top
+  };
+  for (const Case& c : {Case{15, 14}, Case{40, 24}, Case{25, 24}}) {
+    SCOPED_TRACE(std::to_string(c.terminalRows) + " terminal rows");
+    Rig rig(25, 25, 80);
+    PaintColouredRows(rig.console);
+    rig.console.cursorShape = {6, 7};
+    rig.console.cursorColumn = 30;
+    rig.console.cursorRow = 25;
+    rig.Present();
+    rig.Resize(c.terminalRows, 80);
+    rig.console.pendingScrolls = {{2, 24, ScrollHint::kUp}};  // from another height: dropped
+    rig.Present();
+    for (unsigned row = 1; row <= c.topRowsShown; ++row) {
+      for (unsigned column = 1; column <= 80; ++column)
+        ExpectCellShown(rig, column, row, static_cast<int>(column), static_cast<int>(row));
+    }
+    for (int row = static_cast<int>(c.topRowsShown) + 1; row < c.terminalRows; ++row) {
+      for (int column = 1; column <= 80; ++column) ExpectTerminalBlank(rig, column, row);
+    }
+    for (unsigned column = 1; column <= 80; ++column)
+      ExpectCellShown(rig, column, 25, static_cast<int>(column), c.terminalRows);
+    EXPECT_EQ(rig.screen.cursorRow(), c.terminalRows) << "with the row it stands on";
+    EXPECT_TRUE(rig.screen.cursorVisible());
+
+    rig.console.cursorRow = 20;  // on a row that is cut away or shown
+    rig.Present();
+    EXPECT_EQ(rig.screen.cursorVisible(), c.terminalRows > 20);
+  }
+}
+
+TEST(Presenter, BelowEightyByTenOnlyTheSizeNoticeShows) {
+  Rig rig(25);
+  PaintColouredRows(rig.console);
+  rig.Present();
+  rig.Resize(9, 60);
+  rig.Present();
+  EXPECT_FALSE(rig.screen.cursorVisible());
+  std::string notice;
+  for (int row = 1; row <= 9; ++row) {
+    const std::string text = rig.screen.RowText(row);
+    EXPECT_EQ(text.find("Row "), std::string::npos) << "nothing of the grid on row " << row;
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) continue;
+    const size_t last = text.find_last_not_of(' ');
+    EXPECT_LE(std::max(first, 59 - last) - std::min(first, 59 - last), 1u) << "centred: " << text;
+    notice += text.substr(first, last - first + 1) + " ";
+  }
+  EXPECT_EQ(notice,
+            "The reader needs a terminal of at least 80 x 10; this one is 60 x 9. Make it larger "
+            "to go on reading. ");
+  EXPECT_EQ(rig.Present(), "") << "the notice is drawn once";
+  Put(rig.console, 1, 3, 0x1E, "changed while the notice stands");
+  EXPECT_EQ(rig.Present(), "");
+
+  rig.Resize(25, 80);
   rig.Present();
   ExpectColourScreen(rig);
 }

@@ -224,6 +224,15 @@ void PtyProgram::Type(std::string_view bytes) {
   }
 }
 
+void PtyProgram::Resize(int rows, int columns) {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  ioctl(master_, TIOCSWINSZ, &size);
+  screen_.Resize(rows, columns);
+  Signal(SIGWINCH);
+}
+
 bool PtyProgram::WaitUntil(const std::function<bool(const VtermScreen&)>& condition,
                            int timeoutMs) {
   Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);

@@ -69,6 +69,9 @@ class PtyProgram {
   // Writes to the terminal as the next program on it would (a shell after
   // the program has ended), and lets the emulator show it.
   void ShowOnTerminal(std::string_view bytes);
+  // Gives the terminal a new size: the kernel sends SIGWINCH to the program,
+  // and so does this, and the emulated screen takes the size too.
+  void Resize(int rows, int columns);
   bool WaitForText(std::string_view text, int timeoutMs = kGenerousTimeoutMs);
   bool WaitUntil(const std::function<bool(const VtermScreen&)>& condition,
                  int timeoutMs = kGenerousTimeoutMs);

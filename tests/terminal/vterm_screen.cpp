@@ -56,6 +56,13 @@ void VtermScreen::Feed(std::string_view bytes) {
   vterm_screen_flush_damage(screen_);
 }
 
+void VtermScreen::Resize(int rows, int columns) {
+  vterm_set_size(vt_, rows, columns);
+  vterm_screen_flush_damage(screen_);
+  rows_ = rows;
+  columns_ = columns;
+}
+
 std::string VtermScreen::TakeReplies() {
   return std::exchange(replies_, {});
 }

@@ -32,6 +32,8 @@ class VtermScreen {
   VtermScreen& operator=(const VtermScreen&) = delete;
 
   void Feed(std::string_view bytes);
+  // A new size, as when the user drags the terminal's window.
+  void Resize(int rows, int columns);
   // Answers the emulator owes the program (device attributes, reports).
   std::string TakeReplies();
 
