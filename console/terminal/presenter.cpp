@@ -194,15 +194,11 @@ void Presenter::PrepareLooks(const Console& console) {
   looksKnown_ = true;
 }
 
-// What terminal row `row` should show at `column`: the cell of the grid row
-// it shows, or a blank in the terminal's own colours.
-Presenter::ShadowCell Presenter::WantedCell(const Console& console, unsigned row,
-                                            unsigned column) const {
+// The grid row's cells that terminal row `row` shows, or null for a row left
+// blank.
+const uint8_t* Presenter::GridCellsFor(const Console& console, unsigned row) const {
   const int gridRow = GridRowOf(row, gridRows_);
-  if (gridRow < 0) return {' ', Pen{}, true};
-  size_t at = static_cast<size_t>(gridRow) * kRowBytes + column * 2;
-  const CellLook& look = looks_[console.cells[at + 1]];
-  return {look.visible ? console.cells[at] : uint8_t{' '}, look.pen, true};
+  return gridRow < 0 ? nullptr : console.cells.data() + static_cast<size_t>(gridRow) * kRowBytes;
 }
 
 void Presenter::DrawChangedCells(const Console& console) {
@@ -213,13 +209,14 @@ void Presenter::DrawChangedCells(const Console& console) {
                          rows_ == settings_.terminalRows &&
                          columnOffset_ + kScreenColumns == settings_.terminalColumns;
   for (unsigned row = 0; row < rows_; ++row) {
+    const uint8_t* gridCells = GridCellsFor(console, row);
     unsigned blanksStart = 0;
     bool blanksKnown = false;  // looked for only in rows that changed
     for (unsigned column = 0; column < kScreenColumns; ++column) {
-      ShadowCell wanted = WantedCell(console, row, column);
+      ShadowCell wanted = WantedCell(gridCells, column);
       if (Shadow(row, column) == wanted) continue;
       if (!blanksKnown) {
-        blanksStart = TrailingBlanksStart(console, row);
+        blanksStart = TrailingBlanksStart(gridCells);
         blanksKnown = true;
       }
       if (column >= blanksStart && kScreenColumns - column > caps.clearToLineEnd.size()) {
@@ -237,15 +234,15 @@ void Presenter::DrawChangedCells(const Console& console) {
 
 // The column from which the row holds only blanks in one pen that erasing
 // to the line end reproduces (kScreenColumns when there is none).
-unsigned Presenter::TrailingBlanksStart(const Console& console, unsigned row) const {
+unsigned Presenter::TrailingBlanksStart(const uint8_t* gridCells) const {
   const TerminalCapabilities& caps = settings_.capabilities;
   if (caps.clearToLineEnd.empty()) return kScreenColumns;
-  ShadowCell last = WantedCell(console, row, kScreenColumns - 1);
+  ShadowCell last = WantedCell(gridCells, kScreenColumns - 1);
   bool blank = last.character == ' ' || last.character == 0;
   if (!blank || !ErasesWith(last.pen)) return kScreenColumns;
   unsigned start = kScreenColumns - 1;
   while (start > 0) {
-    ShadowCell before = WantedCell(console, row, start - 1);
+    ShadowCell before = WantedCell(gridCells, start - 1);
     if ((before.character != ' ' && before.character != 0) || before.pen != last.pen) break;
     --start;
   }

@@ -69,7 +69,7 @@ class Presenter {
   void ShiftShadow(const ScrollHint& hint, unsigned count);
   void DrawChangedCells(const Console& console);
   void DrawCell(unsigned row, unsigned column, const ShadowCell& wanted);
-  unsigned TrailingBlanksStart(const Console& console, unsigned row) const;
+  unsigned TrailingBlanksStart(const uint8_t* gridCells) const;
   bool ErasesWith(const Pen& pen) const;
   void ClearRestOfRow(unsigned row, unsigned column, const ShadowCell& blank);
   void MoveTo(unsigned row, unsigned column);
@@ -79,7 +79,16 @@ class Presenter {
   void UseLineDrawing(bool on);
   void PlaceCursor(const Console& console);
   void PrepareLooks(const Console& console);
-  ShadowCell WantedCell(const Console& console, unsigned row, unsigned column) const;
+  const uint8_t* GridCellsFor(const Console& console, unsigned row) const;
+  // What a terminal row showing `gridCells` (null: a blank row, in the
+  // terminal's own colours) should show at `column`; looked at for every
+  // cell of every frame.
+  ShadowCell WantedCell(const uint8_t* gridCells, unsigned column) const {
+    if (!gridCells) return {' ', Pen{}, true};
+    const uint8_t* cell = gridCells + column * 2;
+    const CellLook& look = looks_[cell[1]];
+    return {look.visible ? cell[0] : uint8_t{' '}, look.pen, true};
+  }
   ShadowCell& Shadow(unsigned row, unsigned column) {
     return shadow_[row * kScreenColumns + column];
   }
