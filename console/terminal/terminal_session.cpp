@@ -312,7 +312,7 @@ void PushTerminalMode(std::string_view enter, std::string_view undo) {
 void SetSizeUndo(std::string_view undo) {
   if (undo.size() > kSizeUndoBytes) return;  // a scroll region takes a dozen bytes
   Guarded([&] {
-    std::memcpy(session.sizeUndo, undo.data(), undo.size());
+    std::copy(undo.begin(), undo.end(), session.sizeUndo);
     session.sizeUndoLength = undo.size();
   });
 }
