@@ -239,4 +239,39 @@ TEST(TerminalModes, EmptyModesLeaveTheOthersInOrder) {
   EXPECT_EQ(output, std::string(kEnter) + "<undo first>" + kUndo);
 }
 
+// The undo of what depends on the terminal's size is replaced at each new
+// size and runs before every other undo, on a normal end and on a signal.
+TEST(TerminalModes, TheLastSizeUndoGoesFirst) {
+  for (bool bySignal : {false, true}) {
+    SCOPED_TRACE(bySignal ? "SIGTERM" : "a normal end");
+    Pty pty;
+    ASSERT_GE(pty.slave, 0);
+    const pid_t child = fork();
+    if (child == 0) {
+      std::string error;
+      if (!EnterTerminalSession(pty.slave, pty.slave, error)) _exit(kChildFailed);
+      SetSizeUndo("<25 rows>");
+      PushTerminalMode(kEnter, kUndo);
+      SetSizeUndo("<40 rows>");
+      SetSizeUndo(std::string_view{});
+      SetSizeUndo("<12 rows>");
+      if (bySignal) raise(SIGTERM);
+      LeaveTerminalSession();
+      _exit(0);
+    }
+    int raw = 0;
+    ASSERT_EQ(waitpid(child, &raw, 0), child);
+    EXPECT_EQ(ShownStatus(raw), bySignal ? 128 + SIGTERM : 0);
+    std::string output;
+    char buffer[256];
+    pollfd terminal{pty.master, POLLIN, 0};
+    while (poll(&terminal, 1, 0) > 0) {
+      const ssize_t n = read(pty.master, buffer, sizeof buffer);
+      if (n <= 0) break;
+      output.append(buffer, static_cast<size_t>(n));
+    }
+    EXPECT_EQ(output, std::string(kEnter) + "<12 rows>" + kUndo);
+  }
+}
+
 }  // namespace
