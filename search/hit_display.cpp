@@ -10,9 +10,15 @@
 
 namespace {
 
-// Lines up to this one are shown from the top of the manuscript.
-constexpr uint16_t kLinesAboveHitRow = 10;
+// The row a hit stands on. A screen of 12 rows or fewer has no row 12 among
+// its text rows; there the hit stands on the last text row, the nearest to
+// row 12, so that the found line is always in view.
 constexpr uint8_t kHitRow = 12;
+
+uint8_t HitRow() {
+  const uint8_t lastTextRow = static_cast<uint8_t>(View().screenRows - 1);
+  return lastTextRow < kHitRow ? lastTextRow : kHitRow;
+}
 
 void RecolourCell(uint8_t column, uint8_t row) {
   CountedString character;
@@ -23,17 +29,18 @@ void RecolourCell(uint8_t column, uint8_t row) {
 }  // namespace
 
 uint8_t PlaceViewOnHit(uint16_t line) {
-  if (line <= kLinesAboveHitRow) {
+  // Lines that fit above the hit row are shown from the top of the manuscript.
+  const uint16_t linesAboveHitRow = static_cast<uint16_t>(HitRow() - 2);
+  if (line <= linesAboveHitRow + 1) {
     SetTopLine(1);
     return static_cast<uint8_t>(line + 1);
   }
-  SetTopLine(static_cast<uint16_t>(line - kLinesAboveHitRow));
-  return kHitRow;
+  SetTopLine(static_cast<uint16_t>(line - linesAboveHitRow));
+  return HitRow();
 }
 
 void MarkFoundText(uint16_t line, uint8_t row, uint8_t position, uint8_t length) {
-  // Only text rows show manuscript lines; a screen too short for the hit row
-  // has nothing to mark.
+  // Only text rows show manuscript lines.
   if (row < 2 || row >= View().screenRows) return;
   const PlainTextColumns columns = ScreenColumnsOfPlainText(line, View().shift);
   for (unsigned p = position; p < unsigned{position} + length && p < columns.size(); ++p) {

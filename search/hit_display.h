@@ -1,5 +1,6 @@
 // Showing a search hit: the view placed so that the hit line stands on row 12
-// (or lower on the first page), and the cells that show the found text
+// (higher on the first page; the last text row on a screen of 12 rows or
+// fewer), and the cells that show the found text
 // re-coloured in FoundAttribute.
 #pragma once
 

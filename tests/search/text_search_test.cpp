@@ -141,12 +141,27 @@ TEST_F(SearchTest, MarkedCellsKeepTheirCharacters) {
   EXPECT_EQ(RowText(12).substr(0, 12), "a split word");
 }
 
-TEST_F(SearchTest, AHitRowBelowAShortScreenIsNotMarked) {
-  Start(LinesWith(100, {{50, "needle"}}), 10);
-  Find("needle", 'G');
-  EXPECT_EQ(View().currentLine, 40);
-  for (uint8_t row = 1; row <= 10; ++row)
-    EXPECT_TRUE(ColumnsIn(row, kFoundAttribute).empty()) << +row;
+// Row 12 is a text row from 13 screen rows on; on shorter screens the hit
+// stands on the last text row, so the found line is always in view.
+TEST_F(SearchTest, OnShortScreensTheHitStandsOnTheLastTextRow) {
+  struct Case {
+    uint8_t screenRows;
+    uint16_t hitLine;
+    uint16_t currentLine;
+    uint8_t hitRow;
+  };
+  const Case cases[] = {
+      {10, 50, 43, 9},  {10, 8, 1, 9},    {10, 9, 2, 9},   {10, 3, 1, 4},
+      {12, 50, 41, 11}, {13, 50, 40, 12}, {13, 11, 1, 12}, {25, 11, 1, 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << +c.screenRows << " rows, line " << c.hitLine);
+    Start(LinesWith(100, {{c.hitLine, "needle"}}), c.screenRows);
+    Find("needle", 'G');
+    EXPECT_EQ(View().currentLine, c.currentLine);
+    EXPECT_EQ(ColumnsIn(c.hitRow, kFoundAttribute), Span(1, 6));
+    EXPECT_EQ(RowText(c.hitRow).substr(0, 6), "needle");
+  }
 }
 
 // ---------------------------------------------------------------- Repeat
