@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "manuscript/manuscript_image.h"
-#include "tests/terminal/pty_harness.h"
+#include "harness/pty_program.h"
 
 namespace fs = std::filesystem;
 

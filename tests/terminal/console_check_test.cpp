@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/cp437.h"
-#include "tests/terminal/pty_harness.h"
+#include "harness/pty_program.h"
 
 namespace {
 

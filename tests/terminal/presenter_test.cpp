@@ -9,7 +9,7 @@
 #include <string>
 
 #include "common/cp437.h"
-#include "tests/terminal/vterm_screen.h"
+#include "harness/vterm_screen.h"
 
 namespace {
 

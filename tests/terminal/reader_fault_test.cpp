@@ -19,7 +19,7 @@
 #include <fstream>
 #include <string>
 
-#include "tests/terminal/pty_harness.h"
+#include "harness/pty_program.h"
 
 namespace {
 

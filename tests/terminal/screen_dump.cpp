@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/terminal/pty_harness.h"
+#include "harness/pty_program.h"
 
 int main(int argc, char** argv) {
   const std::map<std::string, std::string_view> named = {{"Enter", xterm::kEnter},

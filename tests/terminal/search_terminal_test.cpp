@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tests/terminal/pty_harness.h"
+#include "harness/pty_program.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/terminal/pty_harness.h"
+#include "harness/pty_program.h"
 
 namespace {
 

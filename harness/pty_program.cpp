@@ -1,7 +1,7 @@
 // Pseudo-terminal plumbing: posix_openpt, a child that makes the terminal its
 // controlling one, and a parent loop that pumps output into libvterm and
 // sends the emulator's answers back.
-#include "tests/terminal/pty_harness.h"
+#include "harness/pty_program.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,5 +1,5 @@
 // libvterm wrapped for reading a screen back in tests.
-#include "tests/terminal/vterm_screen.h"
+#include "harness/vterm_screen.h"
 
 #include <vterm.h>
 

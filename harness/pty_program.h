@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/terminal/vterm_screen.h"
+#include "harness/vterm_screen.h"
 
 // Keys as xterm sends them (normal cursor-key mode).
 namespace xterm {
