@@ -7,48 +7,33 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
-extern char** environ;
+#include "harness/program_environment.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-int MillisecondsLeft(Clock::time_point deadline) {
-  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+int MillisecondsLeft(SteadyClock::time_point deadline) {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
   return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
-std::string NameOf(const std::string& entry) {
-  return entry.substr(0, entry.find('='));
+SteadyClock::time_point DeadlineIn(int milliseconds) {
+  return SteadyClock::now() + std::chrono::milliseconds(milliseconds);
 }
 
-std::vector<std::string> ChildEnvironment(const PtyOptions& options) {
-  std::vector<std::string> wanted = {"TERM=" + options.term, "LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
-  for (const std::string& entry : options.environment) {
-    std::erase_if(wanted, [&](const std::string& w) { return NameOf(w) == NameOf(entry); });
-    wanted.push_back(entry);
-  }
-  std::vector<std::string> result;
-  for (char** e = environ; *e; ++e) {
-    std::string entry = *e, name = NameOf(entry);
-    if (name == "NO_COLOR" || name == "COLORTERM" || name == "COLUMNS" || name == "LINES") continue;
-    bool replaced = false;
-    for (const std::string& w : wanted) replaced |= NameOf(w) == name;
-    if (!replaced) result.push_back(entry);
-  }
-  result.insert(result.end(), wanted.begin(), wanted.end());
-  return result;
+int StatusOf(int raw) {
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
 }
 
 // The program's own process group, in the foreground of the terminal, with a
@@ -68,10 +53,11 @@ std::vector<std::string> ChildEnvironment(const PtyOptions& options) {
 }
 
 // In the child: a session leader that makes the terminal its controlling one
-// and the standard files, starts the program, tells the test its process id
-// and ends with the program's status. Nothing here returns.
+// and the standard files, starts the program, reports its process id, waits
+// for it, reports its peak memory and ends with its status. Nothing here
+// returns.
 [[noreturn]] void StartSession(const char* slavePath, const char* inputPath,
-                               const PtyOptions& options, int pipeWrite, int pidWrite,
+                               const PtyOptions& options, int pipeWrite, int reportWrite,
                                std::vector<char*>& argv, std::vector<char*>& envp) {
   setsid();
   int slave = open(slavePath, O_RDWR);
@@ -85,22 +71,24 @@ std::vector<std::string> ChildEnvironment(const PtyOptions& options) {
   dup2(pipeWrite >= 0 ? pipeWrite : slave, STDOUT_FILENO);
   dup2(slave, STDERR_FILENO);
   for (int fd = 3; fd < 1024; ++fd)
-    if (fd != pidWrite) close(fd);
+    if (fd != reportWrite) close(fd);
   for (int s = 1; s < NSIG; ++s) signal(s, SIG_DFL);
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
   pid_t program = fork();
   if (program == 0) {
-    close(pidWrite);
+    close(reportWrite);
     StartProgram(argv, envp);
   }
-  [[maybe_unused]] ssize_t written = write(pidWrite, &program, sizeof program);
-  close(pidWrite);
+  [[maybe_unused]] ssize_t written = write(reportWrite, &program, sizeof program);
   int raw = 0;
-  while (waitpid(program, &raw, 0) < 0 && errno == EINTR) {
+  rusage usage{};
+  while (wait4(program, &raw, 0, &usage) < 0 && errno == EINTR) {
   }
-  _exit(WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw));
+  long peakKiB = usage.ru_maxrss;
+  written = write(reportWrite, &peakKiB, sizeof peakKiB);
+  _exit(StatusOf(raw));
 }
 
 // The fields of /proc/<pid>/stat after the command name: the state first.
@@ -140,6 +128,7 @@ PtyProgram::PtyProgram(std::vector<std::string> arguments, PtyOptions options)
   size.ws_col = static_cast<unsigned short>(options.columns);
   ioctl(slave_, TIOCSWINSZ, &size);
   modesAtStart_ = TerminalModes();
+  if (options.timeOutput) timeline_.emplace();
   std::string inputPath;
   if (options.inputOnOwnTerminal) {
     inputMaster_ = posix_openpt(O_RDWR | O_NOCTTY);
@@ -151,24 +140,26 @@ PtyProgram::PtyProgram(std::vector<std::string> arguments, PtyOptions options)
 
   int pipeEnds[2] = {-1, -1};
   if (options.outputToPipe && pipe(pipeEnds) != 0) throw std::runtime_error("no pipe");
-  std::vector<std::string> environment = ChildEnvironment(options);
+  std::vector<std::string> environment =
+      ProgramEnvironment({options.term, options.environment, options.removedEnvironment});
   std::vector<char*> argv, envp;
   for (std::string& a : arguments) argv.push_back(a.data());
   argv.push_back(nullptr);
   for (std::string& e : environment) envp.push_back(e.data());
   envp.push_back(nullptr);
-  int pidPipe[2];
-  if (pipe(pidPipe) != 0) throw std::runtime_error("no pipe");
+  int reportPipe[2];
+  if (pipe(reportPipe) != 0) throw std::runtime_error("no pipe");
+  started_ = SteadyClock::now();
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
-    close(pidPipe[0]);
+    close(reportPipe[0]);
     StartSession(slavePath.c_str(), inputPath.empty() ? nullptr : inputPath.c_str(), options,
-                 pipeEnds[1], pidPipe[1], argv, envp);
+                 pipeEnds[1], reportPipe[1], argv, envp);
   }
-  close(pidPipe[1]);
-  if (read(pidPipe[0], &program_, sizeof program_) != sizeof program_) program_ = -1;
-  close(pidPipe[0]);
+  close(reportPipe[1]);
+  report_ = reportPipe[0];
+  if (read(report_, &program_, sizeof program_) != sizeof program_) program_ = -1;
   if (pipeEnds[1] >= 0) close(pipeEnds[1]);
   pipe_ = pipeEnds[0];
 }
@@ -179,22 +170,26 @@ PtyProgram::~PtyProgram() {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
-  for (int fd : {master_, slave_, pipe_, inputMaster_})
+  for (int fd : {master_, slave_, pipe_, report_, inputMaster_})
     if (fd >= 0) close(fd);
 }
 
-void PtyProgram::Pump(int timeoutMs) {
+bool PtyProgram::Pump(int timeoutMs) {
   pollfd fd{master_, POLLIN, 0};
-  if (poll(&fd, 1, timeoutMs) <= 0) return;
-  char buffer[4096];
+  if (poll(&fd, 1, timeoutMs) <= 0) return false;
+  bool any = false;
+  char buffer[16384];
   for (;;) {
     ssize_t n = read(master_, buffer, sizeof buffer);
     if (n <= 0) break;
+    any = true;
+    if (timeline_) timeline_->NoteRead(SteadyClock::now(), static_cast<size_t>(n));
     output_.append(buffer, static_cast<size_t>(n));
     screen_.Feed({buffer, static_cast<size_t>(n)});
   }
   std::string replies = screen_.TakeReplies();
   if (!replies.empty()) Type(replies);
+  return any;
 }
 
 void PtyProgram::EndInput() {
@@ -218,10 +213,16 @@ void PtyProgram::Type(std::string_view bytes) {
     ssize_t n = write(typedTo, bytes.data(), bytes.size());
     if (n > 0) {
       bytes.remove_prefix(static_cast<size_t>(n));
+    } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+      break;
     } else {
-      Pump(10);  // the program is slow to read; let its output flow meanwhile
+      Pump(5);  // the program is slow to read; let its output flow meanwhile
     }
   }
+}
+
+void PtyProgram::Press(TerminalKey key) {
+  Type(screen_.KeyBytes(key));
 }
 
 void PtyProgram::Resize(int rows, int columns) {
@@ -233,9 +234,8 @@ void PtyProgram::Resize(int rows, int columns) {
   Signal(SIGWINCH);
 }
 
-bool PtyProgram::WaitUntil(const std::function<bool(const VtermScreen&)>& condition,
-                           int timeoutMs) {
-  Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+bool PtyProgram::WaitUntil(const ScreenCondition& condition, int timeoutMs) {
+  SteadyClock::time_point deadline = DeadlineIn(timeoutMs);
   for (;;) {
     Pump(0);
     if (condition(screen_)) return true;
@@ -249,30 +249,64 @@ bool PtyProgram::WaitForText(std::string_view text, int timeoutMs) {
 }
 
 void PtyProgram::WaitQuiet(int quietMs, int timeoutMs) {
-  Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  SteadyClock::time_point deadline = DeadlineIn(timeoutMs);
   size_t seen = output_.size();
-  Clock::time_point lastChange = Clock::now();
+  SteadyClock::time_point lastChange = SteadyClock::now();
   while (MillisecondsLeft(deadline) > 0) {
     Pump(std::min(quietMs, MillisecondsLeft(deadline)));
     if (output_.size() != seen) {
       seen = output_.size();
-      lastChange = Clock::now();
-    } else if (Clock::now() - lastChange >= std::chrono::milliseconds(quietMs)) {
+      lastChange = SteadyClock::now();
+    } else if (SteadyClock::now() - lastChange >= std::chrono::milliseconds(quietMs)) {
       return;
     }
   }
+}
+
+Burst PtyProgram::Settle(SteadyClock::time_point since, const ScreenCondition& ready, int quietMs,
+                         int limitMs) {
+  if (!timeline_) throw std::logic_error("Settle needs PtyOptions::timeOutput");
+  SteadyClock::time_point deadline = DeadlineIn(limitMs);
+  bool settled = ready(screen_);
+  while (!settled && MillisecondsLeft(deadline) > 0) {
+    if (!Pump(std::min(20, MillisecondsLeft(deadline)))) continue;
+    while (Pump(1)) {
+    }
+    settled = ready(screen_);
+  }
+  SteadyClock::time_point lastRead = timeline_->LastRead().value_or(since);
+  while (MillisecondsLeft(deadline) > 0 &&
+         MillisecondsBetween(lastRead, SteadyClock::now()) < quietMs) {
+    if (Pump(quietMs)) lastRead = *timeline_->LastRead();
+  }
+  Burst burst = timeline_->Since(since);
+  burst.settled = settled;
+  return burst;
+}
+
+void PtyProgram::PumpFor(int milliseconds) {
+  SteadyClock::time_point deadline = DeadlineIn(milliseconds);
+  while (MillisecondsLeft(deadline) > 0) Pump(MillisecondsLeft(deadline));
 }
 
 bool PtyProgram::Running() {
   if (pid_ < 0 || status_ >= 0) return false;
   int raw = 0;
   if (waitpid(pid_, &raw, WNOHANG) != pid_) return true;
-  status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+  NoteEnd(raw);
   return false;
 }
 
+// The session leader has ended: its status is the program's, and the peak
+// memory it reported is in the pipe (which no one writes to any more).
+void PtyProgram::NoteEnd(int raw) {
+  status_ = StatusOf(raw);
+  long peakKiB = -1;
+  if (read(report_, &peakKiB, sizeof peakKiB) == sizeof peakKiB) peakKiB_ = peakKiB;
+}
+
 int PtyProgram::WaitForExit(int timeoutMs) {
-  Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  SteadyClock::time_point deadline = DeadlineIn(timeoutMs);
   while (Running()) {
     if (MillisecondsLeft(deadline) == 0) return -1;
     Pump(20);
@@ -286,7 +320,7 @@ void PtyProgram::Signal(int signal) {
 }
 
 bool PtyProgram::WaitForStop(int timeoutMs) {
-  Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  SteadyClock::time_point deadline = DeadlineIn(timeoutMs);
   for (;;) {
     Pump(0);
     std::vector<std::string> fields = ProcessFields(program_);
@@ -379,9 +413,4 @@ int LastCursorStyle(std::string_view bytes) {
       style = std::atoi(s.parameters.c_str());
   });
   return style;
-}
-
-std::string BuiltProgram(std::string_view relativePath) {
-  const char* root = std::getenv("READER_BINARY_DIR");
-  return std::string(root ? root : ".") + "/" + std::string(relativePath);
 }

@@ -1,8 +1,10 @@
 // A program run on a pseudo-terminal of a given size, its output fed to an
-// emulated terminal (libvterm) that tests read back cell by cell. Keys are
-// typed as xterm sends them. Waiting is for a text or a condition on the
-// screen, or for the output to go quiet, always with a generous time limit
-// that only guards against a hang: no test depends on how fast things are.
+// emulated terminal (libvterm) that is read back cell by cell. Keys are typed
+// as bytes (xterm's, see terminal_keys.h) or pressed as the emulated terminal
+// sends them in the modes the program set. Waiting is for a text or a
+// condition on the screen, or for the output to go quiet, always with a time
+// limit that only guards against a hang: no test depends on how fast things
+// are.
 //
 //   PtyProgram reader({ReaderPath()}, {.rows = 25});
 //   ASSERT_TRUE(reader.WaitForText("Contents"));
@@ -13,29 +15,25 @@
 //   reader.Type("q");
 //   EXPECT_EQ(reader.WaitForExit(), 0);
 //   EXPECT_EQ(reader.TerminalModes(), reader.TerminalModesAtStart());
+//
+// A measurement (PtyOptions::timeOutput) times the answer to a key instead:
+//
+//   reader.Press(TerminalKey::kPageDown);
+//   Burst answer = reader.Settle(SteadyClock::now(), changed, 100, 15000);
 #pragma once
 
 #include <sys/types.h>
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "harness/output_timeline.h"
+#include "harness/terminal_keys.h"
 #include "harness/vterm_screen.h"
-
-// Keys as xterm sends them (normal cursor-key mode).
-namespace xterm {
-inline constexpr std::string_view kUp = "\x1b[A", kDown = "\x1b[B", kRight = "\x1b[C",
-                                  kLeft = "\x1b[D", kHome = "\x1b[H", kEnd = "\x1b[F",
-                                  kPageUp = "\x1b[5~", kPageDown = "\x1b[6~", kInsert = "\x1b[2~",
-                                  kDelete = "\x1b[3~", kCtrlPageUp = "\x1b[5;5~",
-                                  kCtrlPageDown = "\x1b[6;5~", kShiftTab = "\x1b[Z",
-                                  kShiftF3 = "\x1b[1;2R", kF1 = "\x1bOP", kF10 = "\x1b[21~",
-                                  kEsc = "\x1b", kEnter = "\r", kBackspace = "\x7f",
-                                  kCtrlC = "\x03", kCtrlZ = "\x1a";
-}  // namespace xterm
 
 inline constexpr int kGenerousTimeoutMs = 20000;
 
@@ -47,13 +45,20 @@ struct PtyOptions {
   // NO_COLOR, COLORTERM, COLUMNS and LINES are removed from the inherited
   // environment.
   std::vector<std::string> environment = {};
+  // Further names removed from the inherited environment ("LESS*": every
+  // name that begins so).
+  std::vector<std::string> removedEnvironment = {};
   bool inputFromNull = false;  // standard input is /dev/null, not the terminal
   bool outputToPipe = false;   // standard output is a pipe, read by PipedOutput
   // Standard input is a terminal of its own, which EndInput takes away.
   bool inputOnOwnTerminal = false;
   // What the terminal shows before the program starts (the user's screen).
   std::string shownBefore = {};
+  // For measuring: the time of every read of the output is kept, for Settle.
+  bool timeOutput = false;
 };
+
+using ScreenCondition = std::function<bool(const VtermScreen&)>;
 
 class PtyProgram {
  public:
@@ -63,6 +68,8 @@ class PtyProgram {
   PtyProgram& operator=(const PtyProgram&) = delete;
 
   void Type(std::string_view bytes);
+  // Types the key as the emulated terminal sends it in its current modes.
+  void Press(TerminalKey key);
   // Closes the input terminal of inputOnOwnTerminal: the program's standard
   // input reaches its end.
   void EndInput();
@@ -73,8 +80,7 @@ class PtyProgram {
   // and so does this, and the emulated screen takes the size too.
   void Resize(int rows, int columns);
   bool WaitForText(std::string_view text, int timeoutMs = kGenerousTimeoutMs);
-  bool WaitUntil(const std::function<bool(const VtermScreen&)>& condition,
-                 int timeoutMs = kGenerousTimeoutMs);
+  bool WaitUntil(const ScreenCondition& condition, int timeoutMs = kGenerousTimeoutMs);
   // Returns once nothing has come out for `quietMs`.
   void WaitQuiet(int quietMs = 150, int timeoutMs = kGenerousTimeoutMs);
   // The exit status, 128 + the signal for a program a signal ended, -1 when
@@ -87,6 +93,20 @@ class PtyProgram {
   bool WaitForStop(int timeoutMs = kGenerousTimeoutMs);
   // Processor time the program has used so far, in clock ticks.
   long ProcessorTicks() const;
+  // The largest resident set the kernel counted for the program, in KiB,
+  // once it has ended; -1 before.
+  long PeakMemoryKiB() const { return peakKiB_; }
+
+  // Measuring, with PtyOptions::timeOutput. Settle takes in output until
+  // `ready` holds and then until nothing more has come for `quietMs`, and
+  // counts what came from `since` on. The screen is looked at only in a
+  // pause of the output, so that reading it never delays taking in (and
+  // timing) what comes next.
+  SteadyClock::time_point started() const { return started_; }
+  Burst Settle(SteadyClock::time_point since, const ScreenCondition& ready, int quietMs,
+               int limitMs);
+  // Takes in output for `milliseconds`, without looking at it.
+  void PumpFor(int milliseconds);
 
   const VtermScreen& screen() const { return screen_; }
   // Everything the program has written to the terminal so far.
@@ -98,18 +118,24 @@ class PtyProgram {
   const std::string& TerminalModesAtStart() const { return modesAtStart_; }
 
  private:
-  void Pump(int timeoutMs);
+  // Takes in whatever comes within `timeoutMs`; true when something came.
+  bool Pump(int timeoutMs);
+  void NoteEnd(int raw);
 
   VtermScreen screen_;
   int master_ = -1;
   int slave_ = -1;  // kept open so that the terminal's settings outlive the program
   int pipe_ = -1;
   int inputMaster_ = -1;
+  int report_ = -1;     // from the session leader: the program's id, at its end its peak memory
   pid_t pid_ = -1;      // the session leader, whose status is the program's
   pid_t program_ = -1;  // the program itself
   int status_ = -1;
+  long peakKiB_ = -1;
   std::string output_;
   std::string modesAtStart_;
+  SteadyClock::time_point started_;
+  std::optional<OutputTimeline> timeline_;
 };
 
 // The DEC private modes (CSI ? n h / l) that `bytes` set or reset, each with
@@ -119,6 +145,3 @@ std::map<int, bool> LastPrivateModes(std::string_view bytes);
 // The style number of the last cursor style sequence (DECSCUSR, CSI n SP q)
 // in `bytes`, or -1 when there is none.
 int LastCursorStyle(std::string_view bytes);
-
-// The path of a program built next to the tests, from READER_BINARY_DIR.
-std::string BuiltProgram(std::string_view relativePath);

@@ -1,4 +1,4 @@
-// libvterm wrapped for reading a screen back in tests.
+// libvterm wrapped for reading a screen back and for typing on it.
 #include "harness/vterm_screen.h"
 
 #include <vterm.h>
@@ -35,6 +35,32 @@ void Reply(const char* bytes, size_t length, void* self) {
 const VTermScreenCallbacks kCallbacks = {nullptr, nullptr, nullptr, SetProperty,
                                          nullptr, nullptr, nullptr, nullptr};
 
+VTermKey VtermKeyOf(TerminalKey key) {
+  switch (key) {
+    case TerminalKey::kUp:
+      return VTERM_KEY_UP;
+    case TerminalKey::kDown:
+      return VTERM_KEY_DOWN;
+    case TerminalKey::kLeft:
+      return VTERM_KEY_LEFT;
+    case TerminalKey::kRight:
+      return VTERM_KEY_RIGHT;
+    case TerminalKey::kHome:
+      return VTERM_KEY_HOME;
+    case TerminalKey::kEnd:
+      return VTERM_KEY_END;
+    case TerminalKey::kPageUp:
+      return VTERM_KEY_PAGEUP;
+    case TerminalKey::kPageDown:
+      return VTERM_KEY_PAGEDOWN;
+    case TerminalKey::kEnter:
+      return VTERM_KEY_ENTER;
+    case TerminalKey::kEscape:
+      return VTERM_KEY_ESCAPE;
+  }
+  return VTERM_KEY_NONE;
+}
+
 }  // namespace
 
 VtermScreen::VtermScreen(int rows, int columns) : rows_(rows), columns_(columns) {
@@ -67,6 +93,14 @@ std::string VtermScreen::TakeReplies() {
   return std::exchange(replies_, {});
 }
 
+// The key's bytes arrive through the output callback, kept apart from any
+// answers still owed.
+std::string VtermScreen::KeyBytes(TerminalKey key) {
+  std::string owed = std::exchange(replies_, {});
+  vterm_keyboard_key(vt_, VtermKeyOf(key), VTERM_MOD_NONE);
+  return std::exchange(replies_, std::move(owed));
+}
+
 void VtermScreen::NoteProperty(int property, int value) {
   if (property == VTERM_PROP_CURSORVISIBLE) cursorVisible_ = value;
   if (property == VTERM_PROP_CURSORSHAPE) cursorShape_ = value;
@@ -95,19 +129,35 @@ ScreenCell VtermScreen::Cell(int row, int column) const {
   out.underline = cell.attrs.underline != 0;
   out.blink = cell.attrs.blink;
   out.reverse = cell.attrs.reverse;
+  out.italic = cell.attrs.italic;
   return out;
 }
 
 std::string VtermScreen::RowText(int row) const {
   std::string text;
-  for (int column = 1; column <= columns_; ++column) text += ToUtf8(Cell(row, column).character);
+  for (int column = 1; column <= columns_; ++column)
+    text += EncodeUtf8(Cell(row, column).character);
   return text;
+}
+
+bool VtermScreen::RowBlank(int row) const {
+  for (int column = 1; column <= columns_; ++column)
+    if (Cell(row, column).character != U' ') return false;
+  return true;
 }
 
 bool VtermScreen::Contains(std::string_view text) const {
   for (int row = 1; row <= rows_; ++row)
     if (RowText(row).find(text) != std::string::npos) return true;
   return false;
+}
+
+ScreenSnapshot VtermScreen::Snapshot() const {
+  ScreenSnapshot snapshot{rows_, columns_, {}};
+  snapshot.cells.reserve(static_cast<size_t>(rows_ * columns_));
+  for (int row = 1; row <= rows_; ++row)
+    for (int column = 1; column <= columns_; ++column) snapshot.cells.push_back(Cell(row, column));
+  return snapshot;
 }
 
 int VtermScreen::cursorRow() const {
@@ -120,8 +170,4 @@ int VtermScreen::cursorColumn() const {
   VTermPos pos;
   vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
   return pos.col + 1;
-}
-
-std::string ToUtf8(char32_t c) {
-  return EncodeUtf8(c);
 }

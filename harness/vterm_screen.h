@@ -1,28 +1,18 @@
-// An emulated terminal screen for tests: bytes a program sends are fed to
-// libvterm, and the screen is read back cell by cell (character as Unicode,
-// colours as terminal colour numbers, bold, underline, blink, reverse) along
-// with the cursor and whether the alternate screen is showing.
+// An emulated terminal screen: bytes a program sends are fed to libvterm, and
+// the screen is read back cell by cell (see screen_cells.h) along with the
+// cursor and whether the alternate screen is showing. What the terminal
+// sends back, key presses and answers to the program's queries alike, is
+// collected until the caller takes it.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "harness/screen_cells.h"
+#include "harness/terminal_keys.h"
+
 struct VTerm;
 struct VTermScreen;
-
-// A colour that the program never set: the terminal's own.
-inline constexpr int kTerminalDefaultColour = -1;
-// A colour given as red, green and blue: its value is in the cell's rgb fields.
-inline constexpr int kDirectColour = 1000;
-
-struct ScreenCell {
-  char32_t character = U' ';
-  int foreground = kTerminalDefaultColour;  // 0..255, or the default
-  int background = kTerminalDefaultColour;
-  int foregroundRgb = -1;  // 0xRRGGBB for a direct colour, else -1
-  int backgroundRgb = -1;
-  bool bold = false, underline = false, blink = false, reverse = false;
-};
 
 class VtermScreen {
  public:
@@ -36,10 +26,15 @@ class VtermScreen {
   void Resize(int rows, int columns);
   // Answers the emulator owes the program (device attributes, reports).
   std::string TakeReplies();
+  // The bytes of a key press as this terminal sends it in the modes the
+  // program set (application cursor keys, ...).
+  std::string KeyBytes(TerminalKey key);
 
   ScreenCell Cell(int row, int column) const;  // 1-based
   std::string RowText(int row) const;          // the row as UTF-8, blanks kept
+  bool RowBlank(int row) const;                // nothing but blanks, whatever their colours
   bool Contains(std::string_view text) const;  // anywhere on the screen
+  ScreenSnapshot Snapshot() const;
 
   int rows() const { return rows_; }
   int columns() const { return columns_; }
@@ -70,6 +65,3 @@ class VtermScreen {
   bool alternateScreen_ = false;
   int mouseMode_ = 0;
 };
-
-// UTF-8 bytes of one character.
-std::string ToUtf8(char32_t c);

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/utf8.h"
+
 namespace {
 
 struct Cursor {
@@ -17,13 +19,32 @@ struct Cursor {
 
 struct RowPainter {
   const ScreenSnapshot& after;
-  TerminalCell pen;
+  ScreenCell pen;
   Cursor cursor;
   size_t bytes = 0;
 };
 
-std::string ColourParameter(int colour, bool foreground) {
+// The attributes and their SGR codes, in the order a sequence gives them.
+constexpr std::pair<bool ScreenCell::*, const char*> kAttributeCodes[] = {
+    {&ScreenCell::bold, "1"},
+    {&ScreenCell::italic, "3"},
+    {&ScreenCell::underline, "4"},
+    {&ScreenCell::blink, "5"},
+    {&ScreenCell::reverse, "7"}};
+
+// The cell's attributes as bits, one for each entry of the table.
+unsigned Attributes(const ScreenCell& cell) {
+  unsigned bits = 0;
+  for (size_t i = 0; i < std::size(kAttributeCodes); ++i)
+    if (cell.*kAttributeCodes[i].first) bits |= 1u << i;
+  return bits;
+}
+
+std::string ColourParameter(int colour, int rgb, bool foreground) {
   if (colour < 0) return foreground ? "39" : "49";
+  if (colour == kDirectColour)
+    return std::string(foreground ? "38;2;" : "48;2;") + std::to_string(rgb >> 16 & 0xff) + ";" +
+           std::to_string(rgb >> 8 & 0xff) + ";" + std::to_string(rgb & 0xff);
   if (colour < 8) return std::to_string((foreground ? 30 : 40) + colour);
   if (colour < 16) return std::to_string((foreground ? 90 : 100) + colour - 8);
   return std::string(foreground ? "38;5;" : "48;5;") + std::to_string(colour);
@@ -56,11 +77,11 @@ std::string ScrollBytes(const RegionScroll& scroll, int rows) {
 }
 
 // Bytes to draw cells first..last of `row` with the pen as it stands.
-size_t DrawnBytes(const ScreenSnapshot& after, int row, int first, int last, TerminalCell pen) {
+size_t DrawnBytes(const ScreenSnapshot& after, int row, int first, int last, ScreenCell pen) {
   size_t bytes = 0;
   for (int column = first; column <= last; ++column) {
-    const TerminalCell& cell = after.At(row, column);
-    bytes += PenChange(pen, cell).size() + Utf8Of(cell.character).size();
+    const ScreenCell& cell = after.At(row, column);
+    bytes += PenChange(pen, cell).size() + EncodeUtf8(cell.character).size();
     pen = cell;
   }
   return bytes;
@@ -74,7 +95,7 @@ void Draw(RowPainter& p, int row, int first, int last) {
 
 // The first column of the blanks in one pen that end the row.
 int TrailingBlanksStart(const ScreenSnapshot& after, int row) {
-  const TerminalCell& last = after.At(row, after.columns);
+  const ScreenCell& last = after.At(row, after.columns);
   if (last.character != U' ') return after.columns + 1;
   int start = after.columns;
   while (start > 1 && after.At(row, start - 1) == last) --start;
@@ -89,8 +110,8 @@ void PaintRun(RowPainter& p, int row, int first, int last) {
   p.cursor = {row, first, true};
   int blanks = std::max(first, TrailingBlanksStart(p.after, row));
   if (blanks <= last) {
-    const TerminalCell& blank = p.after.At(row, p.after.columns);
-    TerminalCell penAtBlanks = blanks > first ? p.after.At(row, blanks - 1) : p.pen;
+    const ScreenCell& blank = p.after.At(row, p.after.columns);
+    ScreenCell penAtBlanks = blanks > first ? p.after.At(row, blanks - 1) : p.pen;
     size_t erased = DrawnBytes(p.after, row, first, blanks - 1, p.pen) +
                     PenChange(penAtBlanks, blank).size() + 3;  // CSI K
     if (erased < DrawnBytes(p.after, row, first, last, p.pen)) {
@@ -114,7 +135,7 @@ void PaintRow(RowPainter& p, const ScreenSnapshot& now, int row) {
     int first = changed[i], last = first;
     for (; i + 1 < changed.size(); ++i) {
       int next = changed[i + 1];
-      TerminalCell penAtGap = p.after.At(row, last);
+      ScreenCell penAtGap = p.after.At(row, last);
       Cursor atGap{row, last + 1, true};
       if (DrawnBytes(p.after, row, last + 1, next - 1, penAtGap) >
           ShortestMove(atGap, row, next).size())
@@ -128,25 +149,22 @@ void PaintRow(RowPainter& p, const ScreenSnapshot& now, int row) {
 
 }  // namespace
 
-std::string PenChange(const TerminalCell& from, const TerminalCell& to) {
-  if (from.foreground == to.foreground && from.background == to.background &&
-      from.flags == to.flags)
-    return {};
+std::string PenChange(const ScreenCell& from, const ScreenCell& to) {
+  ScreenCell fromPen = from, toPen = to;
+  fromPen.character = toPen.character = U' ';
+  if (fromPen == toPen) return {};
   std::vector<std::string> parameters;
-  TerminalCell base = from;
-  if (from.flags & ~to.flags) {
+  ScreenCell base = from;
+  if (Attributes(from) & ~Attributes(to)) {
     parameters.push_back("0");
-    base = TerminalCell{};
+    base = ScreenCell{};
   }
-  constexpr std::pair<uint8_t, const char*> kFlags[] = {{kCellBold, "1"},
-                                                        {kCellItalic, "3"},
-                                                        {kCellUnderline, "4"},
-                                                        {kCellBlink, "5"},
-                                                        {kCellReverse, "7"}};
-  for (auto [flag, code] : kFlags)
-    if ((to.flags & flag) && !(base.flags & flag)) parameters.push_back(code);
-  if (to.foreground != base.foreground) parameters.push_back(ColourParameter(to.foreground, true));
-  if (to.background != base.background) parameters.push_back(ColourParameter(to.background, false));
+  for (const auto& [attribute, code] : kAttributeCodes)
+    if (to.*attribute && !(base.*attribute)) parameters.push_back(code);
+  if (to.foreground != base.foreground || to.foregroundRgb != base.foregroundRgb)
+    parameters.push_back(ColourParameter(to.foreground, to.foregroundRgb, true));
+  if (to.background != base.background || to.backgroundRgb != base.backgroundRgb)
+    parameters.push_back(ColourParameter(to.background, to.backgroundRgb, false));
   std::string sequence = "\x1b[";
   for (size_t i = 0; i < parameters.size(); ++i) sequence += (i ? ";" : "") + parameters[i];
   return sequence + "m";
@@ -158,8 +176,8 @@ ScreenSnapshot Scrolled(const ScreenSnapshot& screen, const RegionScroll& scroll
   for (int row = scroll.top; row <= scroll.bottom; ++row) {
     int from = row + scroll.lines;
     for (int column = 1; column <= screen.columns; ++column) {
-      TerminalCell& cell = out.cells[static_cast<size_t>((row - 1) * screen.columns + column - 1)];
-      cell = from <= scroll.bottom ? screen.At(from, column) : TerminalCell{};
+      ScreenCell& cell = out.cells[static_cast<size_t>((row - 1) * screen.columns + column - 1)];
+      cell = from <= scroll.bottom ? screen.At(from, column) : ScreenCell{};
     }
   }
   return out;
@@ -169,7 +187,7 @@ size_t LeastBytes(const ScreenSnapshot& before, const ScreenSnapshot& after,
                   const RegionScroll& scroll) {
   ScreenSnapshot now = Scrolled(before, scroll);
   // The pen is unknown at the start: the first run pays for setting it whole.
-  RowPainter painter{after, TerminalCell{U' ', -2, -2, 0}, Cursor{}, 0};
+  RowPainter painter{after, ScreenCell{.foreground = -2, .background = -2}, Cursor{}, 0};
   painter.bytes = ScrollBytes(scroll, before.rows).size();
   for (int row = 1; row <= after.rows; ++row) PaintRow(painter, now, row);
   return painter.bytes;

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <string>
 
-#include "bench/compare/emulated_terminal.h"
+#include "harness/screen_cells.h"
 
 struct RegionScroll {
   int top = 0;  // 1-based rows; top == 0: no scroll
@@ -19,7 +19,7 @@ struct RegionScroll {
 
 // The escape sequence that sets the colours and attributes of `to` after
 // `from` (empty when they are the same), in the shortest xterm form.
-std::string PenChange(const TerminalCell& from, const TerminalCell& to);
+std::string PenChange(const ScreenCell& from, const ScreenCell& to);
 
 // The screen after the scroll: rows of the region move up, the rows that
 // come in are blank in the terminal's own colours.

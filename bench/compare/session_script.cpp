@@ -6,37 +6,25 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
-#include <functional>
 #include <stdexcept>
 
 #include "bench/compare/least_bytes.h"
-#include "bench/compare/pty_process.h"
-
-extern char** environ;
+#include "harness/pty_program.h"
 
 namespace {
 
-using Ready = std::function<bool(const ScreenSnapshot&)>;
-
 constexpr int kRows = 25, kColumns = 80;
 
-bool Dropped(const std::string& entry) {
-  std::string name = entry.substr(0, entry.find('='));
-  return name == "TERM" || name == "HOME" || name == "LANG" || name.rfind("LC_", 0) == 0 ||
-         name.rfind("LESS", 0) == 0 || name == "NO_COLOR" || name == "COLORTERM" ||
-         name == "COLUMNS" || name == "LINES" || name == "EDITOR" || name == "VISUAL";
-}
-
-std::vector<std::string> Environment(const ScriptSettings& settings) {
-  std::vector<std::string> environment;
-  for (char** e = environ; *e; ++e)
-    if (!Dropped(*e)) environment.push_back(*e);
-  for (const char* entry :
-       {"TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=C.UTF-8", "LESSHISTFILE=-"})
-    environment.push_back(entry);
-  environment.push_back("HOME=" + settings.home);
-  return environment;
+// Both programs get an empty HOME, no less settings and no history file,
+// and no editor of the user's; the harness sets TERM and a UTF-8 locale.
+PtyOptions Terminal(const ScriptSettings& settings) {
+  PtyOptions options;
+  options.rows = kRows;
+  options.columns = kColumns;
+  options.environment = {"LESSHISTFILE=-", "HOME=" + settings.home};
+  options.removedEnvironment = {"LC_*", "LESS*", "EDITOR", "VISUAL"};
+  options.timeOutput = true;
+  return options;
 }
 
 std::vector<std::string> Arguments(Viewer viewer, const ComparedText& text) {
@@ -49,27 +37,27 @@ std::vector<std::string> Arguments(Viewer viewer, const ComparedText& text) {
   return {text.lessPath, "-I", text.textPath};
 }
 
-Ready Changed(const ScreenSnapshot& before) {
-  return [before](const ScreenSnapshot& s) { return s.cells != before.cells; };
+ScreenCondition Changed(const ScreenSnapshot& before) {
+  return [before](const VtermScreen& s) { return s.Snapshot() != before; };
 }
 
-Ready Showing(const std::string& text) {
-  return [text](const ScreenSnapshot& s) { return s.Contains(text); };
+ScreenCondition Showing(const std::string& text) {
+  return [text](const VtermScreen& s) { return s.Contains(text); };
 }
 
 // The text on a row that holds text of the file: not on the bottom row, where
 // both programs echo what was typed, nor on the reader's top bar.
-Ready ShowingInText(Viewer viewer, const std::string& text) {
+ScreenCondition ShowingInText(Viewer viewer, const std::string& text) {
   int first = viewer == Viewer::kReader ? 2 : 1;
-  return [text, first](const ScreenSnapshot& s) {
-    for (int row = first; row < s.rows; ++row)
+  return [text, first](const VtermScreen& s) {
+    for (int row = first; row < s.rows(); ++row)
       if (s.RowText(row).find(text) != std::string::npos) return true;
     return false;
   };
 }
 
-bool BottomRowStarts(const ScreenSnapshot& s, std::string_view text) {
-  return s.RowText(s.rows).rfind(text, 0) == 0;
+bool BottomRowStarts(const VtermScreen& s, std::string_view text) {
+  return s.RowText(s.rows()).rfind(text, 0) == 0;
 }
 
 class Script {
@@ -78,20 +66,21 @@ class Script {
       : viewer_(viewer),
         text_(text),
         settings_(settings),
-        process_({Arguments(viewer, text), Environment(settings), kRows, kColumns}) {}
+        process_(Arguments(viewer, text), Terminal(settings)) {}
 
   RunFigures Run() {
     RunFigures figures;
-    figures.start = Wait("start-up", process_.started(), [](const ScreenSnapshot& s) {
-      return !s.RowBlank(1) && !s.RowBlank(s.rows);
+    figures.start = Wait("start-up", process_.started(), [](const VtermScreen& s) {
+      return !s.RowBlank(1) && !s.RowBlank(s.rows());
     });
     if (settings_.startOnly) {
-      process_.Type(process_.terminal().TextBytes("q"));
-      figures.peakKiB = static_cast<double>(process_.WaitForExit(settings_.limitMs).peakKiB);
+      process_.Type("q");
+      process_.WaitForExit(settings_.limitMs);
+      figures.peakKiB = static_cast<double>(process_.PeakMemoryKiB());
       return figures;
     }
     if (viewer_ == Viewer::kReader && text_.readerOpensOnMenu)
-      Key("leaving the menu", TypedKey::kEscape);
+      Key("leaving the menu", TerminalKey::kEscape);
     if (settings_.onlyMissedSearches >= 0) {
       for (int search = 0; search < settings_.onlyMissedSearches; ++search) {
         if (search > 0) LeaveTheMissMessage();
@@ -102,41 +91,41 @@ class Script {
     }
     figures.idleCpuPercent = IdleProcessorPercent();
     ScreenSnapshot before = Screen();
-    figures.down = Key("Down", TypedKey::kDown);
+    figures.down = Key("Down", TerminalKey::kDown);
     figures.leastDown =
         static_cast<double>(LeastBytes(before, Screen(), RegionScroll{2, kRows - 1, 1}));
     before = Screen();
-    figures.pageDown = Key("PgDn", TypedKey::kPageDown);
+    figures.pageDown = Key("PgDn", TerminalKey::kPageDown);
     figures.leastPageDown = static_cast<double>(LeastBytes(before, Screen()));
-    figures.end = Key("End", TypedKey::kEnd);
-    figures.home = Key("Home", TypedKey::kHome);
-    figures.right = Key("Right", TypedKey::kRight);
-    Key("Left", TypedKey::kLeft);
+    figures.end = Key("End", TerminalKey::kEnd);
+    figures.home = Key("Home", TerminalKey::kHome);
+    figures.right = Key("Right", TerminalKey::kRight);
+    Key("Left", TerminalKey::kLeft);
     figures.searchHit = Search(text_.hitWord, ShowingInText(viewer_, text_.hitWord));
-    Key("Home", TypedKey::kHome);
+    Key("Home", TerminalKey::kHome);
     figures.searchMiss = SearchForTheMissingWord();
     figures.peakKiB = Quit();
     return figures;
   }
 
  private:
-  ScreenSnapshot Screen() { return process_.terminal().Snapshot(); }
+  ScreenSnapshot Screen() { return process_.screen().Snapshot(); }
 
-  Measurement Wait(const char* step, SteadyClock::time_point since, const Ready& ready) {
+  Measurement Wait(const char* step, SteadyClock::time_point since, const ScreenCondition& ready) {
     Burst burst = process_.Settle(since, ready, settings_.quietMs, settings_.limitMs);
     if (!burst.settled) throw std::runtime_error(std::string("no result shown for ") + step);
     return {burst.milliseconds, static_cast<double>(burst.bytes)};
   }
 
-  Measurement Key(const char* step, TypedKey key) {
+  Measurement Key(const char* step, TerminalKey key) {
     ScreenSnapshot before = Screen();
-    auto sent = process_.Type(process_.terminal().KeyBytes(key));
-    return Wait(step, sent, Changed(before));
+    process_.Press(key);
+    return Wait(step, SteadyClock::now(), Changed(before));
   }
 
   double IdleProcessorPercent() {
     long before = process_.ProcessorTicks();
-    process_.Pump(settings_.idleMs);
+    process_.PumpFor(settings_.idleMs);
     long after = process_.ProcessorTicks();
     double seconds = settings_.idleMs / 1000.0;
     return (after - before) * 100.0 / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
@@ -144,22 +133,23 @@ class Script {
 
   // The search is timed from the key that starts the scan: the reader's
   // answer to its scope question, less's Enter after the pattern.
-  Measurement Search(const std::string& word, Ready found) {
-    EmulatedTerminal& terminal = process_.terminal();
+  Measurement Search(const std::string& word, const ScreenCondition& found) {
     if (viewer_ == Viewer::kReader) {
-      process_.Type(terminal.TextBytes("f"));
+      process_.Type("f");
       Wait("the text prompt", SteadyClock::now(), Showing("Text to find"));
-      process_.Type(terminal.TextBytes(word) + terminal.KeyBytes(TypedKey::kEnter));
+      process_.Type(word);
+      process_.Press(TerminalKey::kEnter);
       Wait("the scope question", SteadyClock::now(), Showing("lobal or"));
     } else {
-      process_.Type(terminal.TextBytes("/"));
+      process_.Type("/");
       Wait("the search prompt", SteadyClock::now(),
-           [](const ScreenSnapshot& s) { return BottomRowStarts(s, "/"); });
-      process_.Type(terminal.TextBytes(word));
+           [](const VtermScreen& s) { return BottomRowStarts(s, "/"); });
+      process_.Type(word);
       Wait("the typed pattern", SteadyClock::now(), Showing("/" + word));
     }
-    auto sent = process_.Type(terminal.KeyBytes(TypedKey::kEnter));
-    return Wait("the search", sent, [this, found](const ScreenSnapshot& s) {
+    process_.Press(TerminalKey::kEnter);
+    SteadyClock::time_point sent = SteadyClock::now();
+    return Wait("the search", sent, [this, found](const VtermScreen& s) {
       return found(s) && !s.Contains("Searching") && !s.Contains("lobal or") &&
              !(viewer_ == Viewer::kLess && BottomRowStarts(s, "/"));
     });
@@ -175,33 +165,32 @@ class Script {
   void LeaveTheMissMessage() {
     if (viewer_ == Viewer::kReader) {
       Wait("the status line after the message", SteadyClock::now(),
-           [](const ScreenSnapshot& s) { return !s.Contains("unsuccessful"); });
+           [](const VtermScreen& s) { return !s.Contains("unsuccessful"); });
     } else {
-      process_.Type(process_.terminal().KeyBytes(TypedKey::kEnter));
+      process_.Press(TerminalKey::kEnter);
       Wait("the prompt after the message", SteadyClock::now(),
-           [](const ScreenSnapshot& s) { return !s.Contains("Pattern not found"); });
+           [](const VtermScreen& s) { return !s.Contains("Pattern not found"); });
     }
   }
 
   // Leaves the program the plain way, after the search that found nothing,
   // and returns its peak memory in KiB.
   double Quit() {
-    EmulatedTerminal& terminal = process_.terminal();
     if (viewer_ == Viewer::kReader) {
       LeaveTheMissMessage();
     } else {
-      process_.Type(terminal.KeyBytes(TypedKey::kEnter));
+      process_.Press(TerminalKey::kEnter);
     }
-    process_.Type(terminal.TextBytes("q"));
-    ProgramEnd end = process_.WaitForExit(settings_.limitMs);
-    if (end.status != 0) throw std::runtime_error("the program did not end cleanly on q");
-    return static_cast<double>(end.peakKiB);
+    process_.Type("q");
+    if (process_.WaitForExit(settings_.limitMs) != 0)
+      throw std::runtime_error("the program did not end cleanly on q");
+    return static_cast<double>(process_.PeakMemoryKiB());
   }
 
   Viewer viewer_;
   const ComparedText& text_;
   const ScriptSettings& settings_;
-  PtyProcess process_;
+  PtyProgram process_;
 };
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/built_program.h"
 #include "manuscript/image_validation.h"
 #include "tests/reliability/reliability_fixture.h"
 

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "binder/reader_slot.h"
+#include "harness/built_program.h"
 
 ScratchFolder::ScratchFolder() {
   char name[] = "/tmp/rel_XXXXXX";

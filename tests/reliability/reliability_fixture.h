@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "manuscript/manuscript_image.h"
 #include "harness/pty_program.h"
+#include "manuscript/manuscript_image.h"
 
 namespace fs = std::filesystem;
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/built_program.h"
 #include "harness/pty_program.h"
 
 namespace {

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <string>
 
+#include "harness/built_program.h"
 #include "harness/pty_program.h"
 
 namespace {

@@ -15,7 +15,9 @@
 #include <regex>
 #include <string>
 
-#include "tests/terminal/pty_harness.h"
+#include "common/utf8.h"
+#include "harness/built_program.h"
+#include "harness/pty_program.h"
 
 namespace {
 
@@ -84,7 +86,7 @@ std::string ScreenRow(const VtermScreen& s, int row) {
   std::string text;
   const int offset = OffsetFor(s.columns());
   for (int column = offset + 1; column <= offset + 80; ++column) {
-    text += ToUtf8(s.Cell(row, column).character);
+    text += EncodeUtf8(s.Cell(row, column).character);
   }
   return text;
 }

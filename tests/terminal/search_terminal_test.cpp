@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "harness/built_program.h"
 #include "harness/pty_program.h"
 
 namespace {

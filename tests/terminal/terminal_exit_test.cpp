@@ -18,7 +18,8 @@
 #include <tuple>
 #include <vector>
 
-#include "tests/terminal/pty_harness.h"
+#include "harness/built_program.h"
+#include "harness/pty_program.h"
 
 namespace {
 

@@ -1,0 +1,8 @@
+#include "harness/built_program.h"
+
+#include <cstdlib>
+
+std::string BuiltProgram(std::string_view relativePath) {
+  const char* root = std::getenv("READER_BINARY_DIR");
+  return std::string(root ? root : ".") + "/" + std::string(relativePath);
+}

@@ -1,0 +1,9 @@
+// Where the programs the tests run are: in the build tree, which the test
+// main names in READER_BINARY_DIR.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The path of a program built next to the tests, e.g. "bin/reader".
+std::string BuiltProgram(std::string_view relativePath);
