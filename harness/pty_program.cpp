@@ -36,29 +36,12 @@ int StatusOf(int raw) {
   return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
 }
 
-// The program's own process group, in the foreground of the terminal, with a
-// parent in the same session: then Ctrl-Z and SIGTSTP stop it as under a
-// shell (a process group without such a parent ignores them).
-[[noreturn]] void StartProgram(std::vector<char*>& argv, std::vector<char*>& envp) {
-  setpgid(0, 0);
-  sigset_t ttou, none;
-  sigemptyset(&ttou);
-  sigaddset(&ttou, SIGTTOU);
-  sigprocmask(SIG_BLOCK, &ttou, nullptr);
-  tcsetpgrp(STDERR_FILENO, getpid());
-  sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &none, nullptr);
-  execve(argv[0], argv.data(), envp.data());
-  _exit(127);
-}
-
-// In the child: a session leader that makes the terminal its controlling one
-// and the standard files, starts the program, reports its process id, waits
-// for it, reports its peak memory and ends with its status. Nothing here
-// returns.
-[[noreturn]] void StartSession(const char* slavePath, const char* inputPath,
-                               const PtyOptions& options, int pipeWrite, int reportWrite,
-                               std::vector<char*>& argv, std::vector<char*>& envp) {
+// In the child: a session of its own with the terminal as its controlling
+// one and as the standard files (or /dev/null, the input terminal and the
+// pipe the options ask for), every other file but `keep` closed, every
+// signal at its default.
+void TakeTerminal(const char* slavePath, const char* inputPath, const PtyOptions& options,
+                  int pipeWrite, int keep) {
   setsid();
   int slave = open(slavePath, O_RDWR);
   if (slave < 0) _exit(126);
@@ -71,15 +54,41 @@ int StatusOf(int raw) {
   dup2(pipeWrite >= 0 ? pipeWrite : slave, STDOUT_FILENO);
   dup2(slave, STDERR_FILENO);
   for (int fd = 3; fd < 1024; ++fd)
-    if (fd != reportWrite) close(fd);
+    if (fd != keep) close(fd);
   for (int s = 1; s < NSIG; ++s) signal(s, SIG_DFL);
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+[[noreturn]] void Exec(std::vector<char*>& argv, std::vector<char*>& envp) {
+  execve(argv[0], argv.data(), envp.data());
+  _exit(127);
+}
+
+// The program's own process group, in the foreground of the terminal, with a
+// parent in the same session: then Ctrl-Z and SIGTSTP stop it as under a
+// shell (a process group without such a parent ignores them).
+[[noreturn]] void StartInForeground(std::vector<char*>& argv, std::vector<char*>& envp) {
+  setpgid(0, 0);
+  sigset_t ttou, none;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &ttou, nullptr);
+  tcsetpgrp(STDERR_FILENO, getpid());
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  Exec(argv, envp);
+}
+
+// The session leader under job control: starts the program, reports its
+// process id, waits for it, reports its peak memory and ends with its
+// status. Nothing here returns.
+[[noreturn]] void LeadSession(int reportWrite, std::vector<char*>& argv, std::vector<char*>& envp) {
   pid_t program = fork();
   if (program == 0) {
     close(reportWrite);
-    StartProgram(argv, envp);
+    StartInForeground(argv, envp);
   }
   [[maybe_unused]] ssize_t written = write(reportWrite, &program, sizeof program);
   int raw = 0;
@@ -147,19 +156,24 @@ PtyProgram::PtyProgram(std::vector<std::string> arguments, PtyOptions options)
   argv.push_back(nullptr);
   for (std::string& e : environment) envp.push_back(e.data());
   envp.push_back(nullptr);
-  int reportPipe[2];
-  if (pipe(reportPipe) != 0) throw std::runtime_error("no pipe");
+  int reportPipe[2] = {-1, -1};
+  if (options.jobControl && pipe(reportPipe) != 0) throw std::runtime_error("no pipe");
   started_ = SteadyClock::now();
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
-    close(reportPipe[0]);
-    StartSession(slavePath.c_str(), inputPath.empty() ? nullptr : inputPath.c_str(), options,
-                 pipeEnds[1], reportPipe[1], argv, envp);
+    if (reportPipe[0] >= 0) close(reportPipe[0]);
+    TakeTerminal(slavePath.c_str(), inputPath.empty() ? nullptr : inputPath.c_str(), options,
+                 pipeEnds[1], reportPipe[1]);
+    if (options.jobControl) LeadSession(reportPipe[1], argv, envp);
+    Exec(argv, envp);
   }
-  close(reportPipe[1]);
-  report_ = reportPipe[0];
-  if (read(report_, &program_, sizeof program_) != sizeof program_) program_ = -1;
+  program_ = pid_;
+  if (options.jobControl) {
+    close(reportPipe[1]);
+    report_ = reportPipe[0];
+    if (read(report_, &program_, sizeof program_) != sizeof program_) program_ = -1;
+  }
   if (pipeEnds[1] >= 0) close(pipeEnds[1]);
   pipe_ = pipeEnds[0];
 }
@@ -292,17 +306,17 @@ void PtyProgram::PumpFor(int milliseconds) {
 bool PtyProgram::Running() {
   if (pid_ < 0 || status_ >= 0) return false;
   int raw = 0;
-  if (waitpid(pid_, &raw, WNOHANG) != pid_) return true;
-  NoteEnd(raw);
-  return false;
-}
-
-// The session leader has ended: its status is the program's, and the peak
-// memory it reported is in the pipe (which no one writes to any more).
-void PtyProgram::NoteEnd(int raw) {
+  rusage usage{};
+  if (wait4(pid_, &raw, WNOHANG, &usage) != pid_) return true;
   status_ = StatusOf(raw);
-  long peakKiB = -1;
-  if (read(report_, &peakKiB, sizeof peakKiB) == sizeof peakKiB) peakKiB_ = peakKiB;
+  // The child's own count is the program's when there is no session leader;
+  // a leader has reported the program's in the pipe, which no one writes to
+  // any more.
+  peakKiB_ = usage.ru_maxrss;
+  long reported = -1;
+  if (report_ >= 0 && read(report_, &reported, sizeof reported) == sizeof reported)
+    peakKiB_ = reported;
+  return false;
 }
 
 int PtyProgram::WaitForExit(int timeoutMs) {

@@ -54,6 +54,11 @@ struct PtyOptions {
   bool inputOnOwnTerminal = false;
   // What the terminal shows before the program starts (the user's screen).
   std::string shownBefore = {};
+  // The program in a foreground process group of its own under a session
+  // leader, so that Ctrl-Z and SIGTSTP stop it as under a shell. Off, the
+  // program leads the session itself: one process fewer to start, what a
+  // measurement of the start-up wants.
+  bool jobControl = true;
   // For measuring: the time of every read of the output is kept, for Settle.
   bool timeOutput = false;
 };
@@ -120,7 +125,6 @@ class PtyProgram {
  private:
   // Takes in whatever comes within `timeoutMs`; true when something came.
   bool Pump(int timeoutMs);
-  void NoteEnd(int raw);
 
   VtermScreen screen_;
   int master_ = -1;
@@ -128,7 +132,7 @@ class PtyProgram {
   int pipe_ = -1;
   int inputMaster_ = -1;
   int report_ = -1;     // from the session leader: the program's id, at its end its peak memory
-  pid_t pid_ = -1;      // the session leader, whose status is the program's
+  pid_t pid_ = -1;      // the program, or the session leader whose status is the program's
   pid_t program_ = -1;  // the program itself
   int status_ = -1;
   long peakKiB_ = -1;

@@ -17,6 +17,8 @@ constexpr int kRows = 25, kColumns = 80;
 
 // Both programs get an empty HOME, no less settings and no history file,
 // and no editor of the user's; the harness sets TERM and a UTF-8 locale.
+// Each leads its terminal's session itself, with no process started
+// between it and the measurement.
 PtyOptions Terminal(const ScriptSettings& settings) {
   PtyOptions options;
   options.rows = kRows;
@@ -24,6 +26,7 @@ PtyOptions Terminal(const ScriptSettings& settings) {
   options.environment = {"LESSHISTFILE=-", "HOME=" + settings.home};
   options.removedEnvironment = {"LC_*", "LESS*", "EDITOR", "VISUAL"};
   options.timeOutput = true;
+  options.jobControl = false;
   return options;
 }
 
