@@ -235,7 +235,7 @@ void PtyProgram::Type(std::string_view bytes) {
   }
 }
 
-void PtyProgram::Press(TerminalKey key) {
+void PtyProgram::Press(VTermKey key) {
   Type(screen_.KeyBytes(key));
 }
 

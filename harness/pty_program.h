@@ -1,6 +1,6 @@
 // A program run on a pseudo-terminal of a given size, its output fed to an
 // emulated terminal (libvterm) that is read back cell by cell. Keys are typed
-// as bytes (xterm's, see terminal_keys.h) or pressed as the emulated terminal
+// as bytes (xterm's, see xterm_keys.h) or pressed as the emulated terminal
 // sends them in the modes the program set. Waiting is for a text or a
 // condition on the screen, or for the output to go quiet, always with a time
 // limit that only guards against a hang: no test depends on how fast things
@@ -18,7 +18,7 @@
 //
 // A measurement (PtyOptions::timeOutput) times the answer to a key instead:
 //
-//   reader.Press(TerminalKey::kPageDown);
+//   reader.Press(VTERM_KEY_PAGEDOWN);
 //   Burst answer = reader.Settle(SteadyClock::now(), changed, 100, 15000);
 #pragma once
 
@@ -32,8 +32,8 @@
 #include <vector>
 
 #include "harness/output_timeline.h"
-#include "harness/terminal_keys.h"
 #include "harness/vterm_screen.h"
+#include "harness/xterm_keys.h"
 
 inline constexpr int kGenerousTimeoutMs = 20000;
 
@@ -74,7 +74,7 @@ class PtyProgram {
 
   void Type(std::string_view bytes);
   // Types the key as the emulated terminal sends it in its current modes.
-  void Press(TerminalKey key);
+  void Press(VTermKey key);
   // Closes the input terminal of inputOnOwnTerminal: the program's standard
   // input reaches its end.
   void EndInput();

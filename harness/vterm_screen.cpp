@@ -1,8 +1,6 @@
 // libvterm wrapped for reading a screen back and for typing on it.
 #include "harness/vterm_screen.h"
 
-#include <vterm.h>
-
 #include <utility>
 
 #include "common/utf8.h"
@@ -34,32 +32,6 @@ void Reply(const char* bytes, size_t length, void* self) {
 
 const VTermScreenCallbacks kCallbacks = {nullptr, nullptr, nullptr, SetProperty,
                                          nullptr, nullptr, nullptr, nullptr};
-
-VTermKey VtermKeyOf(TerminalKey key) {
-  switch (key) {
-    case TerminalKey::kUp:
-      return VTERM_KEY_UP;
-    case TerminalKey::kDown:
-      return VTERM_KEY_DOWN;
-    case TerminalKey::kLeft:
-      return VTERM_KEY_LEFT;
-    case TerminalKey::kRight:
-      return VTERM_KEY_RIGHT;
-    case TerminalKey::kHome:
-      return VTERM_KEY_HOME;
-    case TerminalKey::kEnd:
-      return VTERM_KEY_END;
-    case TerminalKey::kPageUp:
-      return VTERM_KEY_PAGEUP;
-    case TerminalKey::kPageDown:
-      return VTERM_KEY_PAGEDOWN;
-    case TerminalKey::kEnter:
-      return VTERM_KEY_ENTER;
-    case TerminalKey::kEscape:
-      return VTERM_KEY_ESCAPE;
-  }
-  return VTERM_KEY_NONE;
-}
 
 }  // namespace
 
@@ -95,9 +67,9 @@ std::string VtermScreen::TakeReplies() {
 
 // The key's bytes arrive through the output callback, kept apart from any
 // answers still owed.
-std::string VtermScreen::KeyBytes(TerminalKey key) {
+std::string VtermScreen::KeyBytes(VTermKey key) {
   std::string owed = std::exchange(replies_, {});
-  vterm_keyboard_key(vt_, VtermKeyOf(key), VTERM_MOD_NONE);
+  vterm_keyboard_key(vt_, key, VTERM_MOD_NONE);
   return std::exchange(replies_, std::move(owed));
 }
 
@@ -106,14 +78,6 @@ void VtermScreen::NoteProperty(int property, int value) {
   if (property == VTERM_PROP_CURSORSHAPE) cursorShape_ = value;
   if (property == VTERM_PROP_ALTSCREEN) alternateScreen_ = value;
   if (property == VTERM_PROP_MOUSE) mouseMode_ = value;
-}
-
-std::string VtermScreen::KeySends(ProbeKey key) {
-  std::string earlier = TakeReplies();
-  vterm_keyboard_key(vt_, key == ProbeKey::kUp ? VTERM_KEY_UP : VTERM_KEY_KP_5, VTERM_MOD_NONE);
-  std::string sent = TakeReplies();
-  replies_ = std::move(earlier);
-  return sent;
 }
 
 ScreenCell VtermScreen::Cell(int row, int column) const {

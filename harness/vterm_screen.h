@@ -5,14 +5,12 @@
 // collected until the caller takes it.
 #pragma once
 
+#include <vterm.h>
+
 #include <string>
 #include <string_view>
 
 #include "harness/screen_cells.h"
-#include "harness/terminal_keys.h"
-
-struct VTerm;
-struct VTermScreen;
 
 class VtermScreen {
  public:
@@ -27,8 +25,9 @@ class VtermScreen {
   // Answers the emulator owes the program (device attributes, reports).
   std::string TakeReplies();
   // The bytes of a key press as this terminal sends it in the modes the
-  // program set (application cursor keys, ...).
-  std::string KeyBytes(TerminalKey key);
+  // program set: Up is "\x1b[A" in the normal cursor-key mode, "\x1bOA" in
+  // the application mode; the keypad's 5 "5" numeric, "\x1bOu" application.
+  std::string KeyBytes(VTermKey key);
 
   ScreenCell Cell(int row, int column) const;  // 1-based
   std::string RowText(int row) const;          // the row as UTF-8, blanks kept
@@ -44,12 +43,6 @@ class VtermScreen {
   int cursorShape() const { return cursorShape_; }  // 1 block, 2 underline
   bool alternateScreen() const { return alternateScreen_; }
   int mouseMode() const { return mouseMode_; }  // 0: the mouse is not reported
-
-  // What the terminal sends for a key in the modes it is in now: Up tells
-  // the cursor-key mode ("\x1b[A" normal, "\x1bOA" application), the
-  // keypad's 5 the keypad mode ("5" numeric, "\x1bOu" application).
-  enum class ProbeKey { kUp, kKeypadFive };
-  std::string KeySends(ProbeKey key);
 
   // Called by the emulator.
   void NoteProperty(int property, int value);

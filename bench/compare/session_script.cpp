@@ -83,7 +83,7 @@ class Script {
       return figures;
     }
     if (viewer_ == Viewer::kReader && text_.readerOpensOnMenu)
-      Key("leaving the menu", TerminalKey::kEscape);
+      Key("leaving the menu", VTERM_KEY_ESCAPE);
     if (settings_.onlyMissedSearches >= 0) {
       for (int search = 0; search < settings_.onlyMissedSearches; ++search) {
         if (search > 0) LeaveTheMissMessage();
@@ -94,18 +94,18 @@ class Script {
     }
     figures.idleCpuPercent = IdleProcessorPercent();
     ScreenSnapshot before = Screen();
-    figures.down = Key("Down", TerminalKey::kDown);
+    figures.down = Key("Down", VTERM_KEY_DOWN);
     figures.leastDown =
         static_cast<double>(LeastBytes(before, Screen(), RegionScroll{2, kRows - 1, 1}));
     before = Screen();
-    figures.pageDown = Key("PgDn", TerminalKey::kPageDown);
+    figures.pageDown = Key("PgDn", VTERM_KEY_PAGEDOWN);
     figures.leastPageDown = static_cast<double>(LeastBytes(before, Screen()));
-    figures.end = Key("End", TerminalKey::kEnd);
-    figures.home = Key("Home", TerminalKey::kHome);
-    figures.right = Key("Right", TerminalKey::kRight);
-    Key("Left", TerminalKey::kLeft);
+    figures.end = Key("End", VTERM_KEY_END);
+    figures.home = Key("Home", VTERM_KEY_HOME);
+    figures.right = Key("Right", VTERM_KEY_RIGHT);
+    Key("Left", VTERM_KEY_LEFT);
     figures.searchHit = Search(text_.hitWord, ShowingInText(viewer_, text_.hitWord));
-    Key("Home", TerminalKey::kHome);
+    Key("Home", VTERM_KEY_HOME);
     figures.searchMiss = SearchForTheMissingWord();
     figures.peakKiB = Quit();
     return figures;
@@ -120,7 +120,7 @@ class Script {
     return {burst.milliseconds, static_cast<double>(burst.bytes)};
   }
 
-  Measurement Key(const char* step, TerminalKey key) {
+  Measurement Key(const char* step, VTermKey key) {
     ScreenSnapshot before = Screen();
     process_.Press(key);
     return Wait(step, SteadyClock::now(), Changed(before));
@@ -141,7 +141,7 @@ class Script {
       process_.Type("f");
       Wait("the text prompt", SteadyClock::now(), Showing("Text to find"));
       process_.Type(word);
-      process_.Press(TerminalKey::kEnter);
+      process_.Press(VTERM_KEY_ENTER);
       Wait("the scope question", SteadyClock::now(), Showing("lobal or"));
     } else {
       process_.Type("/");
@@ -150,7 +150,7 @@ class Script {
       process_.Type(word);
       Wait("the typed pattern", SteadyClock::now(), Showing("/" + word));
     }
-    process_.Press(TerminalKey::kEnter);
+    process_.Press(VTERM_KEY_ENTER);
     SteadyClock::time_point sent = SteadyClock::now();
     return Wait("the search", sent, [this, found](const VtermScreen& s) {
       return found(s) && !s.Contains("Searching") && !s.Contains("lobal or") &&
@@ -170,7 +170,7 @@ class Script {
       Wait("the status line after the message", SteadyClock::now(),
            [](const VtermScreen& s) { return !s.Contains("unsuccessful"); });
     } else {
-      process_.Press(TerminalKey::kEnter);
+      process_.Press(VTERM_KEY_ENTER);
       Wait("the prompt after the message", SteadyClock::now(),
            [](const VtermScreen& s) { return !s.Contains("Pattern not found"); });
     }
@@ -182,7 +182,7 @@ class Script {
     if (viewer_ == Viewer::kReader) {
       LeaveTheMissMessage();
     } else {
-      process_.Press(TerminalKey::kEnter);
+      process_.Press(VTERM_KEY_ENTER);
     }
     process_.Type("q");
     if (process_.WaitForExit(settings_.limitMs) != 0)

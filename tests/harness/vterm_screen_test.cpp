@@ -12,7 +12,7 @@ namespace {
 struct KeyCase {
   const char* name;
   std::string modes;  // what the program sent first
-  TerminalKey key;
+  VTermKey key;
   std::string sent;
 };
 
@@ -26,21 +26,22 @@ TEST_P(KeyInModes, IsSentAsTheTerminalSendsIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyInModes,
-    testing::Values(KeyCase{"DownNormal", "", TerminalKey::kDown, "\x1b[B"},
-                    KeyCase{"DownApplication", "\x1b[?1h", TerminalKey::kDown, "\x1bOB"},
-                    KeyCase{"DownApplicationReset", "\x1b[?1h\x1b[?1l", TerminalKey::kDown,
-                            "\x1b[B"},
-                    KeyCase{"HomeNormal", "", TerminalKey::kHome, "\x1b[H"},
-                    KeyCase{"HomeApplication", "\x1b[?1h", TerminalKey::kHome, "\x1bOH"},
-                    KeyCase{"PageDownEither", "\x1b[?1h", TerminalKey::kPageDown, "\x1b[6~"},
-                    KeyCase{"Enter", "", TerminalKey::kEnter, "\r"},
-                    KeyCase{"Escape", "", TerminalKey::kEscape, "\x1b"}),
+    testing::Values(KeyCase{"DownNormal", "", VTERM_KEY_DOWN, "\x1b[B"},
+                    KeyCase{"DownApplication", "\x1b[?1h", VTERM_KEY_DOWN, "\x1bOB"},
+                    KeyCase{"DownApplicationReset", "\x1b[?1h\x1b[?1l", VTERM_KEY_DOWN, "\x1b[B"},
+                    KeyCase{"HomeNormal", "", VTERM_KEY_HOME, "\x1b[H"},
+                    KeyCase{"HomeApplication", "\x1b[?1h", VTERM_KEY_HOME, "\x1bOH"},
+                    KeyCase{"PageDownEither", "\x1b[?1h", VTERM_KEY_PAGEDOWN, "\x1b[6~"},
+                    KeyCase{"KeypadFiveNumeric", "", VTERM_KEY_KP_5, "5"},
+                    KeyCase{"KeypadFiveApplication", "\x1b=", VTERM_KEY_KP_5, "\x1bOu"},
+                    KeyCase{"Enter", "", VTERM_KEY_ENTER, "\r"},
+                    KeyCase{"Escape", "", VTERM_KEY_ESCAPE, "\x1b"}),
     [](const testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
 
 TEST(VtermScreen, KeyBytesLeaveTheOwedAnswersToTakeReplies) {
   VtermScreen screen(25, 80);
   screen.Feed("\x1b[6n");  // where is the cursor?
-  EXPECT_EQ(screen.KeyBytes(TerminalKey::kDown), "\x1b[B");
+  EXPECT_EQ(screen.KeyBytes(VTERM_KEY_DOWN), "\x1b[B");
   EXPECT_EQ(screen.TakeReplies(), "\x1b[1;1R");
   EXPECT_EQ(screen.TakeReplies(), "");
 }

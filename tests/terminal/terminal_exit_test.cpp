@@ -195,8 +195,8 @@ TEST_P(ReaderExit, GivesEverythingBack) {
   EXPECT_FALSE(screen.alternateScreen());
   EXPECT_TRUE(screen.cursorVisible());
   EXPECT_EQ(screen.mouseMode(), 0);
-  EXPECT_EQ(screen.KeySends(VtermScreen::ProbeKey::kUp), "\x1b[A");
-  EXPECT_EQ(screen.KeySends(VtermScreen::ProbeKey::kKeypadFive), "5");
+  EXPECT_EQ(screen.KeyBytes(VTERM_KEY_UP), "\x1b[A");
+  EXPECT_EQ(screen.KeyBytes(VTERM_KEY_KP_5), "5");
   for (const auto& [mode, on] : LastPrivateModes(reader.output()))
     EXPECT_EQ(on, DefaultState(mode)) << "private mode " << mode;
   EXPECT_EQ(LastCursorStyle(reader.output()), exit.showsCursor && terminal.cursorStyles ? 0 : -1)

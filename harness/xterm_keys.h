@@ -1,8 +1,8 @@
-// Keys for the programs on the emulated terminal, in two forms: the bytes
-// xterm sends in its normal modes, typed as they stand (what tests of a key
-// decoder want), and keys named for the emulated terminal to encode in the
+// Keys as bytes, typed as they stand: what xterm sends in its normal modes,
+// for tests of a key decoder. A key the emulated terminal is to encode in the
 // modes the program set, as a real terminal would (application cursor keys
-// turn Down into ESC O B).
+// turn Down into ESC O B), is pressed by libvterm's name for it instead
+// (PtyProgram::Press(VTERM_KEY_DOWN)).
 #pragma once
 
 #include <string_view>
@@ -18,18 +18,3 @@ inline constexpr std::string_view kUp = "\x1b[A", kDown = "\x1b[B", kRight = "\x
                                   kEsc = "\x1b", kEnter = "\r", kBackspace = "\x7f",
                                   kCtrlC = "\x03", kCtrlZ = "\x1a";
 }  // namespace xterm
-
-// Keys the emulated terminal encodes itself (VtermScreen::KeyBytes,
-// PtyProgram::Press).
-enum class TerminalKey {
-  kUp,
-  kDown,
-  kLeft,
-  kRight,
-  kHome,
-  kEnd,
-  kPageUp,
-  kPageDown,
-  kEnter,
-  kEscape
-};
