@@ -104,9 +104,9 @@ class PtyProgram {
 
   // Measuring, with PtyOptions::timeOutput. Settle takes in output until
   // `ready` holds and then until nothing more has come for `quietMs`, and
-  // counts what came from `since` on. The screen is looked at only in a
-  // pause of the output, so that reading it never delays taking in (and
-  // timing) what comes next.
+  // counts what came from `since` on (started() for the start-up). The
+  // screen is looked at only in a pause of the output, so that reading it
+  // never delays taking in (and timing) what comes next.
   SteadyClock::time_point started() const { return started_; }
   Burst Settle(SteadyClock::time_point since, const ScreenCondition& ready, int quietMs,
                int limitMs);

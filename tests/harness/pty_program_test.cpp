@@ -52,8 +52,8 @@ TEST_P(ProcessLayout, PeakMemoryIsTheProgramsOwn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ProcessLayout, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) {
-                           return info.param ? "JobControl" : "ProgramLeadsSession";
+                         [](const testing::TestParamInfo<bool>& test) {
+                           return test.param ? "JobControl" : "ProgramLeadsSession";
                          });
 
 TEST(PtyProgram, SettleCountsWhatCameFromTheMomentOn) {

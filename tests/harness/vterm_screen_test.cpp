@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"KeypadFiveApplication", "\x1b=", VTERM_KEY_KP_5, "\x1bOu"},
                     KeyCase{"Enter", "", VTERM_KEY_ENTER, "\r"},
                     KeyCase{"Escape", "", VTERM_KEY_ESCAPE, "\x1b"}),
-    [](const testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<KeyCase>& test) { return test.param.name; });
 
 TEST(VtermScreen, KeyBytesLeaveTheOwedAnswersToTakeReplies) {
   VtermScreen screen(25, 80);
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ChangeCase{"Background", "\x1b[44m \x1b[m", "\x1b[45m \x1b[m", true},
                     ChangeCase{"Italic", "\x1b[3mX", "X", true},
                     ChangeCase{"CursorOnly", "ab\x1b[H", "ab", false}),
-    [](const testing::TestParamInfo<ChangeCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<ChangeCase>& test) { return test.param.name; });
 
 TEST(VtermScreen, SnapshotHoldsTheCellsAsTheyWere) {
   VtermScreen screen(3, 4);
