@@ -25,7 +25,6 @@
 #include <sys/types.h>
 
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -141,11 +140,3 @@ class PtyProgram {
   SteadyClock::time_point started_;
   std::optional<OutputTimeline> timeline_;
 };
-
-// The DEC private modes (CSI ? n h / l) that `bytes` set or reset, each with
-// the state the last of them left it in.
-std::map<int, bool> LastPrivateModes(std::string_view bytes);
-
-// The style number of the last cursor style sequence (DECSCUSR, CSI n SP q)
-// in `bytes`, or -1 when there is none.
-int LastCursorStyle(std::string_view bytes);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "harness/built_program.h"
+#include "harness/control_sequences.h"
 #include "harness/pty_program.h"
 
 namespace {
