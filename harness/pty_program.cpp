@@ -238,6 +238,21 @@ void PtyProgram::Press(VTermKey key) {
   Type(screen_.KeyBytes(key));
 }
 
+size_t PtyProgram::Type(std::string_view bytes, int timeoutMs) {
+  SteadyClock::time_point deadline = DeadlineIn(timeoutMs);
+  size_t typed = 0;
+  while (typed < bytes.size()) {
+    ssize_t n = write(master_, bytes.data() + typed, bytes.size() - typed);
+    if (n > 0) {
+      typed += static_cast<size_t>(n);
+      continue;
+    }
+    if (MillisecondsLeft(deadline) == 0) break;
+    Pump(std::min(MillisecondsLeft(deadline), 10));
+  }
+  return typed;
+}
+
 void PtyProgram::Resize(int rows, int columns) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows);
@@ -245,6 +260,11 @@ void PtyProgram::Resize(int rows, int columns) {
   ioctl(master_, TIOCSWINSZ, &size);
   screen_.Resize(rows, columns);
   Signal(SIGWINCH);
+}
+
+int PtyProgram::UnreadInput() const {
+  int waiting = 0;
+  return ioctl(slave_, FIONREAD, &waiting) == 0 ? waiting : -1;
 }
 
 bool PtyProgram::WaitUntil(const ScreenCondition& condition, int timeoutMs) {

@@ -80,9 +80,16 @@ class PtyProgram {
   // Writes to the terminal as the next program on it would (a shell after
   // the program has ended), and lets the emulator show it.
   void ShowOnTerminal(std::string_view bytes);
+  // Types as much of `bytes` as the program takes within the time and
+  // returns how many bytes that was (fewer when it has stopped reading).
+  size_t Type(std::string_view bytes, int timeoutMs);
   // Gives the terminal a new size: the kernel sends SIGWINCH to the program,
   // and so does this, and the emulated screen takes the size too.
   void Resize(int rows, int columns);
+  // Bytes typed that the program has not read yet, as far as the terminal's
+  // input queue holds them (the kernel keeps up to some 16 KB more in front
+  // of it, which this does not count).
+  int UnreadInput() const;
   bool WaitForText(std::string_view text, int timeoutMs = kGenerousTimeoutMs);
   bool WaitUntil(const ScreenCondition& condition, int timeoutMs = kGenerousTimeoutMs);
   // Returns once nothing has come out for `quietMs`.
@@ -97,6 +104,8 @@ class PtyProgram {
   bool WaitForStop(int timeoutMs = kGenerousTimeoutMs);
   // Processor time the program has used so far, in clock ticks.
   long ProcessorTicks() const;
+  // The program's process id (not the session leader's), -1 when unknown.
+  pid_t ProgramId() const { return program_; }
   // The largest resident set the kernel counted for the program, in KiB,
   // once it has ended; -1 before.
   long PeakMemoryKiB() const { return peakKiB_; }
