@@ -345,6 +345,8 @@ TEST(MarkdownBooks, TheReadmeAndTheGuideFitThePage) {
     for (const SourceTextLine& line : o.book.lines) wide += DisplayWidth(line.bytes) > page;
     // The guide keeps one long line on purpose, to try sideways moves on.
     EXPECT_EQ(wide, std::string(file) == "README.md" ? 0u : 1u) << file;
+    // That line is the only thing the binder has to say about either.
+    EXPECT_EQ(o.diagnostics.WarningCount(), wide) << file << "\n" << o.messages;
     std::vector<std::string> titles;
     for (const SourceSection& s : o.book.sections) titles.push_back(s.menuTitle);
     EXPECT_EQ(titles, HeadingsOf(markdown)) << file;
