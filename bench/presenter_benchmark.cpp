@@ -1,8 +1,10 @@
 // Bytes the presenter sends to the terminal for the page's usual changes on
 // an 80 x 25 screen: a one-row scroll of the 23 text rows (with the scroll
 // hint, and without it for comparison) and a full repaint, each against the
-// least a one-row scroll needs (set the region, scroll once, reset the
-// region, one new row). Time per frame is reported as well.
+// least a one-row scroll needs once the region of the text rows is set (it
+// stays set): the cursor to the bottom text row, one line feed, and the new
+// row's text, whose trailing blanks come in with the line feed in the pen
+// set before it. Time per frame is reported as well.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -67,61 +69,64 @@ struct Page {
   unsigned nextLine = kRows;
 };
 
-// The least a one-row scroll of the text rows can cost on this terminal.
-size_t LeastScrollBytes() {
-  TerminalCapabilities caps = XtermCapabilities();
-  return FormatCapability(caps.scrollRegion, 1, kRows - 2).size() +
-         FormatCapability(caps.scrollUpBy, 1).size() +
-         FormatCapability(caps.scrollRegion, 0, kRows - 1).size() +
-         FormatCapability(caps.cursorAddress, kRows - 2, 0).size() + kScreenColumns;
+// The least a one-row scroll of the text rows can cost on this terminal,
+// with the region set: addressing the bottom text row, a line feed there and
+// the new row's text (a pen change is needed only when it is not the text's).
+size_t LeastScrollBytes(unsigned lineNumber) {
+  return std::string("\x1b[24H").size() + XtermCapabilities().scrollUp.size() +
+         TextRow(lineNumber).size();
 }
 
-void Report(benchmark::State& state, size_t bytes, size_t frames) {
+void Report(benchmark::State& state, size_t bytes, size_t least, size_t frames) {
   double perFrame = frames ? static_cast<double>(bytes) / frames : 0;
+  double leastPerFrame = frames ? static_cast<double>(least) / frames : 0;
   state.counters["bytes_per_frame"] = perFrame;
-  state.counters["least_scroll_bytes"] = static_cast<double>(LeastScrollBytes());
-  state.counters["times_least"] = perFrame / LeastScrollBytes();
+  state.counters["least_scroll_bytes"] = leastPerFrame;
+  state.counters["times_least"] = leastPerFrame ? perFrame / leastPerFrame : 0;
 }
 
 void BM_ScrollOneRowWithHint(benchmark::State& state) {
   Page page;
-  size_t bytes = 0, frames = 0;
+  size_t bytes = 0, least = 0, frames = 0;
   for (auto _ : state) {
+    least += LeastScrollBytes(page.nextLine);
     page.ScrollTextUp(true);
     std::string frame = page.presenter.Frame(page.console);
     bytes += frame.size();
     ++frames;
     benchmark::DoNotOptimize(frame.data());
   }
-  Report(state, bytes, frames);
+  Report(state, bytes, least, frames);
 }
 BENCHMARK(BM_ScrollOneRowWithHint);
 
 void BM_ScrollOneRowWithoutHint(benchmark::State& state) {
   Page page;
-  size_t bytes = 0, frames = 0;
+  size_t bytes = 0, least = 0, frames = 0;
   for (auto _ : state) {
+    least += LeastScrollBytes(page.nextLine);
     page.ScrollTextUp(false);
     std::string frame = page.presenter.Frame(page.console);
     bytes += frame.size();
     ++frames;
     benchmark::DoNotOptimize(frame.data());
   }
-  Report(state, bytes, frames);
+  Report(state, bytes, least, frames);
 }
 BENCHMARK(BM_ScrollOneRowWithoutHint);
 
 void BM_FullRepaint(benchmark::State& state) {
   Page page;
-  size_t bytes = 0, frames = 0;
+  size_t bytes = 0, least = 0, frames = 0;
   for (auto _ : state) {
+    least += LeastScrollBytes(page.nextLine);
     page.presenter.Invalidate();
     std::string frame = page.presenter.Frame(page.console);
     bytes += frame.size();
     ++frames;
     benchmark::DoNotOptimize(frame.data());
   }
-  Report(state, bytes, frames);
+  Report(state, bytes, least, frames);
 }
 BENCHMARK(BM_FullRepaint);
 

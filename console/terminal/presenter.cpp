@@ -1,22 +1,43 @@
 // Frame building. Everything a frame sends goes into one string, so that the
 // edge writes each frame with a single write; between frames the presenter
-// keeps the terminal's cells, pen, line-drawing mode and cursor in mind.
+// keeps the terminal's cells, pen, line-drawing mode, cursor and scroll
+// region in mind.
 #include "console/terminal/presenter.h"
 
 #include <algorithm>
 #include <string>
 #include <utility>
 
+#include "console/terminal/sgr_sequence.h"
 #include "console/terminal/size_notice.h"
 
 namespace {
 
 constexpr unsigned kMostCellsRedrawnToMove = 8;
 constexpr unsigned kMostScreenRows = 255;
+// Sideways moves of a row that deleting or inserting characters stands for:
+// up to a tab stop's worth of columns, from near the row's first change.
+constexpr unsigned kMostColumnsShifted = 8;
+constexpr unsigned kMostCellsBeforeShift = 8;
 
 // PC cursor shapes in the DECSCUSR numbering: a thin underline or a block.
 constexpr int kBlinkingBlock = 1;
 constexpr int kBlinkingUnderline = 3;
+
+bool IsBlank(uint8_t character) {
+  return character == ' ' || character == 0;
+}
+
+// Erased cells show the background only: no underline, no reverse video.
+bool ErasesTo(const Pen& pen) {
+  return !(pen.flags & (kPenUnderline | kPenReverse));
+}
+
+std::string Repeated(const std::string& text, unsigned times) {
+  std::string out;
+  for (unsigned i = 0; i < times; ++i) out += text;
+  return out;
+}
 
 }  // namespace
 
@@ -25,7 +46,18 @@ Presenter::Presenter(PresenterSettings settings)
       glyphs_(settings_.utf8 ? Utf8Glyphs()
                              : AsciiGlyphs(settings_.capabilities.lineDrawingOn.empty()
                                                ? std::string_view()
-                                               : settings_.capabilities.lineDrawingMap)) {}
+                                               : settings_.capabilities.lineDrawingMap)),
+      ecmaAddressing_(FormatCapability(settings_.capabilities.cursorAddress, 4, 6) == "\x1b[5;7H"),
+      rightBy_(settings_.capabilities.cursorRightBy),
+      leftBy_(settings_.capabilities.cursorLeftBy),
+      columnAt_(settings_.capabilities.columnAddress),
+      rowAt_(settings_.capabilities.rowAddress),
+      upBy_(settings_.capabilities.scrollUpBy),
+      downBy_(settings_.capabilities.scrollDownBy),
+      eraseBy_(settings_.capabilities.eraseChars),
+      deleteBy_(settings_.capabilities.deleteChars),
+      insertBy_(settings_.capabilities.insertChars),
+      regionBottom_(settings_.terminalRows - 1) {}
 
 std::string Presenter::Frame(Console& console) {
   out_.clear();
@@ -36,13 +68,13 @@ std::string Presenter::Frame(Console& console) {
     ShowSizeNotice();
     return std::move(out_);
   }
-  if (!known_) StartOver();
+  PrepareLooks(console);
+  if (!known_) StartOver(console, gridRows);
   // Scrolls move grid rows; they are terminal rows only while the grid is
   // as high as the screen, and mean nothing once the grid has a new height.
   if (gridRows == rows_ && gridRows == gridRows_) ApplyScrollHints(console);
   gridRows_ = gridRows;
   console.pendingScrolls.clear();
-  PrepareLooks(console);
   DrawChangedCells(console);
   PlaceCursor(console);
   return std::move(out_);
@@ -52,6 +84,7 @@ void Presenter::SetTerminalSize(unsigned columns, unsigned rows) {
   settings_.terminalColumns = columns;
   settings_.terminalRows = rows;
   known_ = false;
+  regionKnown_ = false;
   noticeShown_ = false;
 }
 
@@ -78,26 +111,73 @@ bool Presenter::HasMargins() const {
   return settings_.terminalColumns > kScreenColumns;
 }
 
-// Clears the terminal: it then shows blanks in its own colours, margins and
-// rows past the 255th included, with the cursor at the top left.
-void Presenter::StartOver() {
+// Columns of the terminal right of the screen's last one, which erasing to
+// the end of a row, deleting and inserting characters reach.
+bool Presenter::HasRightMargin() const {
+  return columnOffset_ + kScreenColumns < settings_.terminalColumns;
+}
+
+// Clears the terminal, margins and rows past the 255th included: where
+// erasing keeps the background and no margin would take it, in the pen of
+// most of the grid's blanks, so that they need not be sent; else in the
+// terminal's own colours. The cursor is then at the top left.
+void Presenter::StartOver(const Console& console, unsigned gridRows) {
   const TerminalCapabilities& caps = settings_.capabilities;
   rows_ = std::min(settings_.terminalRows, kMostScreenRows);
   columnOffset_ = HasMargins() ? (settings_.terminalColumns - kScreenColumns) / 2 : 0;
-  out_ += caps.resetAttributes;
-  out_ += caps.clearScreen;
-  shadow_.assign(rows_ * kScreenColumns, ShadowCell{' ', Pen{}, true});
-  gridRows_ = 0;
-  penKnown_ = true;
-  pen_ = Pen{};
+  cursor_ = CursorPlace::kUnknown;
+  if (!regionKnown_ || regionTop_ != 0 || regionBottom_ + 1 != settings_.terminalRows) {
+    if (caps.scrollRegion.empty()) {
+      regionKnown_ = true;  // a terminal without one scrolls it all
+      regionTop_ = 0;
+      regionBottom_ = settings_.terminalRows - 1;
+    } else {
+      UseScrollRegion(0, settings_.terminalRows - 1);
+    }
+  }
+  penKnown_ = false;
   lineDrawing_ = Tristate::kUnknown;
+  UsePen(caps.backgroundErase && !HasMargins() ? CommonBlankPen(console, gridRows) : Pen{});
+  out_ += caps.clearScreen;
+  shadow_.assign(rows_ * kScreenColumns, ErasedCell());
+  gridRows_ = 0;
   // The cursor is home, in the left margin of a wider terminal: no column of
   // the screen's.
-  cursorKnown_ = columnOffset_ == 0;
+  cursor_ = columnOffset_ == 0 ? CursorPlace::kAtCell : CursorPlace::kUnknown;
   cursorRow_ = cursorColumn_ = 0;
-  cursorVisible_ = Tristate::kUnknown;
+  cursorVisible_ =
+      firstFrame_ && settings_.cursorHiddenAtStart ? Tristate::kOff : Tristate::kUnknown;
   cursorStyle_ = -1;
   known_ = true;
+  firstFrame_ = false;
+}
+
+// The pen of the blanks the screen holds most of, among those erasing can
+// make; rows no grid row stands on are blanks in the terminal's own colours.
+Pen Presenter::CommonBlankPen(const Console& console, unsigned gridRows) const {
+  std::array<unsigned, 256> blanks{};
+  unsigned ownColours = 0;
+  for (unsigned row = 0; row < rows_; ++row) {
+    const uint8_t* gridCells = GridCellsFor(console, row, gridRows);
+    if (!gridCells) {
+      ownColours += kScreenColumns;
+      continue;
+    }
+    for (unsigned column = 0; column < kScreenColumns; ++column) {
+      const uint8_t* cell = gridCells + column * 2;
+      if (IsBlank(cell[0]) || !looks_[cell[1]].visible) ++blanks[cell[1]];
+    }
+  }
+  Pen best;
+  unsigned most = ownColours;
+  for (unsigned attribute = 0; attribute < blanks.size(); ++attribute) {
+    const Pen& pen = looks_[attribute].pen;
+    if (blanks[attribute] > most && pen.flags == 0) {
+      best = pen;
+      most = blanks[attribute];
+    }
+  }
+  return best;
 }
 
 // The terminal is too small for the screen: it is cleared and shows only the
@@ -131,55 +211,109 @@ void Presenter::ApplyScrollHints(const Console& console) {
     while (j < hints.size() && hints[j].top == hints[i].top && hints[j].bottom == hints[i].bottom &&
            hints[j].direction == hints[i].direction)
       ++j;
-    ScrollRegion(hints[i], static_cast<unsigned>(j - i));
+    ScrollRegion(console, hints[i], static_cast<unsigned>(j - i));
     i = j;
   }
 }
 
 // Scrolls rows top..bottom of the terminal and of the shadow by `count`
-// lines. A hint the terminal cannot follow is dropped: the cell diff then
-// repaints those rows instead.
-void Presenter::ScrollRegion(const ScrollHint& hint, unsigned count) {
+// lines: the region is set (and stays set), the pen the incoming rows want
+// is taken up so that they arrive blank in their colours, and the lines go
+// by line feeds at the bottom margin (reverse line feeds at the top) or by
+// one scroll of several. A hint the terminal cannot follow is dropped: the
+// cell diff then repaints those rows instead. Scrolls come only while the
+// grid's rows are the screen's, so grid row and terminal row are one.
+void Presenter::ScrollRegion(const Console& console, const ScrollHint& hint, unsigned count) {
   const TerminalCapabilities& caps = settings_.capabilities;
   if (hint.top < 1 || hint.bottom > rows_ || hint.top >= hint.bottom) return;
   unsigned top = hint.top - 1, bottom = hint.bottom - 1;
   if (count > bottom - top) return;
   bool wholeTerminal = top == 0 && bottom + 1 == settings_.terminalRows;
   bool up = hint.direction == ScrollHint::kUp;
-  const std::string& byLines = up ? caps.scrollUpBy : caps.scrollDownBy;
+  const NumberedSequence& byLines = up ? upBy_ : downBy_;
   const std::string& oneLine = up ? caps.scrollUp : caps.scrollDown;
-  if ((!wholeTerminal && caps.scrollRegion.empty()) || (byLines.empty() && oneLine.empty())) return;
-  // The lines that come in span the margins too: where the terminal fills
-  // them with the pen's background, that must be the terminal's own.
-  if (HasMargins() && caps.backgroundErase) UsePen(Pen{});
-  if (!wholeTerminal) {
-    out_ += FormatCapability(caps.scrollRegion, top, bottom);
-    cursorKnown_ = false;  // setting the region homes the cursor
+  if (!wholeTerminal && caps.scrollRegion.empty()) return;
+  if (byLines.empty() && oneLine.empty()) return;
+  if (caps.scrollRegion.empty() &&
+      !(regionKnown_ && regionTop_ == 0 && regionBottom_ + 1 == settings_.terminalRows))
+    return;
+  if (!caps.scrollRegion.empty()) UseScrollRegion(top, bottom);
+  unsigned incoming = up ? bottom : top;
+  PenForErasedCells(WantedCell(console.cells.data() + incoming * kRowBytes, kScreenColumns - 1));
+  // The rows that come in need drawing from their first cell that erasing
+  // does not make, and the cursor goes there anyway; when they need none,
+  // the move to the margin counts too.
+  const ShadowCell erased = ErasedCell();
+  unsigned first = kScreenColumns;
+  for (unsigned row = up ? bottom + 1 - count : top; row <= (up ? bottom : top + count - 1); ++row)
+    for (unsigned column = 0; column < first; ++column)
+      if (!(WantedCell(console.cells.data() + row * kRowBytes, column) == erased)) first = column;
+  const std::string& several = byLines(count);
+  std::string byEach;
+  if (!oneLine.empty()) {
+    byEach = Repeated(oneLine, count);
+    if (first == kScreenColumns) byEach = MoveSequence(incoming, 0) + byEach;
   }
-  if (!byLines.empty()) {
-    out_ += FormatCapability(byLines, count);
+  if (!byEach.empty() && (several.empty() || byEach.size() <= several.size())) {
+    // To the row's first cell to draw, or to its start and then over the
+    // erased blanks before that cell, whichever is less.
+    unsigned column = 0;
+    if (first < kScreenColumns) {
+      size_t over = std::min<size_t>(first, rightBy_(first).size());
+      if (MoveSequence(incoming, first).size() < MoveSequence(incoming, 0).size() + over)
+        column = first;
+    }
+    MoveTo(incoming, column);
+    out_ += Repeated(oneLine, count);
   } else {
-    MoveTo(up ? bottom : top, 0);
-    for (unsigned i = 0; i < count; ++i) out_ += oneLine;
-  }
-  if (!wholeTerminal) {
-    out_ += FormatCapability(caps.scrollRegion, 0, settings_.terminalRows - 1);
-    cursorKnown_ = false;
+    out_ += several;
   }
   ShiftShadow(hint, count);
 }
 
-// The lines that come in are blank in whatever colour the terminal chose, so
-// they count as unknown.
+// Setting the region moves the cursor to an unknown place (home, on most
+// terminals).
+void Presenter::UseScrollRegion(unsigned top, unsigned bottom) {
+  if (regionKnown_ && regionTop_ == top && regionBottom_ == bottom) return;
+  out_ += FormatCapability(settings_.capabilities.scrollRegion, static_cast<int>(top),
+                           static_cast<int>(bottom));
+  regionKnown_ = true;
+  regionTop_ = top;
+  regionBottom_ = bottom;
+  cursor_ = CursorPlace::kUnknown;
+}
+
+// Where erasing keeps the background, rows that come in by a scroll take
+// the pen in force: the pen of the cell that wants them, when it is a
+// blank. Those rows span the margins of a wider terminal too, which must
+// keep the terminal's own colours: there the pen is the plain one.
+void Presenter::PenForErasedCells(const ShadowCell& wanted) {
+  if (!settings_.capabilities.backgroundErase) return;
+  if (HasMargins())
+    UsePen(Pen{});
+  else if (IsBlank(wanted.character) && ErasesTo(wanted.pen))
+    UsePen(wanted.pen);
+}
+
+// A cell as erasing leaves it: the background in force (and, as terminals
+// keep it, the foreground) where the terminal erases so, else not known.
+Presenter::ShadowCell Presenter::ErasedCell() const {
+  if (!penKnown_) return ShadowCell{};
+  if (!settings_.capabilities.backgroundErase)
+    return pen_ == Pen{} ? ShadowCell{' ', Pen{}, true} : ShadowCell{};
+  return ShadowCell{' ', Pen{pen_.foreground, pen_.background, 0}, true};
+}
+
 void Presenter::ShiftShadow(const ScrollHint& hint, unsigned count) {
   auto rowStart = [this](unsigned row) { return shadow_.begin() + row * kScreenColumns; };
   unsigned top = hint.top - 1, bottom = hint.bottom - 1;
+  const ShadowCell erased = ErasedCell();
   if (hint.direction == ScrollHint::kUp) {
     std::copy(rowStart(top + count), rowStart(bottom + 1), rowStart(top));
-    std::fill(rowStart(bottom + 1 - count), rowStart(bottom + 1), ShadowCell{});
+    std::fill(rowStart(bottom + 1 - count), rowStart(bottom + 1), erased);
   } else {
     std::copy_backward(rowStart(top), rowStart(bottom + 1 - count), rowStart(bottom + 1));
-    std::fill(rowStart(top), rowStart(top + count), ShadowCell{});
+    std::fill(rowStart(top), rowStart(top + count), erased);
   }
 }
 
@@ -196,8 +330,9 @@ void Presenter::PrepareLooks(const Console& console) {
 
 // The grid row's cells that terminal row `row` shows, or null for a row left
 // blank.
-const uint8_t* Presenter::GridCellsFor(const Console& console, unsigned row) const {
-  const int gridRow = GridRowOf(row, gridRows_);
+const uint8_t* Presenter::GridCellsFor(const Console& console, unsigned row,
+                                       unsigned gridRows) const {
+  const int gridRow = GridRowOf(row, gridRows);
   return gridRow < 0 ? nullptr : console.cells.data() + static_cast<size_t>(gridRow) * kRowBytes;
 }
 
@@ -206,46 +341,175 @@ void Presenter::DrawChangedCells(const Console& console) {
   // Without a way to stop the wrap, the bottom right cell would scroll the
   // whole terminal: that one cell is then left as it is.
   bool lastCellScrolls = caps.autoMargins && !caps.newlineGlitch && caps.autoWrapOff.empty() &&
-                         rows_ == settings_.terminalRows &&
-                         columnOffset_ + kScreenColumns == settings_.terminalColumns;
+                         rows_ == settings_.terminalRows && !HasRightMargin();
+  RowCells wanted;
   for (unsigned row = 0; row < rows_; ++row) {
-    const uint8_t* gridCells = GridCellsFor(console, row);
-    unsigned blanksStart = 0;
-    bool blanksKnown = false;  // looked for only in rows that changed
+    const uint8_t* gridCells = GridCellsFor(console, row, gridRows_);
+    bool changed = false;
     for (unsigned column = 0; column < kScreenColumns; ++column) {
-      ShadowCell wanted = WantedCell(gridCells, column);
-      if (Shadow(row, column) == wanted) continue;
-      if (!blanksKnown) {
-        blanksStart = TrailingBlanksStart(gridCells);
-        blanksKnown = true;
-      }
+      wanted[column] = WantedCell(gridCells, column);
+      changed = changed || !(Shadow(row, column) == wanted[column]);
+    }
+    if (!changed) continue;
+    ShiftRowIfCheaper(row, wanted);
+    unsigned blanksStart = TrailingBlanksStart(wanted);
+    for (unsigned column = 0; column < kScreenColumns; ++column) {
+      if (Shadow(row, column) == wanted[column]) continue;
       if (column >= blanksStart && kScreenColumns - column > caps.clearToLineEnd.size()) {
-        ClearRestOfRow(row, column, wanted);
+        ClearRestOfRow(row, column, wanted[column]);
         break;
       }
       if (lastCellScrolls && row + 1 == rows_ && column + 1 == kScreenColumns) {
-        Shadow(row, column) = wanted;
+        Shadow(row, column) = wanted[column];
         continue;
       }
-      DrawCell(row, column, wanted);
+      if (unsigned erased = EraseBlanksIfCheaper(row, column, wanted)) {
+        column += erased - 1;
+        continue;
+      }
+      DrawCell(row, column, wanted[column]);
     }
   }
 }
 
+// A row whose text moved sideways, as a shifted page's rows do, is moved on
+// the terminal by deleting (or inserting) characters near its first change;
+// the cells that come in at the row's end (or at the insertion) are erased
+// ones, or, where a margin lies right of the screen, the margin's own
+// blanks. Done where the cells left to draw afterwards are fewer; the row
+// must lie in the scroll region, where every terminal applies them.
+bool Presenter::ShiftRowIfCheaper(unsigned row, const RowCells& wanted) {
+  const TerminalCapabilities& caps = settings_.capabilities;
+  if (!InScrollRegion(row) || (deleteBy_.empty() && insertBy_.empty())) return false;
+  const ShadowCell* shown = &Shadow(row, 0);
+  unsigned first = 0;
+  while (first < kScreenColumns && shown[first] == wanted[first]) ++first;
+  if (first == kScreenColumns) return false;
+  unsigned differing = 0;
+  for (unsigned c = first; c < kScreenColumns; ++c) differing += !(shown[c] == wanted[c]);
+  if (differing <= 3) return false;  // no shift costs less than three cells
+  auto differingBefore = [&](unsigned end) {
+    unsigned count = 0;
+    for (unsigned c = first; c < end; ++c) count += !(shown[c] == wanted[c]);
+    return count;
+  };
+  const ShadowCell plainBlank{' ', Pen{}, true};
+  // The cells that come in: blanks in the pen of the cell that wants them,
+  // where the terminal erases in the pen's background.
+  auto erasedFor = [&](const ShadowCell& penCell) -> ShadowCell {
+    if (!caps.backgroundErase) return plainBlank;
+    if (!IsBlank(penCell.character) || !ErasesTo(penCell.pen)) return ShadowCell{};
+    return {' ', Pen{penCell.pen.foreground, penCell.pen.background, 0}, true};
+  };
+  auto misses = [&](unsigned from, unsigned to, const ShadowCell& incoming) {
+    unsigned count = 0;
+    for (unsigned c = from; c < to; ++c) count += !(wanted[c] == incoming);
+    return count;
+  };
+  const bool rightMargin = HasRightMargin();
+  // Deleting pulls the margin's blanks in; inserting pushes the row's last
+  // cells into the margin, which may only take its own blanks.
+  const ShadowCell incomingAtEnd = rightMargin ? plainBlank : erasedFor(wanted.back());
+  struct Shift {
+    bool remove = true;
+    unsigned at = 0, columns = 0, cost = 0;
+  } best;
+  best.cost = differing + 1;
+  // Deleting n at k puts the row right from k on when wanted[c] is what the
+  // terminal shows at c + n for every c from k to the row's end (inserting:
+  // wanted[c + n] is what it shows at c). One pass from the row's end finds
+  // the earliest such k, which leaves the fewest cells to draw before it.
+  const unsigned latest = first + kMostCellsBeforeShift;
+  for (unsigned n = 1; n <= kMostColumnsShifted; ++n) {
+    const unsigned end = kScreenColumns - n;
+    const std::string& removal = Deletion(n);
+    if (!removal.empty()) {
+      unsigned k = end;
+      while (k > first && wanted[k - 1] == shown[k - 1 + n]) --k;
+      unsigned cost = differingBefore(k) + misses(end, kScreenColumns, incomingAtEnd) +
+                      static_cast<unsigned>(removal.size());
+      if (k < end && k <= latest && cost < best.cost) best = {true, k, n, cost};
+    }
+    const std::string& insertion = insertBy_(n);
+    const bool pushedOutFits =
+        !rightMargin || std::all_of(shown + end, shown + kScreenColumns,
+                                    [&](const ShadowCell& cell) { return cell == plainBlank; });
+    if (!insertion.empty() && pushedOutFits) {
+      unsigned k = end;
+      while (k > first && wanted[k - 1 + n] == shown[k - 1]) --k;
+      if (k < end && k <= latest) {
+        const ShadowCell incoming =
+            rightMargin && caps.backgroundErase ? plainBlank : erasedFor(wanted[k]);
+        unsigned cost = differingBefore(k) + misses(k, k + n, incoming) +
+                        static_cast<unsigned>(insertion.size());
+        if (cost < best.cost) best = {false, k, n, cost};
+      }
+    }
+  }
+  // Each cell drawn costs a byte at least; the cursor goes to the row in
+  // either case.
+  if (best.columns == 0 || best.cost > differing) return false;
+  unsigned k = best.at, n = best.columns;
+  // The cells before the shift first: the cursor then ends where it goes.
+  for (unsigned c = first; c < k; ++c)
+    if (!(shown[c] == wanted[c])) DrawCell(row, c, wanted[c]);
+  // Erasing into a margin must leave it in the terminal's own colours.
+  if (rightMargin && caps.backgroundErase)
+    UsePen(Pen{});
+  else if (caps.backgroundErase)
+    PenForErasedCells(best.remove ? wanted.back() : wanted[k]);
+  MoveTo(row, k);
+  ShadowCell* cells = &Shadow(row, 0);
+  if (best.remove) {
+    out_ += Deletion(n);
+    std::copy(cells + k + n, cells + kScreenColumns, cells + k);
+    std::fill(cells + kScreenColumns - n, cells + kScreenColumns,
+              rightMargin ? plainBlank : ErasedCell());
+  } else {
+    out_ += insertBy_(n);
+    std::copy_backward(cells + k, cells + kScreenColumns - n, cells + kScreenColumns);
+    std::fill(cells + k, cells + k + n, ErasedCell());
+  }
+  return true;
+}
+
+// Deleting n characters: one deletion has a sequence of its own on some
+// terminals.
+const std::string& Presenter::Deletion(unsigned n) const {
+  const std::string& one = settings_.capabilities.deleteChar;
+  return n == 1 && !one.empty() ? one : deleteBy_(n);
+}
+
+// A run of blanks in one pen inside a row (a bar's padding, the gap in a
+// menu row) is erased in one go where erasing keeps the background, when
+// that and moving past the run later cost less than sending the blanks.
+// Returns the cells erased, 0 when it is not done.
+unsigned Presenter::EraseBlanksIfCheaper(unsigned row, unsigned column, const RowCells& wanted) {
+  if (eraseBy_.empty()) return 0;
+  const ShadowCell& blank = wanted[column];
+  if (!IsBlank(blank.character) || !ErasesTo(blank.pen) || blank.pen.flags != 0) return 0;
+  if (!settings_.capabilities.backgroundErase && blank.pen != Pen{}) return 0;
+  unsigned end = column;
+  while (end < kScreenColumns && wanted[end] == blank) ++end;
+  unsigned length = end - column;
+  if (eraseBy_(length).size() + rightBy_(length).size() >= length) return 0;
+  MoveTo(row, column);
+  UsePen(blank.pen);
+  out_ += eraseBy_(length);
+  for (unsigned c = column; c < end; ++c) Shadow(row, c) = blank;
+  return length;
+}
+
 // The column from which the row holds only blanks in one pen that erasing
 // to the line end reproduces (kScreenColumns when there is none).
-unsigned Presenter::TrailingBlanksStart(const uint8_t* gridCells) const {
+unsigned Presenter::TrailingBlanksStart(const RowCells& wanted) const {
   const TerminalCapabilities& caps = settings_.capabilities;
   if (caps.clearToLineEnd.empty()) return kScreenColumns;
-  ShadowCell last = WantedCell(gridCells, kScreenColumns - 1);
-  bool blank = last.character == ' ' || last.character == 0;
-  if (!blank || !ErasesWith(last.pen)) return kScreenColumns;
+  const ShadowCell& last = wanted.back();
+  if (!IsBlank(last.character) || !ErasesWith(last.pen)) return kScreenColumns;
   unsigned start = kScreenColumns - 1;
-  while (start > 0) {
-    ShadowCell before = WantedCell(gridCells, start - 1);
-    if ((before.character != ' ' && before.character != 0) || before.pen != last.pen) break;
+  while (start > 0 && IsBlank(wanted[start - 1].character) && wanted[start - 1].pen == last.pen)
     --start;
-  }
   return start;
 }
 
@@ -254,10 +518,9 @@ unsigned Presenter::TrailingBlanksStart(const uint8_t* gridCells) const {
 // terminal's right edge, so where a margin lies there it must keep the
 // terminal's own background.
 bool Presenter::ErasesWith(const Pen& pen) const {
-  if (pen.flags & (kPenUnderline | kPenReverse)) return false;
+  if (!ErasesTo(pen)) return false;
   if (pen.background == kDefaultColour) return true;
-  return settings_.capabilities.backgroundErase &&
-         columnOffset_ + kScreenColumns == settings_.terminalColumns;
+  return settings_.capabilities.backgroundErase && !HasRightMargin();
 }
 
 void Presenter::ClearRestOfRow(unsigned row, unsigned column, const ShadowCell& blank) {
@@ -274,8 +537,15 @@ void Presenter::DrawCell(unsigned row, unsigned column, const ShadowCell& wanted
   UseLineDrawing(glyph.lineDrawing);
   out_ += glyph.text();
   Shadow(row, column) = wanted;
-  // After the last column the cursor may stand at a pending wrap.
-  if (++cursorColumn_ >= kScreenColumns) cursorKnown_ = false;
+  // After the last column the cursor may stand at a pending wrap; where the
+  // wrap waits for the next character or is off, a carriage return still
+  // goes to this row's start (the terminal's, which is the screen's only
+  // without margins).
+  if (++cursorColumn_ >= kScreenColumns) {
+    const TerminalCapabilities& caps = settings_.capabilities;
+    bool staysOnRow = !caps.autoMargins || caps.newlineGlitch || !caps.autoWrapOff.empty();
+    cursor_ = staysOnRow && columnOffset_ == 0 ? CursorPlace::kPastRowEnd : CursorPlace::kUnknown;
+  }
 }
 
 // Cells the terminal already shows right can be sent again to move the
@@ -292,54 +562,125 @@ bool Presenter::CanRedrawUpTo(unsigned row, unsigned column) const {
   return true;
 }
 
-// The shortest of: cursor addressing, moving right, CR LF, or sending again
-// the cells in between.
+bool Presenter::InScrollRegion(unsigned row) const {
+  return regionKnown_ && row >= regionTop_ && row <= regionBottom_;
+}
+
+// A line feed or a step down scrolls at the region's bottom margin, and
+// nothing lies below the last row.
+bool Presenter::CanStepDownFrom(unsigned row) const {
+  return regionKnown_ && row != regionBottom_ && row + 1 < rows_;
+}
+
+// A step up stops at the region's top margin.
+bool Presenter::CanStepUpFrom(unsigned row) const {
+  return regionKnown_ && row != regionTop_ && row > 0;
+}
+
+// The cursor address of a cell of the screen; where it is ECMA-48's,
+// without the parameters that default to 1.
+std::string Presenter::AddressOf(unsigned row, unsigned column) const {
+  const unsigned terminalColumn = column + columnOffset_;
+  if (!ecmaAddressing_)
+    return FormatCapability(settings_.capabilities.cursorAddress, static_cast<int>(row),
+                            static_cast<int>(terminalColumn));
+  std::string address = "\x1b[";
+  if (row > 0) address += std::to_string(row + 1);
+  if (terminalColumn > 0) address += ";" + std::to_string(terminalColumn + 1);
+  return address + "H";
+}
+
 void Presenter::MoveTo(unsigned row, unsigned column) {
-  if (cursorKnown_ && row == cursorRow_ && column == cursorColumn_) return;
-  std::string best = FormatCapability(settings_.capabilities.cursorAddress, row,
-                                      static_cast<int>(column + columnOffset_));
-  auto consider = [&best](std::string candidate) {
-    if (!candidate.empty() && candidate.size() < best.size()) best = std::move(candidate);
-  };
-  if (cursorKnown_ && row == cursorRow_ && column > cursorColumn_) {
-    consider(FormatCapability(settings_.capabilities.cursorRightBy, column - cursorColumn_));
-    if (CanRedrawUpTo(row, column)) {
-      std::string cells;
-      for (unsigned c = cursorColumn_; c < column; ++c)
-        cells += glyphs_[Shadow(row, c).character].text();
-      consider(cells);
-    }
-  }
-  if (cursorKnown_ && column == 0 && columnOffset_ == 0 && row == cursorRow_) consider("\r");
-  if (cursorKnown_ && column == 0 && columnOffset_ == 0 && row == cursorRow_ + 1) consider("\r\n");
-  out_ += best;
-  cursorKnown_ = true;
+  out_ += MoveSequence(row, column);
+  cursor_ = CursorPlace::kAtCell;
   cursorRow_ = row;
   cursorColumn_ = column;
 }
 
+// The shortest of: cursor addressing, a column or row address, steps or
+// moves by several in one direction, CR, CR LF (where the screen starts at
+// the terminal's first column), or sending again the cells in between.
+std::string Presenter::MoveSequence(unsigned row, unsigned column) const {
+  const TerminalCapabilities& caps = settings_.capabilities;
+  if (cursor_ == CursorPlace::kAtCell && row == cursorRow_ && column == cursorColumn_) return {};
+  std::string best = AddressOf(row, column);
+  auto consider = [&best](std::string candidate) {
+    if (!candidate.empty() && candidate.size() < best.size()) best = std::move(candidate);
+  };
+  auto withCarriageReturn = [](const std::string& step) {
+    return step.empty() ? step : "\r" + step;
+  };
+  bool onCell = cursor_ == CursorPlace::kAtCell;
+  bool knowsRow = onCell || cursor_ == CursorPlace::kPastRowEnd;
+  if (onCell && row == cursorRow_) {
+    if (column > cursorColumn_) {
+      unsigned n = column - cursorColumn_;
+      consider(n == 1 && !caps.cursorRight.empty() ? caps.cursorRight : rightBy_(n));
+      if (CanRedrawUpTo(row, column)) {
+        std::string cells;
+        for (unsigned c = cursorColumn_; c < column; ++c)
+          cells += glyphs_[Shadow(row, c).character].text();
+        consider(cells);
+      }
+    } else {
+      unsigned n = cursorColumn_ - column;
+      if (n <= 4) consider(Repeated(caps.cursorLeft, n));
+      consider(leftBy_(n));
+    }
+    consider(columnAt_(column + columnOffset_));
+  }
+  if (onCell && row != cursorRow_ && column == cursorColumn_) {
+    consider(rowAt_(row));
+    if (row == cursorRow_ + 1 && CanStepDownFrom(cursorRow_)) consider(caps.cursorDown);
+    if (row + 1 == cursorRow_ && CanStepUpFrom(cursorRow_)) consider(caps.cursorUp);
+  }
+  if (knowsRow && column == 0 && columnOffset_ == 0) {
+    if (row == cursorRow_) consider("\r");
+    if (row == cursorRow_ + 1 && CanStepDownFrom(cursorRow_)) consider("\r\n");
+    if (row + 1 == cursorRow_ && CanStepUpFrom(cursorRow_))
+      consider(withCarriageReturn(caps.cursorUp));
+  }
+  return best;
+}
+
+// The reset, without the switch back from line drawing when that is off
+// already.
+std::string Presenter::ResetSequence() const {
+  const TerminalCapabilities& caps = settings_.capabilities;
+  const std::string& off = caps.lineDrawingOff;
+  if (lineDrawing_ == Tristate::kOff && !off.empty() &&
+      caps.resetAttributes.compare(0, off.size(), off) == 0)
+    return caps.resetAttributes.substr(off.size());
+  return caps.resetAttributes;
+}
+
 // Attributes that are on and must go off need the reset; everything else is
-// added on top of the pen in force.
+// added on top of the pen in force. The parts go out as one sequence where
+// they are all of the ECMA-48 kind.
 void Presenter::UsePen(const Pen& pen) {
   const TerminalCapabilities& caps = settings_.capabilities;
   if (penKnown_ && pen == pen_) return;
   bool reset = !penKnown_ || (pen_.flags & ~pen.flags) ||
                (pen.foreground == kDefaultColour && pen_.foreground != kDefaultColour) ||
                (pen.background == kDefaultColour && pen_.background != kDefaultColour);
+  std::string change;
   if (reset) {
-    out_ += caps.resetAttributes;
+    AppendJoiningSgr(change, ResetSequence());
     pen_ = Pen{};
     if (!caps.lineDrawingOff.empty() &&
         caps.resetAttributes.find(caps.lineDrawingOff) != std::string::npos)
       lineDrawing_ = Tristate::kOff;
   }
   uint8_t added = pen.flags & ~pen_.flags;
-  if (added & kPenBold) out_ += caps.bold;
-  if (added & kPenBlink) out_ += caps.blink;
-  if (added & kPenUnderline) out_ += caps.underline;
-  if (added & kPenReverse) out_ += caps.reverse;
-  if (pen.foreground != pen_.foreground) out_ += ColourSequence(true, pen.foreground);
-  if (pen.background != pen_.background) out_ += ColourSequence(false, pen.background);
+  if (added & kPenBold) AppendJoiningSgr(change, caps.bold);
+  if (added & kPenBlink) AppendJoiningSgr(change, caps.blink);
+  if (added & kPenUnderline) AppendJoiningSgr(change, caps.underline);
+  if (added & kPenReverse) AppendJoiningSgr(change, caps.reverse);
+  if (pen.foreground != pen_.foreground)
+    AppendJoiningSgr(change, ColourSequence(true, pen.foreground));
+  if (pen.background != pen_.background)
+    AppendJoiningSgr(change, ColourSequence(false, pen.background));
+  out_ += change;
   pen_ = pen;
   penKnown_ = true;
 }

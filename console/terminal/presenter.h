@@ -1,8 +1,9 @@
 // The presenter: the one piece that writes escape sequences. It remembers
-// what the terminal shows (a shadow of the screen, with the pen and the cursor
-// the terminal is in) and turns each new state of the console into the
-// fewest bytes it can: the console's scroll hints as terminal scrolls, then
-// only the cells that differ, then the cursor.
+// what the terminal shows (a shadow of the screen, with the pen, the cursor
+// and the scroll region the terminal is in) and turns each new state of the
+// console into the fewest bytes it can: the console's scroll hints as
+// terminal scrolls, rows moved sideways by deleting or inserting characters,
+// then only the cells that differ, then the cursor.
 //
 // The 80 columns stand centred on a wider terminal, the margins left in the
 // terminal's own colours. The screen is as high as the terminal, up to 255
@@ -21,6 +22,7 @@
 #include "console/console_state.h"
 #include "console/glyph_table.h"
 #include "console/terminal/cell_pen.h"
+#include "console/terminal/numbered_sequence.h"
 #include "console/terminal/terminal_capabilities.h"
 
 struct PresenterSettings {
@@ -29,6 +31,9 @@ struct PresenterSettings {
   unsigned terminalRows = 25;     // the scroll region is reset to all of them
   unsigned terminalColumns = 80;  // the 80 columns stand centred in them
   ColourDepth depth = ColourDepth::kSixteen;
+  // The cursor is hidden when the first frame comes (the edge hid it when it
+  // took the terminal).
+  bool cursorHiddenAtStart = false;
 };
 
 class Presenter {
@@ -41,13 +46,18 @@ class Presenter {
   std::string Frame(Console& console);
 
   // The terminal's contents are no longer known (resumed after a suspend,
-  // redrawn on request): the next frame repaints everything.
-  void Invalidate() { known_ = false; }
+  // redrawn on request): the next frame sets the scroll region afresh and
+  // repaints everything.
+  void Invalidate() {
+    known_ = false;
+    regionKnown_ = false;
+  }
 
   // True once a frame has set the cursor's shape, which is then the user's
   // own no more.
   bool ChangedCursorStyle() const { return cursorStyleChanged_; }
-  // The terminal has a new size: the next frame repaints everything for it.
+  // The terminal has a new size: the next frame sets the scroll region for
+  // it and repaints everything.
   void SetTerminalSize(unsigned columns, unsigned rows);
 
  private:
@@ -57,29 +67,47 @@ class Presenter {
     bool known = false;
     bool operator==(const ShadowCell&) const = default;
   };
+  using RowCells = std::array<ShadowCell, kScreenColumns>;
   enum class Tristate : uint8_t { kUnknown, kOff, kOn };
+  // Where the cursor stands: on a cell, past the last cell of a row (a
+  // carriage return still finds the row start), or nobody knows.
+  enum class CursorPlace : uint8_t { kUnknown, kAtCell, kPastRowEnd };
 
-  void StartOver();
+  void StartOver(const Console& console, unsigned gridRows);
+  Pen CommonBlankPen(const Console& console, unsigned gridRows) const;
   void ShowSizeNotice();
   int GridRowOf(unsigned screenRow, unsigned gridRows) const;
   int ScreenRowOf(unsigned gridRow, unsigned gridRows) const;
   bool HasMargins() const;
+  bool HasRightMargin() const;
   void ApplyScrollHints(const Console& console);
-  void ScrollRegion(const ScrollHint& hint, unsigned count);
+  void ScrollRegion(const Console& console, const ScrollHint& hint, unsigned count);
+  void UseScrollRegion(unsigned top, unsigned bottom);
+  void PenForErasedCells(const ShadowCell& wanted);
+  ShadowCell ErasedCell() const;
   void ShiftShadow(const ScrollHint& hint, unsigned count);
   void DrawChangedCells(const Console& console);
+  bool ShiftRowIfCheaper(unsigned row, const RowCells& wanted);
+  const std::string& Deletion(unsigned n) const;
+  unsigned EraseBlanksIfCheaper(unsigned row, unsigned column, const RowCells& wanted);
   void DrawCell(unsigned row, unsigned column, const ShadowCell& wanted);
-  unsigned TrailingBlanksStart(const uint8_t* gridCells) const;
+  unsigned TrailingBlanksStart(const RowCells& wanted) const;
   bool ErasesWith(const Pen& pen) const;
   void ClearRestOfRow(unsigned row, unsigned column, const ShadowCell& blank);
   void MoveTo(unsigned row, unsigned column);
+  std::string MoveSequence(unsigned row, unsigned column) const;
+  std::string AddressOf(unsigned row, unsigned column) const;
+  bool CanStepDownFrom(unsigned row) const;
+  bool CanStepUpFrom(unsigned row) const;
+  bool InScrollRegion(unsigned row) const;
   bool CanRedrawUpTo(unsigned row, unsigned column) const;
   void UsePen(const Pen& pen);
   std::string ColourSequence(bool foreground, uint8_t colour) const;
+  std::string ResetSequence() const;
   void UseLineDrawing(bool on);
   void PlaceCursor(const Console& console);
   void PrepareLooks(const Console& console);
-  const uint8_t* GridCellsFor(const Console& console, unsigned row) const;
+  const uint8_t* GridCellsFor(const Console& console, unsigned row, unsigned gridRows) const;
   // What a terminal row showing `gridCells` (null: a blank row, in the
   // terminal's own colours) should show at `column`; looked at for every
   // cell of every frame.
@@ -109,14 +137,24 @@ class Presenter {
   unsigned columnOffset_ = 0;  // the terminal column of the screen's column 1, 0-based
   bool known_ = false;
   bool noticeShown_ = false;
+  // Cursor addressing is ECMA-48's CUP, whose parameters may be left out.
+  bool ecmaAddressing_ = false;
+  // The capabilities with a count or a place, kept formed.
+  NumberedSequence rightBy_, leftBy_, columnAt_, rowAt_, upBy_, downBy_;
+  NumberedSequence eraseBy_, deleteBy_, insertBy_;
   // The terminal's state as far as this frame has brought it.
   std::string out_;
-  bool cursorKnown_ = false;
-  unsigned cursorRow_ = 0, cursorColumn_ = 0;  // 0-based
+  CursorPlace cursor_ = CursorPlace::kUnknown;
+  unsigned cursorRow_ = 0, cursorColumn_ = 0;  // 0-based, in the screen's columns
+  // The scroll region stays set from one frame to the next; 0-based
+  // terminal rows.
+  bool regionKnown_ = true;
+  unsigned regionTop_ = 0, regionBottom_ = 0;
   bool penKnown_ = false;
   Pen pen_;
   Tristate lineDrawing_ = Tristate::kUnknown;
   Tristate cursorVisible_ = Tristate::kUnknown;
   int cursorStyle_ = -1;
   bool cursorStyleChanged_ = false;
+  bool firstFrame_ = true;
 };

@@ -39,11 +39,22 @@ constexpr StringField kStringFields[] = {
     {"indn", &TerminalCapabilities::scrollUpBy},
     {"rin", &TerminalCapabilities::scrollDownBy},
     {"cuf", &TerminalCapabilities::cursorRightBy},
+    {"cub", &TerminalCapabilities::cursorLeftBy},
+    {"hpa", &TerminalCapabilities::columnAddress},
+    {"vpa", &TerminalCapabilities::rowAddress},
+    {"dch", &TerminalCapabilities::deleteChars},
+    {"ich", &TerminalCapabilities::insertChars},
+    {"ech", &TerminalCapabilities::eraseChars},
     {"setaf", &TerminalCapabilities::setForeground},
     {"setab", &TerminalCapabilities::setBackground},
     {"Ss", &TerminalCapabilities::cursorStyle},
     {"clear", &TerminalCapabilities::clearScreen},
     {"el", &TerminalCapabilities::clearToLineEnd},
+    {"cuu1", &TerminalCapabilities::cursorUp},
+    {"cud1", &TerminalCapabilities::cursorDown},
+    {"cub1", &TerminalCapabilities::cursorLeft},
+    {"cuf1", &TerminalCapabilities::cursorRight},
+    {"dch1", &TerminalCapabilities::deleteChar},
     {"ind", &TerminalCapabilities::scrollUp},
     {"ri", &TerminalCapabilities::scrollDown},
     {"sgr0", &TerminalCapabilities::resetAttributes},
@@ -127,11 +138,22 @@ TerminalCapabilities XtermCapabilities() {
   c.scrollUpBy = std::string("\x1b[%p1%dS");
   c.scrollDownBy = std::string("\x1b[%p1%dT");
   c.cursorRightBy = std::string("\x1b[%p1%dC");
+  c.cursorLeftBy = std::string("\x1b[%p1%dD");
+  c.columnAddress = std::string("\x1b[%i%p1%dG");
+  c.rowAddress = std::string("\x1b[%i%p1%dd");
+  c.deleteChars = std::string("\x1b[%p1%dP");
+  c.insertChars = std::string("\x1b[%p1%d@");
+  c.eraseChars = std::string("\x1b[%p1%dX");
   c.cursorStyle = std::string("\x1b[%p1%d q");
   c.setForeground = std::string("\x1b[%?%p1%{8}%<%t3%p1%d%e9%p1%{8}%-%d%;m");
   c.setBackground = std::string("\x1b[%?%p1%{8}%<%t4%p1%d%e10%p1%{8}%-%d%;m");
   c.clearScreen = std::string("\x1b[H\x1b[2J");
   c.clearToLineEnd = std::string("\x1b[K");
+  c.cursorUp = std::string("\x1b[A");
+  c.cursorDown = std::string("\n");
+  c.cursorLeft = std::string("\b");
+  c.cursorRight = std::string("\x1b[C");
+  c.deleteChar = std::string("\x1b[P");
   c.scrollUp = std::string("\n");
   c.scrollDown = std::string("\x1bM");
   c.resetAttributes = std::string("\x1b[m");

@@ -17,12 +17,20 @@ struct TerminalCapabilities {
   std::string scrollUpBy;     // indn: lines; scrolls the region up
   std::string scrollDownBy;   // rin: lines; scrolls the region down
   std::string cursorRightBy;  // cuf: columns
+  std::string cursorLeftBy;   // cub: columns
+  std::string columnAddress;  // hpa: column (0-based)
+  std::string rowAddress;     // vpa: row (0-based)
+  std::string deleteChars;    // dch: characters, from the cursor to the row end
+  std::string insertChars;    // ich: blanks, at the cursor
+  std::string eraseChars;     // ech: characters, from the cursor on, which stays
   std::string setForeground;  // setaf: colour number
   std::string setBackground;  // setab: colour number
   std::string cursorStyle;    // Ss: DECSCUSR style number
   // Plain.
   std::string clearScreen, scrollUp /* ind */, scrollDown /* ri */;
   std::string clearToLineEnd;  // el
+  // One step: cuu1, cud1 (often a line feed), cub1, cuf1; dch1.
+  std::string cursorUp, cursorDown, cursorLeft, cursorRight, deleteChar;
   std::string resetAttributes, bold, blink, underline, reverse;
   std::string hideCursor, showCursor;
   std::string enterAlternateScreen, exitAlternateScreen;

@@ -331,6 +331,7 @@ std::unique_ptr<ConsoleEdge> OpenTerminalEdge(TerminalFacts& facts, std::string&
   settings.utf8 = keys.utf8 = EnvironmentNamesUtf8();
   settings.terminalRows = size.rows;
   settings.terminalColumns = size.columns;
+  settings.cursorHiddenAtStart = !settings.capabilities.hideCursor.empty();
   settings.depth =
       ColourDepthOf(settings.capabilities, std::getenv("COLORTERM"), std::getenv("NO_COLOR"));
   if (!EnterTerminalSession(STDIN_FILENO, STDOUT_FILENO, error)) return nullptr;

@@ -1,11 +1,15 @@
 // The presenter's frames fed to an emulated terminal must rebuild the grid:
 // characters as code page 437 glyphs, attributes as colours and flags, on a
-// first frame, on changed frames and across scrolls.
+// first frame, on changed frames, across scrolls (with the scroll region
+// kept from frame to frame), rows moved sideways, and on a terminal that
+// erases in its own colours (no bce) as well as on one that keeps the
+// background. What each saving costs in bytes is asserted beside it.
 #include "console/terminal/presenter.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "common/cp437.h"
@@ -44,19 +48,62 @@ uint8_t AttributeAt(const Console& console, unsigned column, unsigned row) {
   return console.cells[(row - 1) * kRowBytes + (column - 1) * 2 + 1];
 }
 
+// The frame as a terminal without bce would take it: every erase, scroll,
+// deletion or insertion of characters and line feed is done in the
+// terminal's own colours, and the pen the frame set is back after it.
+std::string AsWithoutBackgroundErase(std::string_view frame, std::string& pen) {
+  std::string out;
+  auto erasing = [&](std::string_view sequence) {
+    out += "\x1b[39;49m";
+    out += sequence;
+    out += pen;
+  };
+  for (size_t i = 0; i < frame.size();) {
+    if (frame[i] == '\n') {
+      erasing("\n");
+      ++i;
+    } else if (frame.compare(i, 2, "\x1bM") == 0) {
+      erasing("\x1bM");
+      i += 2;
+    } else if (frame.compare(i, 2, "\x1b[") == 0) {
+      size_t end = frame.find_first_of("@ABCDEFGHIJKLMPSTXdfhlmnqr", i + 2);
+      std::string_view sequence = frame.substr(i, end + 1 - i);
+      char final = frame[end];
+      if (final == 'm') {
+        std::string_view parameters = sequence.substr(2, sequence.size() - 3);
+        bool reset = parameters.empty() || parameters == "0" || parameters.rfind("0;", 0) == 0 ||
+                     parameters.front() == ';';
+        pen = reset ? std::string(sequence) : pen + std::string(sequence);
+        out += sequence;
+      } else if (std::string_view("JKPSTX@LM").find(final) != std::string_view::npos) {
+        erasing(sequence);
+      } else {
+        out += sequence;
+      }
+      i = end + 1;
+    } else {
+      out += frame[i++];
+    }
+  }
+  return out;
+}
+
 struct Rig {
-  explicit Rig(uint8_t rows, ColourDepth depth = ColourDepth::kSixteen)
-      : Rig(rows, rows, 80, depth) {}
+  explicit Rig(uint8_t rows, ColourDepth depth = ColourDepth::kSixteen, bool backgroundErase = true)
+      : Rig(rows, rows, 80, depth, backgroundErase) {}
   // A grid of `rows` on a terminal of its own size.
   Rig(uint8_t rows, int terminalRows, int terminalColumns,
-      ColourDepth depth = ColourDepth::kSixteen)
+      ColourDepth depth = ColourDepth::kSixteen, bool backgroundErase = true)
       : console(BlankConsole(rows)),
-        presenter(Settings(terminalRows, terminalColumns, depth)),
-        screen(terminalRows, terminalColumns) {}
+        presenter(Settings(terminalRows, terminalColumns, depth, backgroundErase)),
+        screen(terminalRows, terminalColumns),
+        backgroundErase(backgroundErase) {}
 
-  static PresenterSettings Settings(int rows, int columns, ColourDepth depth) {
+  static PresenterSettings Settings(int rows, int columns, ColourDepth depth,
+                                    bool backgroundErase = true) {
     PresenterSettings settings;
     settings.capabilities = XtermCapabilities();
+    settings.capabilities.backgroundErase = backgroundErase;
     settings.terminalRows = static_cast<unsigned>(rows);
     settings.terminalColumns = static_cast<unsigned>(columns);
     settings.depth = depth;
@@ -71,22 +118,33 @@ struct Rig {
 
   std::string Present() {
     std::string frame = presenter.Frame(console);
-    screen.Feed(frame);
+    screen.Feed(backgroundErase ? frame : AsWithoutBackgroundErase(frame, pen));
     return frame;
   }
 
   Console console;
   Presenter presenter;
   VtermScreen screen;
+  bool backgroundErase;
+  std::string pen;  // the SGRs in force, for the terminal without bce
 };
 
 // Every cell's character is its code page 437 glyph and, on a 16-colour
-// terminal, its colours those of its attribute.
+// terminal, its colours those of its attribute; on a wider terminal the
+// screen stands centred and the margins are blanks in the terminal's own
+// colours.
 void ExpectColourScreen(const Rig& rig) {
   const Console& console = rig.console;
+  const int offset = (rig.screen.columns() - 80) / 2;
   for (unsigned row = 1; row <= console.screenRows; ++row) {
+    for (int column = 1; column <= rig.screen.columns(); ++column) {
+      if (column > offset && column <= offset + 80) continue;
+      const ScreenCell cell = rig.screen.Cell(static_cast<int>(row), column);
+      ASSERT_EQ(cell.character, U' ') << "margin cell " << column << "," << row;
+      ASSERT_EQ(cell.background, kTerminalDefaultColour) << "margin cell " << column << "," << row;
+    }
     for (unsigned column = 1; column <= 80; ++column) {
-      ScreenCell cell = rig.screen.Cell(row, column);
+      ScreenCell cell = rig.screen.Cell(static_cast<int>(row), static_cast<int>(column) + offset);
       uint8_t attribute = AttributeAt(console, column, row);
       uint8_t background = (attribute >> 4) & 7;
       bool bit7 = attribute & 0x80;
@@ -205,13 +263,304 @@ TEST(Presenter, HintThatDoesNotMatchTheGridStillEndsInTheGrid) {
 }
 
 TEST(Presenter, SeveralScrollsInOneFrameAreOneScrollBySeveralLines) {
+  const struct {
+    unsigned lines;
+    const char* scroll;  // as the frame sends it
+  } cases[] = {{3, "\n\n\n"}, {9, "\x1b[9S"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    Rig rig(25);
+    PaintTextRows(rig.console, 2, 24);
+    rig.Present();
+    for (unsigned i = 0; i < c.lines; ++i) MoveRows(rig.console, {2, 24, ScrollHint::kUp});
+    std::string frame = rig.Present();
+    ExpectColourScreen(rig);
+    EXPECT_NE(frame.find(c.scroll), std::string::npos);
+  }
+}
+
+// A page of text rows under a top bar and above a bottom line, as the
+// reader shows it: the rows in 0x17 with a margin of two columns.
+void PaintPage(Console& console) {
+  Put(console, 1, 1, 0x70, "  The Title" + std::string(69, ' '));
+  Put(console, 1, console.screenRows, 0x70, " L:    23   4%" + std::string(66, ' '));
+  for (unsigned row = 2; row < console.screenRows; ++row) {
+    std::string text = "  Line " + std::to_string(row) + (row % 3 ? " of the book's text" : "");
+    Put(console, 1, row, 0x17, text + std::string(80 - text.size(), ' '));
+  }
+}
+
+// The next line comes in at the bottom of the text rows, as Down does it.
+void LineDown(Console& console, unsigned next) {
+  MoveRows(console, {2, 24, ScrollHint::kUp});
+  std::string text = "  Line " + std::to_string(next) + " comes in";
+  Put(console, 1, 24, 0x17, text + std::string(80 - text.size(), ' '));
+}
+
+TEST(Presenter, ScrollRegionStaysSetUntilAScrollNeedsAnother) {
+  for (bool backgroundErase : {true, false}) {
+    SCOPED_TRACE(backgroundErase ? "bce" : "no bce");
+    Rig rig(25, ColourDepth::kSixteen, backgroundErase);
+    PaintPage(rig.console);
+    rig.Present();
+    LineDown(rig.console, 25);
+    EXPECT_NE(rig.Present().find("\x1b[2;24r"), std::string::npos);
+    ExpectColourScreen(rig);
+    LineDown(rig.console, 26);
+    std::string second = rig.Present();
+    EXPECT_EQ(second.find("\x1b[2;24r"), std::string::npos);
+    ExpectColourScreen(rig);
+    // The whole screen scrolls only once the region is the whole screen again.
+    MoveRows(rig.console, {1, 25, ScrollHint::kUp});
+    EXPECT_NE(rig.Present().find("\x1b[1;25r"), std::string::npos);
+    ExpectColourScreen(rig);
+    LineDown(rig.console, 27);
+    EXPECT_NE(rig.Present().find("\x1b[2;24r"), std::string::npos);
+    ExpectColourScreen(rig);
+    // A terminal whose contents were lost may have lost its region too.
+    rig.screen.Feed("\x1b[r\x1b[2J");
+    rig.presenter.Invalidate();
+    EXPECT_NE(rig.Present().find("\x1b[1;25r"), std::string::npos);
+    ExpectColourScreen(rig);
+  }
+}
+
+// With the region set, Down costs a pen, a move to the bottom margin, one
+// line feed, the new row's text (its blanks came in with the line feed) and
+// the pen and digits of the bottom line.
+TEST(Presenter, LineDownIsOneLineFeedAtTheMarginInTheIncomingRowsPen) {
   Rig rig(25);
-  PaintTextRows(rig.console, 2, 24);
+  PaintPage(rig.console);
   rig.Present();
-  for (int i = 0; i < 3; ++i) MoveRows(rig.console, {2, 24, ScrollHint::kUp});
+  LineDown(rig.console, 25);
+  Put(rig.console, 10, 25, 0x70, "4");
+  rig.Present();
+  LineDown(rig.console, 26);
+  Put(rig.console, 10, 25, 0x70, "5");
   std::string frame = rig.Present();
   ExpectColourScreen(rig);
-  EXPECT_NE(frame.find("\x1b[3S"), std::string::npos);
+  EXPECT_EQ(frame, "\x1b[37;44m\r\x1b[A\n  Line 26 comes in\x1b[25;10H\x1b[30;47m5");
+  // An empty line needs no move to the margin: one scroll of the region.
+  MoveRows(rig.console, {2, 24, ScrollHint::kUp});
+  Put(rig.console, 1, 24, 0x17, std::string(80, ' '));
+  Put(rig.console, 10, 25, 0x70, "6");
+  frame = rig.Present();
+  ExpectColourScreen(rig);
+  EXPECT_EQ(frame, "\x1b[37;44m\x1b[S\b\x1b[30;47m6");
+}
+
+// A line feed or a step at a margin of the region would scroll or stop
+// there: moves across the margins of a set region must not use them.
+TEST(Presenter, MovesAcrossTheRegionsMarginsReachTheirRows) {
+  const struct {
+    const char* what;
+    unsigned firstColumn, firstRow, secondColumn, secondRow;  // the second changes last
+    bool cursorOnSecond;  // the second is the visible cursor, not a changed cell
+  } cases[] = {
+      {"from the bottom margin's end to the next row's start", 80, 24, 1, 25, false},
+      {"down from the bottom margin", 10, 24, 10, 25, false},
+      {"cursor up from the top margin", 10, 2, 11, 1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rig rig(25);
+    PaintPage(rig.console);
+    rig.Present();
+    LineDown(rig.console, 25);
+    rig.Present();
+    Put(rig.console, c.firstColumn, c.firstRow, 0x1E, "*");
+    if (c.cursorOnSecond) {
+      rig.console.cursorShape = {6, 7};
+      rig.console.cursorColumn = static_cast<uint8_t>(c.secondColumn);
+      rig.console.cursorRow = static_cast<uint8_t>(c.secondRow);
+    } else {
+      Put(rig.console, c.secondColumn, c.secondRow, 0x1E, "*");
+    }
+    rig.Present();
+    ExpectColourScreen(rig);
+    if (c.cursorOnSecond) {
+      EXPECT_EQ(rig.screen.cursorRow(), static_cast<int>(c.secondRow));
+      EXPECT_EQ(rig.screen.cursorColumn(), static_cast<int>(c.secondColumn));
+    }
+  }
+}
+
+TEST(Presenter, WithoutBackgroundEraseBlanksAreDrawnInTheirColours) {
+  Rig rig(25, ColourDepth::kSixteen, false);
+  PaintPage(rig.console);
+  std::string first = rig.Present();
+  ExpectColourScreen(rig);
+  LineDown(rig.console, 25);
+  rig.Present();
+  ExpectColourScreen(rig);
+  // The frames really are shown as such a terminal shows them: those made
+  // for one that keeps the background leave blanks in the wrong colours.
+  Rig misled(25);
+  misled.backgroundErase = false;
+  PaintPage(misled.console);
+  misled.Present();
+  EXPECT_NE(misled.screen.Cell(2, 80).background, rig.screen.Cell(2, 80).background);
+  EXPECT_GT(first.size(), 23u * 80u);
+}
+
+TEST(Presenter, FirstFrameClearsInThePenOfMostBlanks) {
+  Rig rig(25);
+  for (unsigned row = 1; row <= 25; ++row) Put(rig.console, 1, row, 0x17, std::string(80, ' '));
+  Put(rig.console, 30, 12, 0x1E, "Pick a section");
+  Put(rig.console, 1, 25, 0x70, std::string(80, ' '));
+  std::string frame = rig.Present();
+  ExpectColourScreen(rig);
+  // The reset and the clear in blue, the words, the grey bottom line erased.
+  EXPECT_LT(frame.size(), 80u);
+}
+
+TEST(Presenter, PenChangesGoOutAsOneSequence) {
+  Rig rig(25);
+  PaintEveryByte(rig.console);
+  std::string frame = rig.Present();
+  ExpectColourScreen(rig);
+  // Each SGR is followed by anything but another SGR.
+  auto sgrEnd = [&frame](size_t at) -> size_t {
+    if (frame.compare(at, 2, "\x1b[") != 0) return std::string::npos;
+    size_t end = frame.find_first_not_of("0123456789;", at + 2);
+    return end != std::string::npos && frame[end] == 'm' ? end + 1 : std::string::npos;
+  };
+  unsigned sgrs = 0;
+  for (size_t at = frame.find("\x1b["); at != std::string::npos; at = frame.find("\x1b[", at + 1)) {
+    size_t end = sgrEnd(at);
+    if (end == std::string::npos) continue;
+    ++sgrs;
+    EXPECT_EQ(sgrEnd(end), std::string::npos) << "two SGRs in a row: " << frame.substr(at, 24);
+  }
+  EXPECT_GT(sgrs, 200u);
+}
+
+// The rows of a page shifted sideways, as Right, Left, Tab and Shift-Tab do:
+// every text row's cells from column 2 on move `by` columns to the left (to
+// the right when negative); blanks in 0x17 come in.
+void ShiftTextRows(Console& console, int by) {
+  for (unsigned row = 2; row < console.screenRows; ++row) {
+    uint8_t* cells = console.cells.data() + (row - 1) * kRowBytes;
+    std::vector<uint8_t> shifted(cells, cells + kRowBytes);
+    for (int column = 1; column < 80; ++column) {
+      int from = column + by;
+      bool inside = from >= 1 && from < 80;
+      shifted[column * 2] = inside ? cells[from * 2] : ' ';
+      shifted[column * 2 + 1] = inside ? cells[from * 2 + 1] : 0x17;
+    }
+    std::copy(shifted.begin(), shifted.end(), cells);
+  }
+}
+
+TEST(Presenter, RowsMovedSidewaysAreShiftedByDeletingOrInsertingCharacters) {
+  // Where a margin lies right of the screen, a deletion pulls its blanks in
+  // (the rows' own blank ends are drawn again) and an insertion would push
+  // the rows' ends into it, so the rows are drawn instead.
+  const struct {
+    const char* what;
+    int by;
+    bool regionSet;  // a Down came first
+    int columns;
+    unsigned mostBytes;  // 0: drawn, not shifted
+  } cases[] = {
+      {"one column left", 1, false, 80, 23 * 12},
+      {"one column left, after a Down", 1, true, 80, 23 * 12},
+      {"one column right", -1, false, 80, 23 * 12},
+      {"eight columns left", 8, true, 80, 23 * 12},
+      {"eight columns right", -8, true, 80, 23 * 12},
+      {"one column left, on 120 columns", 1, true, 120, 23 * 30},
+      {"one column right, on 120 columns", -1, true, 120, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rig rig(25, 25, c.columns);
+    PaintPage(rig.console);
+    for (unsigned row = 2; row < 25; ++row) Put(rig.console, 60, row, 0x1E, "emphasis");
+    rig.Present();
+    if (c.regionSet) {
+      LineDown(rig.console, 25);
+      rig.Present();
+    }
+    ShiftTextRows(rig.console, c.by);
+    std::string frame = rig.Present();
+    ExpectColourScreen(rig);
+    // A move and one deletion or insertion a row; far from the 23 rows' text.
+    if (c.mostBytes) {
+      EXPECT_LT(frame.size(), c.mostBytes);
+    }
+  }
+}
+
+// Rows outside the scroll region are never shifted that way (some terminals
+// ignore it there), and rows whose text did not simply move are drawn.
+TEST(Presenter, RowsOutsideTheRegionAreDrawnNotShifted) {
+  Rig rig(25);
+  PaintPage(rig.console);
+  rig.Present();
+  LineDown(rig.console, 25);
+  rig.Present();
+  Put(rig.console, 1, 1, 0x70, " The Title" + std::string(70, ' '));
+  Put(rig.console, 1, 25, 0x70, "L:    23   4%" + std::string(67, ' '));
+  rig.Present();
+  ExpectColourScreen(rig);
+}
+
+// Random edits of every kind, frame after frame: cells, rows moved
+// sideways, scrolls of the text rows and of the whole screen, the cursor;
+// the terminal must show the grid after every frame.
+TEST(Presenter, RandomFramesAlwaysEndInTheGrid) {
+  const struct {
+    int columns;
+    bool backgroundErase;
+  } terminals[] = {{80, true}, {80, false}, {101, true}, {101, false}};
+  for (const auto& terminal : terminals) {
+    const bool backgroundErase = terminal.backgroundErase;
+    SCOPED_TRACE(std::to_string(terminal.columns) + " columns, " +
+                 (backgroundErase ? "bce" : "no bce"));
+    std::mt19937 random(13);
+    auto below = [&random](unsigned n) { return static_cast<unsigned>(random() % n); };
+    const uint8_t attributes[] = {0x17, 0x17, 0x17, 0x1E, 0x70, 0x07, 0x4F, 0x9F};
+    Rig rig(25, 25, terminal.columns, ColourDepth::kSixteen, backgroundErase);
+    const int offset = (terminal.columns - 80) / 2;
+    PaintPage(rig.console);
+    for (int frame = 0; frame < 300; ++frame) {
+      SCOPED_TRACE("frame " + std::to_string(frame));
+      switch (below(6)) {
+        case 0:
+          for (unsigned n = below(20); n > 0; --n)
+            Put(rig.console, 1 + below(80), 1 + below(25), attributes[below(8)],
+                std::string(1, static_cast<char>(below(256))));
+          break;
+        case 1:
+          ShiftTextRows(rig.console, static_cast<int>(below(17)) - 8);
+          break;
+        case 2:
+          for (unsigned n = 1 + below(3); n > 0; --n) LineDown(rig.console, below(1000));
+          break;
+        case 3:
+          MoveRows(rig.console, {2, 24, ScrollHint::kDown});
+          break;
+        case 4:
+          MoveRows(rig.console, {1, 25, below(2) ? ScrollHint::kUp : ScrollHint::kDown});
+          break;
+        case 5:
+          Put(rig.console, 1 + below(60), 1 + below(25), attributes[below(8)],
+              std::string(1 + below(20), ' '));
+          break;
+      }
+      rig.console.blinkEnabled = below(4) != 0;
+      bool visible = below(2);
+      rig.console.cursorShape = visible ? CursorShape{6, 7} : CursorShape{14, 0};
+      rig.console.cursorColumn = static_cast<uint8_t>(1 + below(80));
+      rig.console.cursorRow = static_cast<uint8_t>(1 + below(25));
+      rig.Present();
+      ExpectColourScreen(rig);
+      if (visible) {
+        ASSERT_EQ(rig.screen.cursorRow(), rig.console.cursorRow);
+        ASSERT_EQ(rig.screen.cursorColumn(), rig.console.cursorColumn + offset);
+      }
+    }
+  }
 }
 
 TEST(Presenter, EightColoursShowBrightForegroundsBoldAndBrightBackgroundsDark) {
@@ -264,8 +613,8 @@ TEST(Presenter, TwentyFourBitColourSequences) {
   Rig rig(25, ColourDepth::kDirect);
   Put(rig.console, 1, 1, 0x6E, "Brown");  // yellow on brown
   const std::string frame = rig.Present();
-  EXPECT_NE(frame.find("\x1b[38;2;255;255;85m"), std::string::npos);
-  EXPECT_NE(frame.find("\x1b[48;2;170;85;0m"), std::string::npos);
+  // Both colours in one sequence, the foreground first.
+  EXPECT_NE(frame.find("\x1b[38;2;255;255;85;48;2;170;85;0m"), std::string::npos);
 }
 
 TEST(Presenter, MonochromeAttributesFollowTheMonochromeDisplay) {
@@ -343,6 +692,20 @@ TEST(Presenter, BlanksToTheRowEndAreErasedInTheirColour) {
   EXPECT_LT(frame.size(), 40u);
 }
 
+// A bar's padding inside a row goes out as one erase of the run (and a move
+// past it), where the terminal erases in the pen's background.
+TEST(Presenter, BlanksInsideARowAreErasedInOneGoWhereTheBackgroundIsKept) {
+  for (bool backgroundErase : {true, false}) {
+    SCOPED_TRACE(backgroundErase ? "bce" : "no bce");
+    Rig rig(25, ColourDepth::kSixteen, backgroundErase);
+    Put(rig.console, 1, 1, 0x70,
+        "Title" + std::string(40, ' ') + "Section" + std::string(20, ' ') + "<I>nfo");
+    std::string frame = rig.Present();
+    ExpectColourScreen(rig);
+    EXPECT_EQ(frame.find("\x1b[40X") != std::string::npos, backgroundErase);
+  }
+}
+
 TEST(Presenter, UnderlinedBlanksAreNotErased) {
   Rig rig(25);
   rig.console.colourDisplay = false;
@@ -353,6 +716,18 @@ TEST(Presenter, UnderlinedBlanksAreNotErased) {
   for (int column = 1; column <= 80; ++column) {
     EXPECT_TRUE(rig.screen.Cell(4, column).underline) << column;
     EXPECT_EQ(rig.screen.Cell(4, column).character, U' ') << column;
+  }
+}
+
+TEST(Presenter, ACursorTheEdgeHidAtStartIsNotHiddenAgain) {
+  for (bool hiddenAtStart : {true, false}) {
+    PresenterSettings settings = Rig::Settings(25, 80, ColourDepth::kSixteen);
+    settings.cursorHiddenAtStart = hiddenAtStart;
+    Presenter presenter(settings);
+    Console console = BlankConsole(25);
+    EXPECT_EQ(presenter.Frame(console).find("\x1b[?25l") == std::string::npos, hiddenAtStart);
+    presenter.Invalidate();  // the terminal may have shown it meanwhile
+    EXPECT_NE(presenter.Frame(console).find("\x1b[?25l"), std::string::npos);
   }
 }
 
