@@ -50,12 +50,18 @@ class ConsoleEdge {
  public:
   virtual ~ConsoleEdge() = default;
   // Makes the user see the grid, the cursor and the blink setting as they
-  // stand now. Called before every wait for a key and before every pause,
-  // and at a keyboard test when the last frame is a while ago.
+  // stand now. Called before every wait for a key (unless a key is typed
+  // ahead, so that there is no wait) and before every pause, and at a
+  // keyboard test when the last frame is a while ago.
   virtual void Present(Console& console) = 0;
   // True when a key, a keyboard break or the end of input can be read
   // without waiting (other events may come before it).
   virtual bool KeyWaiting() = 0;
+  // The same question asked by the keyboard before it presents a frame for a
+  // read: true when such input has already arrived (a partial key sequence
+  // still waiting for its end does not count), so that the frame would be
+  // overtaken by the next one at once. Not a keyboard test of a command.
+  virtual bool TypedAhead() = 0;
   // Waits for the next event, without using the processor while it waits.
   virtual InputEvent ReadInput() = 0;
   // Waits the given number of milliseconds.

@@ -1,6 +1,8 @@
 // The keyboard service: keys from the edge with their extended flag, the
 // keyboard break, pauses and upper-casing. Every wait shows the grid first,
-// so what the reader painted is on the screen while the user decides. A
+// so what the reader painted is on the screen while the user decides; a read
+// that does not wait, because the key is typed ahead, shows nothing, so that
+// a burst of keys costs one frame at its end and not one frame a key. A
 // command that tests the keyboard often can have the grid shown only when the
 // last frame is a while ago: its progress then reaches the screen on a long
 // run, and a short one does not spend its time presenting figures nobody
@@ -58,9 +60,9 @@ bool EdgeKeyWaiting() {
 // The mouse wheel is passed over: nothing in the reader answers it yet. A
 // height the grid cannot take never comes from the edge and is passed over.
 InputEvent ReadKeyOrResize() {
-  PresentGrid();
   ConsoleEdge* edge = TheConsole().edge;
   if (!edge) EndProgram(kNoInputStatus);
+  if (!edge->TypedAhead()) PresentGrid();
   for (;;) {
     const InputEvent event = edge->ReadInput();
     switch (event.kind) {

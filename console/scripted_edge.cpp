@@ -53,14 +53,23 @@ void ScriptedEdge::Present(Console& console) {
 bool ScriptedEdge::KeyWaiting() {
   ++polls;
   clockMilliseconds += millisecondsPerPoll;
-  auto next = std::find_if(queue_.begin(), queue_.end(),
-                           [](const ScriptedKey& k) { return k.event.IsKeyboardInput(); });
+  auto next = NextKeyboardInput();
   if (next == queue_.end()) return false;
   if (next->pollsBeforeVisible > 0) {
     --next->pollsBeforeVisible;
     return false;
   }
   return true;
+}
+
+bool ScriptedEdge::TypedAhead() {
+  auto next = NextKeyboardInput();
+  return typedAhead && next != queue_.end() && next->pollsBeforeVisible == 0;
+}
+
+std::deque<ScriptedEdge::ScriptedKey>::iterator ScriptedEdge::NextKeyboardInput() {
+  return std::find_if(queue_.begin(), queue_.end(),
+                      [](const ScriptedKey& k) { return k.event.IsKeyboardInput(); });
 }
 
 InputEvent ScriptedEdge::ReadInput() {

@@ -44,6 +44,10 @@ class ScriptedEdge : public ConsoleEdge {
 
   void Present(Console& console) override;
   bool KeyWaiting() override;
+  // With `typedAhead` set, the queued keys count as typed in one burst;
+  // otherwise each key is typed only once the reader waits for it, after
+  // the frame the wait presents. Counts no poll.
+  bool TypedAhead() override;
   InputEvent ReadInput() override;
   void Sleep(unsigned milliseconds) override;
   uint64_t Milliseconds() override { return clockMilliseconds; }
@@ -69,10 +73,15 @@ class ScriptedEdge : public ConsoleEdge {
   uint64_t clockMilliseconds = 0;
   unsigned millisecondsPerPoll = 0;
 
+  bool typedAhead = false;
+
  private:
   struct ScriptedKey {
     InputEvent event;
     unsigned pollsBeforeVisible = 0;
   };
+  // The first key, break or end of input in the queue, if any.
+  std::deque<ScriptedKey>::iterator NextKeyboardInput();
+
   std::deque<ScriptedKey> queue_;
 };

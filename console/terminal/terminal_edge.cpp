@@ -121,10 +121,13 @@ class TerminalEdge final : public ConsoleEdge {
   // there is some.
   bool KeyWaiting() override {
     if (!ended_ && WaitForInput(0)) TakeNews();
-    return keyboardBreak_ || ended_ ||
-           std::any_of(events_waiting_.begin(), events_waiting_.end(),
-                       [](const InputEvent& event) { return event.IsKeyboardInput(); });
+    return KeyboardInputTaken();
   }
+
+  // Keys typed ahead are those read and decoded already or, when there are
+  // none, still in the terminal's buffer, which the same poll finds; the
+  // first bytes of a sequence whose end has not come are no key yet.
+  bool TypedAhead() override { return KeyboardInputTaken() || KeyWaiting(); }
 
   InputEvent ReadInput() override {
     for (;;) {
@@ -178,6 +181,12 @@ class TerminalEdge final : public ConsoleEdge {
   }
 
  private:
+  bool KeyboardInputTaken() const {
+    return keyboardBreak_ || ended_ ||
+           std::any_of(events_waiting_.begin(), events_waiting_.end(),
+                       [](const InputEvent& event) { return event.IsKeyboardInput(); });
+  }
+
   // Signals leave their news for the main line: a repaint, a new size or a
   // break. The pipe is emptied before the flags are read, so news that comes
   // meanwhile wakes the next poll.
@@ -247,7 +256,7 @@ class TerminalEdge final : public ConsoleEdge {
   }
 
   void ReadAvailable() {
-    char buffer[256];
+    char buffer[4096];
     ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
     if (n > 0) {
       pending_.append(buffer, static_cast<size_t>(n));

@@ -1,5 +1,6 @@
-// The keyboard service on a scripted edge: every wait presents first, the
-// keyboard test at frame rate presents only now and then, the extended flag,
+// The keyboard service on a scripted edge: every wait presents first (a
+// read of a key typed ahead does not wait), the keyboard test at frame rate
+// presents only now and then, the extended flag,
 // the keyboard break and the end of input, upper-casing.
 #include "console/keyboard.h"
 
@@ -24,6 +25,26 @@ TEST_F(KeyboardTest, ReadKeyPressPresentsTheGridBeforeWaiting) {
   EXPECT_EQ(RowText(edge.presentedCells, 1, 1, 5), "ready");
   EXPECT_EQ(edge.presentedCursorColumn, 6);
   EXPECT_EQ(edge.presentedCursorRow, 1);
+}
+
+// Keys typed in one burst are read one after another with no frame between
+// them: the frame comes once no key is waiting, and pauses still present.
+TEST_F(KeyboardTest, KeysTypedAheadAreReadWithoutAFrameBetweenThem) {
+  edge.typedAhead = true;
+  edge.Type("abc");
+  for (char expected : std::string("abc")) {
+    PutText(1, 1, 0x07, Counted(std::string(1, expected)));
+    EXPECT_EQ(ReadKeyPress().code, expected);
+  }
+  EXPECT_EQ(edge.presents, 0u);
+  edge.KeyAfterPolls('d', false, 1);  // typed only after the reader waits
+  EXPECT_EQ(ReadKeyPress().code, 'd');
+  EXPECT_EQ(edge.presents, 1u);
+  EXPECT_EQ(RowText(edge.presentedCells, 1, 1, 1), "c");
+  edge.Type("e");
+  Pause(10);
+  EXPECT_EQ(edge.presents, 2u);
+  EXPECT_EQ(edge.polls, 0u);  // asking whether keys are typed ahead is no keyboard test
 }
 
 TEST_F(KeyboardTest, ReadKeyPressSetsTheProgramWideExtendedFlag) {

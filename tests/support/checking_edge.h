@@ -26,6 +26,7 @@ class CheckingEdge : public ConsoleEdge {
 
   void Present(Console& console) override { inner_.Present(console); }
   bool KeyWaiting() override { return inner_.KeyWaiting(); }
+  bool TypedAhead() override { return inner_.TypedAhead(); }
   InputEvent ReadInput() override;
   void Sleep(unsigned milliseconds) override { inner_.Sleep(milliseconds); }
   uint64_t Milliseconds() override { return inner_.Milliseconds(); }

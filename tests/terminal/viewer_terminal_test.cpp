@@ -168,6 +168,30 @@ TEST(ViewerTerminal, PageKeysMoveTheText) {
   EXPECT_EQ(reader.TerminalModes(), reader.TerminalModesAtStart());
 }
 
+// Downs typed in one burst are drawn once, when the last of them is read:
+// the burst costs less than two full repaints of the page (End's), where a
+// frame a key would cost several times as much.
+TEST(ViewerTerminal, ABurstOfDownsIsDrawnOnceItEnds) {
+  ASSERT_FALSE(TestReader().empty()) << "the binder could not bind the test manuscript";
+  PtyProgram reader({TestReader()});
+  ASSERT_TRUE(reader.WaitForText(kMenuPrompt));
+  ASSERT_TRUE(TypeAndExpectTop(reader, xterm::kEnter, "Line 1 abc"));
+  reader.WaitQuiet();
+  std::string burst;
+  for (int i = 0; i < 60; ++i) burst += xterm::kDown;
+  size_t before = reader.output().size();
+  ASSERT_TRUE(TypeAndExpectTop(reader, burst, "Line 61 "));
+  reader.WaitQuiet();
+  size_t burstBytes = reader.output().size() - before;
+  before = reader.output().size();
+  ASSERT_TRUE(TypeAndExpectTop(reader, xterm::kEnd, "Line 78 "));
+  reader.WaitQuiet();
+  size_t repaintBytes = reader.output().size() - before;
+  EXPECT_LE(burstBytes, 2 * repaintBytes);
+  reader.Type("q");
+  EXPECT_EQ(reader.WaitForExit(), 0);
+}
+
 TEST(ViewerTerminal, AltCChangesTheColours) {
   ASSERT_FALSE(TestReader().empty());
   PtyProgram reader({TestReader()});
