@@ -253,6 +253,13 @@ size_t PtyProgram::Type(std::string_view bytes, int timeoutMs) {
   return typed;
 }
 
+void PtyProgram::Press(VTermKey key, int times) {
+  const std::string once = screen_.KeyBytes(key);
+  std::string bytes;
+  for (int i = 0; i < times; ++i) bytes += once;
+  Type(bytes);
+}
+
 void PtyProgram::Resize(int rows, int columns) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows);

@@ -74,6 +74,9 @@ class PtyProgram {
   void Type(std::string_view bytes);
   // Types the key as the emulated terminal sends it in its current modes.
   void Press(VTermKey key);
+  // Presses the key `times` times, all in one write, as a burst of keys
+  // arrives (a key held down, a paste).
+  void Press(VTermKey key, int times);
   // Closes the input terminal of inputOnOwnTerminal: the program's standard
   // input reaches its end.
   void EndInput();

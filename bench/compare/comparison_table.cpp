@@ -49,6 +49,8 @@ std::vector<Row> Rows() {
       {"Home, ms", [](const RunFigures& r) { return r.home.milliseconds; }, 2},
       {"Right, bytes", [](const RunFigures& r) { return r.right.bytes; }, 0},
       {"Right, ms", [](const RunFigures& r) { return r.right.milliseconds; }, 2},
+      {"200 Downs in one write, bytes", [](const RunFigures& r) { return r.burst.bytes; }, 0},
+      {"200 Downs in one write, ms", [](const RunFigures& r) { return r.burst.milliseconds; }, 2},
       {"search, nothing found, ms", [](const RunFigures& r) { return r.searchMiss.milliseconds; },
        2},
       {"search, line near the end, ms",
@@ -74,20 +76,25 @@ void PrintAgainstLeast(std::ostream& out, const std::vector<RunFigures>& reader)
   struct Move {
     const char* name;
     Pick sent, least;
-    double goal;
+    const char* goal;
   };
   const Move moves[] = {
       {"Down", [](const RunFigures& r) { return r.down.bytes; },
-       [](const RunFigures& r) { return r.leastDown; }, 1.5},
+       [](const RunFigures& r) { return r.leastDown; }, "at most 1.05"},
       {"PgDn", [](const RunFigures& r) { return r.pageDown.bytes; },
-       [](const RunFigures& r) { return r.leastPageDown; }, 1.2},
+       [](const RunFigures& r) { return r.leastPageDown; }, "at most 1.2"},
+      {"Right", [](const RunFigures& r) { return r.right.bytes; },
+       [](const RunFigures& r) { return r.leastRight; }, "-"},
+      {"200 Downs in one write, against a full repaint",
+       [](const RunFigures& r) { return r.burst.bytes; },
+       [](const RunFigures& r) { return r.leastRepaint; }, "at most 2"},
   };
   out << "\n| move | least bytes | reader bytes | reader/least | goal |\n"
       << "|---|---:|---:|---:|---:|\n";
   for (const Move& move : moves) {
     double sent = MedianOf(reader, move.sent), least = MedianOf(reader, move.least);
     out << "| " << move.name << " | " << Number(least, 0) << " | " << Number(sent, 0) << " | "
-        << Ratio(sent, least) << " | at most " << Number(move.goal, 1) << " |\n";
+        << Ratio(sent, least) << " | " << move.goal << " |\n";
   }
 }
 
@@ -98,15 +105,26 @@ void PrintGoals(std::ostream& out, const std::vector<RunFigures>& reader,
   };
   auto verdict = [](bool met) { return met ? "met" : "MISSED"; };
   Pick start = [](const RunFigures& r) { return r.start.milliseconds; };
+  Pick startBytes = [](const RunFigures& r) { return r.start.bytes; };
+  Pick downBytes = [](const RunFigures& r) { return r.down.bytes; };
+  Pick rightBytes = [](const RunFigures& r) { return r.right.bytes; };
   Pick miss = [](const RunFigures& r) { return r.searchMiss.milliseconds; };
   Pick idle = [](const RunFigures& r) { return r.idleCpuPercent; };
   Pick down = [](const RunFigures& r) { return r.down.bytes / r.leastDown; };
   Pick page = [](const RunFigures& r) { return r.pageDown.bytes / r.leastPageDown; };
+  Pick burst = [](const RunFigures& r) { return r.burst.bytes / r.leastRepaint; };
   out << "\nGoals: start-up no slower than less: "
       << verdict(median(reader, start) <= median(less, start))
-      << "; Down at most 1.5 x least: " << verdict(median(reader, down) <= 1.5)
+      << "; start-up bytes at most less's: "
+      << verdict(median(reader, startBytes) <= median(less, startBytes))
+      << "; Down bytes at most less's: "
+      << verdict(median(reader, downBytes) <= median(less, downBytes))
+      << "; Down at most 1.05 x least: " << verdict(median(reader, down) <= 1.05)
       << "; PgDn at most 1.2 x least: " << verdict(median(reader, page) <= 1.2)
-      << "; search finding nothing faster than less: "
+      << "; Right at most 1.2 x less's: "
+      << verdict(median(reader, rightBytes) <= 1.2 * median(less, rightBytes))
+      << "; 200 Downs in one write at most two full repaints: "
+      << verdict(median(reader, burst) <= 2) << "; search finding nothing faster than less: "
       << verdict(median(reader, miss) < median(less, miss))
       << "; idle reader at 0% processor: " << verdict(median(reader, idle) == 0) << ".\n";
 }

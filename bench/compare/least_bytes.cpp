@@ -1,28 +1,31 @@
 // The floor for a screen change. The cursor goes by the shortest of a full
-// address, a move right, CR or CR LF; a gap of unchanged cells is drawn over
-// when that is shorter than moving past it; blanks to the end of a row are
-// erased in one go (xterm erases in the current background); colours take
-// the shortest SGR forms of the 16 and 256 colour palettes.
+// address, a row or column address, a move by several columns, steps (a
+// line feed or a step up only away from the region's margins), CR or CR LF;
+// a gap of unchanged cells is drawn over when that is shorter than moving
+// past it; blanks to the end of a row are erased in one go. xterm erases in
+// the pen in force (bce): the rows a scroll brings in, the cells an erase,
+// a deletion or an insertion of characters leaves, take its colours, so the
+// pen may be set before a scroll. Colours take the shortest SGR forms of the
+// 16 and 256 colour palettes.
 #include "bench/compare/least_bytes.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <map>
+#include <tuple>
 #include <vector>
 
 #include "common/utf8.h"
 
 namespace {
 
-struct Cursor {
-  int row = 0, column = 0;
-  bool known = false;  // unknown at first, and after the last column (pending wrap)
-};
+constexpr int kMostColumnsShifted = 8;
+constexpr int kMostCellsBeforeShift = 8;
 
-struct RowPainter {
-  const ScreenSnapshot& after;
-  ScreenCell pen;
-  Cursor cursor;
-  size_t bytes = 0;
-};
+// The pen before anything has set it.
+const ScreenCell kUnknownPen{.foreground = -2, .background = -2};
+
+using Row = std::vector<ScreenCell>;
 
 // The attributes and their SGR codes, in the order a sequence gives them.
 constexpr std::pair<bool ScreenCell::*, const char*> kAttributeCodes[] = {
@@ -40,6 +43,22 @@ unsigned Attributes(const ScreenCell& cell) {
   return bits;
 }
 
+struct Cursor {
+  enum Place { kUnknown, kAtCell, kPastRowEnd } place = kUnknown;
+  int row = 0, column = 0;  // 1-based
+};
+
+struct Painter {
+  Painter(const ScreenSnapshot& screen, ScrollRegion scrollRegion)
+      : after(&screen), region(Resolved(scrollRegion, screen.rows)) {}
+
+  const ScreenSnapshot* after;
+  ScrollRegion region;  // resolved
+  ScreenCell pen = kUnknownPen;
+  Cursor cursor;
+  size_t bytes = 0;
+};
+
 std::string ColourParameter(int colour, int rgb, bool foreground) {
   if (colour < 0) return foreground ? "39" : "49";
   if (colour == kDirectColour)
@@ -50,47 +69,101 @@ std::string ColourParameter(int colour, int rgb, bool foreground) {
   return std::string(foreground ? "38;5;" : "48;5;") + std::to_string(colour);
 }
 
+// A parameter that defaults to 1 is left out when it is 1.
 std::string Count(int n) {
   return n > 1 ? std::to_string(n) : "";
 }
 
-std::string ShortestMove(const Cursor& from, int row, int column) {
+bool CanStepDown(const Painter& p, int row) {
+  return row != p.region.bottom && row < p.after->rows;
+}
+
+bool CanStepUp(const Painter& p, int row) {
+  return row != p.region.top && row > 1;
+}
+
+std::string ShortestMove(const Painter& p, int row, int column) {
+  const Cursor& from = p.cursor;
   std::string best = "\x1b[" + (row > 1 || column > 1 ? Count(row) : "") +
                      (column > 1 ? ";" + std::to_string(column) : "") + "H";
   auto consider = [&best](std::string candidate) {
     if (candidate.size() < best.size()) best = std::move(candidate);
   };
-  if (!from.known) return best;
-  if (from.row == row && from.column == column) return {};
-  if (from.row == row && column > from.column)
-    consider("\x1b[" + Count(column - from.column) + "C");
-  if (column == 1 && from.row == row) consider("\r");
-  if (column == 1 && from.row + 1 == row) consider("\r\n");
+  bool onCell = from.place == Cursor::kAtCell;
+  if (onCell && from.row == row && from.column == column) return {};
+  if (onCell && from.row == row) {
+    if (column > from.column) consider("\x1b[" + Count(column - from.column) + "C");
+    if (column < from.column) {
+      int n = from.column - column;
+      consider(n <= 4 ? std::string(static_cast<size_t>(n), '\b') : "\x1b[" + Count(n) + "D");
+    }
+    consider("\x1b[" + Count(column) + "G");
+  }
+  if (onCell && from.row != row && from.column == column) {
+    consider("\x1b[" + Count(row) + "d");
+    if (row == from.row + 1 && CanStepDown(p, from.row)) consider("\n");
+    if (row + 1 == from.row && CanStepUp(p, from.row)) consider("\x1b[A");
+  }
+  if (from.place != Cursor::kUnknown && column == 1) {
+    if (from.row == row) consider("\r");
+    if (row == from.row + 1 && CanStepDown(p, from.row)) consider("\r\n");
+    if (row + 1 == from.row && CanStepUp(p, from.row)) consider("\r\x1b[A");
+  }
   return best;
 }
 
-std::string ScrollBytes(const RegionScroll& scroll, int rows) {
-  if (scroll.top == 0 || scroll.lines == 0) return {};
-  std::string up = "\x1b[" + Count(scroll.lines) + "S";
-  if (scroll.top == 1 && scroll.bottom == rows) return up;
-  return "\x1b[" + Count(scroll.top) + ";" + std::to_string(scroll.bottom) + "r" + up + "\x1b[r";
+void MoveTo(Painter& p, int row, int column) {
+  p.bytes += ShortestMove(p, row, column).size();
+  p.cursor = {Cursor::kAtCell, row, column};
 }
 
-// Bytes to draw cells first..last of `row` with the pen as it stands.
+void SetPen(Painter& p, const ScreenCell& pen) {
+  p.bytes += PenChange(p.pen, pen).size();
+  p.pen = pen;
+}
+
+// A cell as erasing leaves it: blank, in the colours of the pen in force.
+ScreenCell Erased(const ScreenCell& pen) {
+  if (pen.foreground == kUnknownPen.foreground) return ScreenCell{};
+  ScreenCell erased;
+  erased.foreground = pen.foreground;
+  erased.background = pen.background;
+  erased.foregroundRgb = pen.foregroundRgb;
+  erased.backgroundRgb = pen.backgroundRgb;
+  return erased;
+}
+
+// Bytes to draw cells first..last of `row` with the pen as it stands; a run
+// of blanks in one pen may be erased (CSI n X) and moved over (CSI n C)
+// instead.
 size_t DrawnBytes(const ScreenSnapshot& after, int row, int first, int last, ScreenCell pen) {
   size_t bytes = 0;
-  for (int column = first; column <= last; ++column) {
+  for (int column = first; column <= last;) {
     const ScreenCell& cell = after.At(row, column);
-    bytes += PenChange(pen, cell).size() + EncodeUtf8(cell.character).size();
+    size_t change = PenChange(pen, cell).size();
+    int end = column;
+    while (cell.character == U' ' && Attributes(cell) == 0 && end <= last &&
+           after.At(row, end) == cell)
+      ++end;
+    int run = end - column;
+    size_t erased = 2 * (3 + Count(run).size());
+    if (run > 0 && erased < static_cast<size_t>(run)) {
+      bytes += change + erased;
+      column = end;
+    } else {
+      bytes += change + EncodeUtf8(cell.character).size();
+      ++column;
+    }
     pen = cell;
   }
   return bytes;
 }
 
-void Draw(RowPainter& p, int row, int first, int last) {
-  p.bytes += DrawnBytes(p.after, row, first, last, p.pen);
-  if (last >= first) p.pen = p.after.At(row, last);
-  p.cursor = {row, last + 1, last < p.after.columns};
+void Draw(Painter& p, int row, int first, int last) {
+  p.bytes += DrawnBytes(*p.after, row, first, last, p.pen);
+  if (last >= first) p.pen = p.after->At(row, last);
+  bool pastEnd = last >= p.after->columns;
+  p.cursor = {pastEnd ? Cursor::kPastRowEnd : Cursor::kAtCell, row, pastEnd ? last : last + 1};
 }
 
 // The first column of the blanks in one pen that end the row.
@@ -105,39 +178,41 @@ int TrailingBlanksStart(const ScreenSnapshot& after, int row) {
 // Cells first..last, erasing instead of drawing them where they lie in the
 // blanks that end the row (erasing to the end of the row does no harm to the
 // blanks beyond `last`) and that is shorter.
-void PaintRun(RowPainter& p, int row, int first, int last) {
-  p.bytes += ShortestMove(p.cursor, row, first).size();
-  p.cursor = {row, first, true};
-  int blanks = std::max(first, TrailingBlanksStart(p.after, row));
+void PaintRun(Painter& p, int row, int first, int last) {
+  MoveTo(p, row, first);
+  const ScreenSnapshot& after = *p.after;
+  int blanks = std::max(first, TrailingBlanksStart(after, row));
   if (blanks <= last) {
-    const ScreenCell& blank = p.after.At(row, p.after.columns);
-    ScreenCell penAtBlanks = blanks > first ? p.after.At(row, blanks - 1) : p.pen;
-    size_t erased = DrawnBytes(p.after, row, first, blanks - 1, p.pen) +
+    const ScreenCell& blank = after.At(row, after.columns);
+    ScreenCell penAtBlanks = blanks > first ? after.At(row, blanks - 1) : p.pen;
+    size_t erased = DrawnBytes(after, row, first, blanks - 1, p.pen) +
                     PenChange(penAtBlanks, blank).size() + 3;  // CSI K
-    if (erased < DrawnBytes(p.after, row, first, last, p.pen)) {
+    if (erased < DrawnBytes(after, row, first, last, p.pen)) {
       p.bytes += erased;
       p.pen = blank;
-      p.cursor = {row, blanks, true};
+      p.cursor = {Cursor::kAtCell, row, blanks};
       return;
     }
   }
   Draw(p, row, first, last);
 }
 
-// The changed runs of one row, joined where drawing the gap between two of
-// them costs no more than moving over it.
-void PaintRow(RowPainter& p, const ScreenSnapshot& now, int row) {
+// The changed runs of one row as `shown` has it, joined where drawing the
+// gap between two of them costs no more than moving over it.
+void PaintRow(Painter& p, const Row& shown, int row) {
+  const ScreenSnapshot& after = *p.after;
   std::vector<int> changed;
-  for (int column = 1; column <= p.after.columns; ++column)
-    if (!(now.At(row, column) == p.after.At(row, column))) changed.push_back(column);
+  for (int column = 1; column <= after.columns; ++column)
+    if (!(shown[static_cast<size_t>(column - 1)] == after.At(row, column)))
+      changed.push_back(column);
   size_t i = 0;
   while (i < changed.size()) {
     int first = changed[i], last = first;
     for (; i + 1 < changed.size(); ++i) {
       int next = changed[i + 1];
-      ScreenCell penAtGap = p.after.At(row, last);
-      Cursor atGap{row, last + 1, true};
-      if (DrawnBytes(p.after, row, last + 1, next - 1, penAtGap) >
+      Painter atGap = p;
+      atGap.cursor = {Cursor::kAtCell, row, last + 1};
+      if (DrawnBytes(after, row, last + 1, next - 1, after.At(row, last)) >
           ShortestMove(atGap, row, next).size())
         break;
       last = next;
@@ -147,12 +222,110 @@ void PaintRow(RowPainter& p, const ScreenSnapshot& now, int row) {
   }
 }
 
+Row RowOf(const ScreenSnapshot& screen, int row) {
+  auto start = screen.cells.begin() + (row - 1) * screen.columns;
+  return Row(start, start + screen.columns);
+}
+
+// The row painted after deleting (or inserting) `n` characters at column
+// `at`, the cells that come in erased in the pen of the cell that wants
+// them when it is a blank.
+Painter ShiftedRow(const Painter& start, const Row& shown, int row, int at, int n, bool remove) {
+  Painter p = start;
+  const ScreenSnapshot& after = *p.after;
+  int columns = after.columns;
+  // The cells before the shift first, so that the cursor ends at it.
+  Row before = shown;
+  for (int column = at; column <= columns; ++column)
+    before[static_cast<size_t>(column - 1)] = after.At(row, column);
+  PaintRow(p, before, row);
+  const ScreenCell& wanting = after.At(row, remove ? columns : at);
+  if (wanting.character == U' ') SetPen(p, Erased(wanting));
+  MoveTo(p, row, at);
+  p.bytes += 2 + Count(n).size() + 1;  // CSI n P, CSI n @
+  Row moved = shown;
+  for (int column = 1; column < at; ++column)
+    moved[static_cast<size_t>(column - 1)] = after.At(row, column);
+  auto cell = [&moved](int column) -> ScreenCell& {
+    return moved[static_cast<size_t>(column - 1)];
+  };
+  if (remove) {
+    for (int column = at; column <= columns - n; ++column)
+      cell(column) = shown[static_cast<size_t>(column - 1 + n)];
+    for (int column = columns - n + 1; column <= columns; ++column) cell(column) = Erased(p.pen);
+  } else {
+    for (int column = columns; column >= at + n; --column)
+      cell(column) = shown[static_cast<size_t>(column - 1 - n)];
+    for (int column = at; column < at + n; ++column) cell(column) = Erased(p.pen);
+  }
+  PaintRow(p, moved, row);
+  return p;
+}
+
+// The row painted as it stands, or, where its text moved sideways and it
+// lies in the scroll region, after the deletion or insertion that moves it
+// back, whichever is less.
+void PaintRowBest(Painter& p, const Row& shown, int row, bool sideways) {
+  const ScreenSnapshot& after = *p.after;
+  int columns = after.columns;
+  Painter best = p;
+  PaintRow(best, shown, row);
+  int first = 1;
+  while (first <= columns && shown[static_cast<size_t>(first - 1)] == after.At(row, first)) ++first;
+  if (sideways && first <= columns && row >= p.region.top && row <= p.region.bottom) {
+    auto matches = [&](int wantedFrom, int shownFrom, int length) {
+      for (int i = 0; i < length; ++i)
+        if (!(after.At(row, wantedFrom + i) == shown[static_cast<size_t>(shownFrom - 1 + i)]))
+          return false;
+      return true;
+    };
+    for (int n = 1; n <= kMostColumnsShifted; ++n) {
+      for (int at = first; at <= std::min(first + kMostCellsBeforeShift, columns - n); ++at) {
+        int length = columns - n - at + 1;
+        for (bool remove : {true, false}) {
+          bool moved = remove ? matches(at, at + n, length) : matches(at + n, at, length);
+          if (!moved) continue;
+          Painter candidate = ShiftedRow(p, shown, row, at, n, remove);
+          if (candidate.bytes < best.bytes) best = candidate;
+        }
+      }
+    }
+  }
+  p = best;
+}
+
+size_t Paint(Painter p, const ScreenSnapshot& now, bool sideways) {
+  for (int row = 1; row <= p.after->rows; ++row) PaintRowBest(p, RowOf(now, row), row, sideways);
+  return p.bytes;
+}
+
+// The screen after the scroll: rows of the region move up, the rows that
+// come in are `incoming` cells.
+ScreenSnapshot Scrolled(const ScreenSnapshot& screen, const RegionScroll& scroll,
+                        const ScreenCell& incoming) {
+  ScreenSnapshot out = screen;
+  for (int row = scroll.top; row <= scroll.bottom; ++row) {
+    int from = row + scroll.lines;
+    for (int column = 1; column <= screen.columns; ++column) {
+      ScreenCell& cell = out.cells[static_cast<size_t>((row - 1) * screen.columns + column - 1)];
+      cell = from <= scroll.bottom ? screen.At(from, column) : incoming;
+    }
+  }
+  return out;
+}
+
+std::string RegionBytes(const ScrollRegion& region, int rows) {
+  return "\x1b[" + (region.top > 1 ? std::to_string(region.top) : "") +
+         (region.bottom < rows ? ";" + std::to_string(region.bottom) : "") + "r";
+}
+
 }  // namespace
 
 std::string PenChange(const ScreenCell& from, const ScreenCell& to) {
   ScreenCell fromPen = from, toPen = to;
   fromPen.character = toPen.character = U' ';
   if (fromPen == toPen) return {};
+  if (toPen == ScreenCell{}) return "\x1b[m";  // the terminal's own colours, plain
   std::vector<std::string> parameters;
   ScreenCell base = from;
   if (Attributes(from) & ~Attributes(to)) {
@@ -170,25 +343,62 @@ std::string PenChange(const ScreenCell& from, const ScreenCell& to) {
   return sequence + "m";
 }
 
-ScreenSnapshot Scrolled(const ScreenSnapshot& screen, const RegionScroll& scroll) {
-  ScreenSnapshot out = screen;
-  if (scroll.top == 0 || scroll.lines <= 0) return out;
-  for (int row = scroll.top; row <= scroll.bottom; ++row) {
-    int from = row + scroll.lines;
-    for (int column = 1; column <= screen.columns; ++column) {
-      ScreenCell& cell = out.cells[static_cast<size_t>((row - 1) * screen.columns + column - 1)];
-      cell = from <= scroll.bottom ? screen.At(from, column) : ScreenCell{};
-    }
+// A scroll goes one of three ways: a scroll by lines (CSI S) with the pen
+// left as it is, the same in the pen of the incoming row's blanks, or that
+// pen, a move to the bottom margin and line feeds.
+size_t LeastBytes(const ScreenSnapshot& before, const ScreenSnapshot& after,
+                  const LeastMove& move) {
+  Painter start(after, move.region);
+  const RegionScroll& scroll = move.scroll;
+  if (scroll.top == 0 || scroll.lines <= 0) return Paint(start, before, move.sideways);
+  ScrollRegion wanted = Resolved({scroll.top, scroll.bottom}, after.rows);
+  if (!(wanted == start.region)) start.bytes += RegionBytes(wanted, after.rows).size();
+  start.region = wanted;
+  std::string byLines = "\x1b[" + Count(scroll.lines) + "S";
+
+  Painter plain = start;
+  plain.bytes += byLines.size();
+  size_t least = Paint(plain, Scrolled(before, scroll, Erased(plain.pen)), move.sideways);
+
+  const ScreenCell& wanting = after.At(scroll.bottom, after.columns);
+  if (wanting.character == U' ') {
+    Painter inPen = start;
+    SetPen(inPen, Erased(wanting));
+    ScreenSnapshot scrolled = Scrolled(before, scroll, inPen.pen);
+    Painter bySu = inPen;
+    bySu.bytes += byLines.size();
+    least = std::min(least, Paint(bySu, scrolled, move.sideways));
+    int first = 1;
+    while (first < after.columns && after.At(scroll.bottom, first) == inPen.pen) ++first;
+    Painter byFeeds = inPen;
+    MoveTo(byFeeds, scroll.bottom, first);
+    byFeeds.bytes += static_cast<size_t>(scroll.lines);
+    least = std::min(least, Paint(byFeeds, scrolled, move.sideways));
   }
-  return out;
+  return least;
 }
 
-size_t LeastBytes(const ScreenSnapshot& before, const ScreenSnapshot& after,
-                  const RegionScroll& scroll) {
-  ScreenSnapshot now = Scrolled(before, scroll);
-  // The pen is unknown at the start: the first run pays for setting it whole.
-  RowPainter painter{after, ScreenCell{.foreground = -2, .background = -2}, Cursor{}, 0};
-  painter.bytes = ScrollBytes(scroll, before.rows).size();
-  for (int row = 1; row <= after.rows; ++row) PaintRow(painter, now, row);
-  return painter.bytes;
+size_t LeastRepaintBytes(const ScreenSnapshot& screen) {
+  std::map<std::tuple<int, int, int, int>, int> blanks;
+  for (const ScreenCell& cell : screen.cells)
+    if (cell.character == U' ')
+      ++blanks[{cell.foreground, cell.background, cell.foregroundRgb, cell.backgroundRgb}];
+  std::vector<ScreenCell> pens = {ScreenCell{}};
+  auto most = std::max_element(blanks.begin(), blanks.end(),
+                               [](const auto& a, const auto& b) { return a.second < b.second; });
+  if (most != blanks.end()) {
+    ScreenCell pen;
+    std::tie(pen.foreground, pen.background, pen.foregroundRgb, pen.backgroundRgb) = most->first;
+    pens.push_back(pen);
+  }
+  size_t least = SIZE_MAX;
+  for (const ScreenCell& pen : pens) {
+    Painter p(screen, {});
+    SetPen(p, pen);
+    p.bytes += 4;  // CSI 2 J
+    ScreenSnapshot cleared = screen;
+    std::fill(cleared.cells.begin(), cleared.cells.end(), pen);
+    least = std::min(least, Paint(p, cleared, false));
+  }
+  return least;
 }

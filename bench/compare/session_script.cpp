@@ -1,7 +1,9 @@
-// The script: start, an idle second, Down, PgDn, End, Home, Right, a search
-// that finds a line near the end, a search that finds nothing (both from the
-// top), quit. Unmeasured keys put both programs in the same place between
-// the measured ones.
+// The script: start, an idle second, Down, PgDn, End, Home, Right, 200
+// Downs in one write, a search that finds a line near the end, a search that
+// finds nothing (both from the top), quit. Unmeasured keys put both programs
+// in the same place between the measured ones: the reader shows one text row
+// fewer than less, so it takes one Down before the measured one and one Up
+// after it, and the measured Down brings the same line into both.
 #include "bench/compare/session_script.h"
 
 #include <unistd.h>
@@ -93,19 +95,31 @@ class Script {
       return figures;
     }
     figures.idleCpuPercent = IdleProcessorPercent();
+    bool reader = viewer_ == Viewer::kReader;
+    if (reader) Key("the Down before the measured one", VTERM_KEY_DOWN);
     ScreenSnapshot before = Screen();
+    LeastMove move{{2, kRows - 1, 1}, Region()};
     figures.down = Key("Down", VTERM_KEY_DOWN);
-    figures.leastDown =
-        static_cast<double>(LeastBytes(before, Screen(), RegionScroll{2, kRows - 1, 1}));
+    figures.leastDown = static_cast<double>(LeastBytes(before, Screen(), move));
+    if (reader) Key("the Up after the measured Down", VTERM_KEY_UP);
     before = Screen();
+    move = {{}, Region()};
     figures.pageDown = Key("PgDn", VTERM_KEY_PAGEDOWN);
-    figures.leastPageDown = static_cast<double>(LeastBytes(before, Screen()));
+    figures.leastPageDown = static_cast<double>(LeastBytes(before, Screen(), move));
     figures.end = Key("End", VTERM_KEY_END);
     figures.home = Key("Home", VTERM_KEY_HOME);
+    before = Screen();
+    move = {{}, Region(), true};
     figures.right = Key("Right", VTERM_KEY_RIGHT);
+    figures.leastRight = static_cast<double>(LeastBytes(before, Screen(), move));
     Key("Left", VTERM_KEY_LEFT);
-    figures.searchHit = Search(text_.hitWord, ShowingInText(viewer_, text_.hitWord));
+    figures.burst = Key("200 Downs in one write", VTERM_KEY_DOWN, kBurstDowns);
+    figures.leastRepaint = static_cast<double>(LeastRepaintBytes(Screen()));
     Key("Home", VTERM_KEY_HOME);
+    if (!text_.hitWord.empty()) {
+      figures.searchHit = Search(text_.hitWord, ShowingInText(viewer_, text_.hitWord));
+      Key("Home", VTERM_KEY_HOME);
+    }
     figures.searchMiss = SearchForTheMissingWord();
     figures.peakKiB = Quit();
     return figures;
@@ -120,11 +134,15 @@ class Script {
     return {burst.milliseconds, static_cast<double>(burst.bytes)};
   }
 
-  Measurement Key(const char* step, VTermKey key) {
+  // The key pressed `times` times, all in one write.
+  Measurement Key(const char* step, VTermKey key, int times = 1) {
     ScreenSnapshot before = Screen();
-    process_.Press(key);
+    process_.Press(key, times);
     return Wait(step, SteadyClock::now(), Changed(before));
   }
+
+  // The scroll region the program has left the terminal with.
+  ScrollRegion Region() const { return RegionAfter(process_.output(), kRows); }
 
   double IdleProcessorPercent() {
     long before = process_.ProcessorTicks();

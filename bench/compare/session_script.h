@@ -38,11 +38,16 @@ struct Measurement {
 };
 
 struct RunFigures {
-  Measurement start, down, pageDown, end, home, right, searchHit, searchMiss;
+  Measurement start, down, pageDown, end, home, right, burst, searchHit, searchMiss;
   double idleCpuPercent = 0;
   double peakKiB = 0;
-  double leastDown = 0, leastPageDown = 0;  // from the screens this run showed
+  // From the screens this run showed: the least for each move, and for the
+  // burst the least full repaint of the screen it left.
+  double leastDown = 0, leastPageDown = 0, leastRight = 0, leastRepaint = 0;
 };
+
+// Downs in the burst: all typed in one write.
+inline constexpr int kBurstDowns = 200;
 
 // Starts the program on an 80 x 25 terminal, types the script and quits.
 // Throws std::runtime_error naming the step whose result never showed.
