@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The reader beside less: builds what it needs in build/ (or $BUILD_DIR),
-# makes two texts, the guide and as much of a long public-domain book as one
-# reader holds, and prints for each the side-by-side table of
-# bench/compare/reader_compare (medians over RUNS runs, 11 unless set).
+# makes three texts, the guide, a whole public-domain book that one reader
+# holds (Ruth, one of the books the fragment trainer holds back; a longer
+# book is cut where the text block is full) and the largest manuscript a
+# reader holds (16,800 lines of the guide's words), and prints for each the
+# side-by-side table of bench/compare/reader_compare (medians over RUNS runs,
+# 11 unless set).
 #
-#   scripts/bench-compare.sh            # both texts
+#   scripts/bench-compare.sh            # all three texts
 #   RUNS=21 scripts/bench-compare.sh    # more runs
 #   BOOK=/path/to/book.txt scripts/bench-compare.sh
 #   BUILD_DIR=build-x JOBS=4 scripts/bench-compare.sh   # another build folder, fewer jobs
@@ -13,7 +16,7 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 build=${BUILD_DIR:-build}
 runs=${RUNS:-11}
-book=${BOOK:-$root/corpus/kjv_Genesis.txt}
+book=${BOOK:-$root/corpus/kjv_Ruth.txt}
 
 scripts/ensure-packages.sh
 if ! command -v less >/dev/null; then
@@ -29,7 +32,8 @@ generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
 [ -f "$build/CMakeCache.txt" ] ||
   cmake -S . -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "${JOBS:-$(nproc)}" --target reader binder bound_guide reader_compare >/dev/null
+cmake --build "$build" -j "${JOBS:-$(nproc)}" --target reader binder bound_guide reader_compare \
+  maximal_source >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -42,7 +46,7 @@ plain_text() {
 }
 
 # A book's source: one section, its lines kept as they are, and cut at the
-# first line that the text block no longer holds.
+# first line that the text block no longer holds; prints "cut" if it was.
 book_source() {
   {
     printf '@title %s\n@section %s\n' "$2" "$2"
@@ -54,14 +58,20 @@ book_source() {
   if [ -n "$first_over" ]; then
     head -n $((first_over - 1)) "$3" >"$3.cut"
     mv "$3.cut" "$3"
+    echo cut
   fi
 }
 
 plain_text "$build/guide" "$work/guide.txt"
 name=$(basename "$book" .txt)
-book_source "$book" "$name" "$work/book.src"
+cut=$(book_source "$book" "$name" "$work/book.src")
 "$binder" "$work/book.src" -o "$work/book"
 plain_text "$work/book" "$work/book.txt"
+how_much="the whole book"
+[ -z "$cut" ] || how_much="as much as one reader holds"
+"$build/bench/maximal_source" "$work/guide.txt" >"$work/maximal.src"
+"$binder" "$work/maximal.src" -o "$work/maximal" 2>/dev/null
+plain_text "$work/maximal" "$work/maximal.txt"
 
 compare="$build/bench/compare/reader_compare"
 echo "reader_compare, $runs runs of each program, 80 x 25, TERM=xterm-256color, $(date -u +%F)"
@@ -69,4 +79,6 @@ echo
 "$compare" --reader "$build/guide" --text "$work/guide.txt" --menu --runs "$runs" \
   --label "The guide ($(wc -l <"$work/guide.txt") lines)"
 "$compare" --reader "$work/book" --text "$work/book.txt" --runs "$runs" \
-  --label "$name, as much as one reader holds ($(wc -l <"$work/book.txt") lines)"
+  --label "$name, $how_much ($(wc -l <"$work/book.txt") lines)"
+"$compare" --reader "$work/maximal" --text "$work/maximal.txt" --runs "$runs" \
+  --label "The largest manuscript, of the guide's words ($(wc -l <"$work/maximal.txt") lines)"

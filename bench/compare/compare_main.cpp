@@ -81,7 +81,6 @@ void PickSearchWords(ComparedText& text) {
   std::string contents = FileText(text.textPath);
   if (text.hitWord.empty()) text.hitWord = WordFirstFoundNearTheEnd(contents);
   if (text.missWord.empty()) text.missWord = WordFoundNowhere(contents);
-  if (text.hitWord.empty()) throw std::runtime_error("no word first found near the end");
 }
 
 // An empty home folder, so that neither program reads a user's settings.
@@ -116,9 +115,16 @@ int main(int argc, char** argv) {
     }
     std::cerr << "\n";
     std::filesystem::remove_all(options.settings.home);
-    std::cout << "Searches: \"" << options.text.hitWord << "\" (first found near the end), \""
-              << options.text.missWord << "\" (found nowhere).\n\n";
-    PrintComparison(std::cout, options.label, reader, less, options.settings.startOnly);
+    const bool hitSearched = !options.text.hitWord.empty();
+    if (hitSearched)
+      std::cout << "Searches: \"" << options.text.hitWord << "\" (first found near the end), \""
+                << options.text.missWord << "\" (found nowhere).\n\n";
+    else
+      std::cout << "Search: \"" << options.text.missWord
+                << "\" (found nowhere); every word of this text is found early, so there is no "
+                   "search for one first found near the end.\n\n";
+    PrintComparison(std::cout, options.label, reader, less, options.settings.startOnly,
+                    hitSearched);
   } catch (const std::exception& failure) {
     std::cerr << "\nreader_compare: " << failure.what() << "\n";
     if (!options.settings.home.empty()) std::filesystem::remove_all(options.settings.home);

@@ -61,11 +61,13 @@ std::vector<Row> Rows() {
 }
 
 void PrintSideBySide(std::ostream& out, const std::vector<RunFigures>& reader,
-                     const std::vector<RunFigures>& less, bool startOnly) {
+                     const std::vector<RunFigures>& less, bool startOnly, bool hitSearched) {
   out << "| figure (median of " << reader.size() << " runs each) | reader | less | reader/less |\n"
       << "|---|---:|---:|---:|\n";
   for (const Row& row : Rows()) {
     if (startOnly && std::string_view(row.name).rfind("start-up", 0) != 0) continue;
+    if (!hitSearched && std::string_view(row.name).find("near the end") != std::string_view::npos)
+      continue;
     double a = MedianOf(reader, row.pick), b = MedianOf(less, row.pick);
     out << "| " << row.name << " | " << Number(a, row.decimals) << " | " << Number(b, row.decimals)
         << " | " << Ratio(a, b) << " |\n";
@@ -140,9 +142,9 @@ double Median(std::vector<double> values) {
 
 void PrintComparison(std::ostream& out, const std::string& label,
                      const std::vector<RunFigures>& reader, const std::vector<RunFigures>& less,
-                     bool startOnly) {
+                     bool startOnly, bool hitSearched) {
   out << "### " << label << "\n\n";
-  PrintSideBySide(out, reader, less, startOnly);
+  PrintSideBySide(out, reader, less, startOnly, hitSearched);
   if (!startOnly) {
     PrintAgainstLeast(out, reader);
     PrintGoals(out, reader, less);

@@ -1,6 +1,7 @@
 // The side-by-side table: the median of every figure over the runs, for the
 // reader and for less, with the ratio reader/less, then the reader's bytes
-// for Down and PgDn beside the least those moves need, and the goals.
+// for Down, PgDn, Right and the burst of Downs beside the least they need,
+// and the goals.
 #pragma once
 
 #include <ostream>
@@ -12,7 +13,8 @@
 double Median(std::vector<double> values);
 
 // Writes the tables as Markdown, headed by `label`; with `startOnly`, the
-// start-up rows alone.
+// start-up rows alone; without `hitSearched`, no row for the search that
+// finds a line near the end.
 void PrintComparison(std::ostream& out, const std::string& label,
                      const std::vector<RunFigures>& reader, const std::vector<RunFigures>& less,
-                     bool startOnly = false);
+                     bool startOnly = false, bool hitSearched = true);

@@ -13,7 +13,7 @@ struct ComparedText {
   std::string lessPath;            // the less program
   std::string textPath;            // the same text as a plain file, for less
   bool readerOpensOnMenu = false;  // Esc first takes the reader to the page
-  std::string hitWord;             // first found near the end of the text
+  std::string hitWord;             // first found near the end of the text; none: no such search
   std::string missWord;            // found nowhere in it
 
   // A command the reader is run under (strace, to count its system calls).
