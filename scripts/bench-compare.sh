@@ -11,6 +11,8 @@
 #   RUNS=21 scripts/bench-compare.sh    # more runs
 #   BOOK=/path/to/book.txt scripts/bench-compare.sh
 #   BUILD_DIR=build-x JOBS=4 scripts/bench-compare.sh   # another build folder, fewer jobs
+#   READERS_FROM=../old/build scripts/bench-compare.sh  # the guide and binder of
+#                                        # another build (an older reader) on this comparison
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -37,7 +39,8 @@ cmake --build "$build" -j "${JOBS:-$(nproc)}" --target reader binder bound_guide
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-binder="$build/bin/binder"
+readers=${READERS_FROM:-$build}
+binder="$readers/bin/binder"
 
 # The plain text less is given: what the reader writes to a pipe in a UTF-8
 # locale, every line as its page shows it, in UTF-8 with LF line ends.
@@ -62,7 +65,7 @@ book_source() {
   fi
 }
 
-plain_text "$build/guide" "$work/guide.txt"
+plain_text "$readers/guide" "$work/guide.txt"
 name=$(basename "$book" .txt)
 cut=$(book_source "$book" "$name" "$work/book.src")
 "$binder" "$work/book.src" -o "$work/book"
@@ -76,7 +79,7 @@ plain_text "$work/maximal" "$work/maximal.txt"
 compare="$build/bench/compare/reader_compare"
 echo "reader_compare, $runs runs of each program, 80 x 25, TERM=xterm-256color, $(date -u +%F)"
 echo
-"$compare" --reader "$build/guide" --text "$work/guide.txt" --menu --runs "$runs" \
+"$compare" --reader "$readers/guide" --text "$work/guide.txt" --menu --runs "$runs" \
   --label "The guide ($(wc -l <"$work/guide.txt") lines)"
 "$compare" --reader "$work/book" --text "$work/book.txt" --runs "$runs" \
   --label "$name, $how_much ($(wc -l <"$work/book.txt") lines)"
