@@ -61,6 +61,7 @@ Presenter::Presenter(PresenterSettings settings)
 
 std::string Presenter::Frame(Console& console) {
   out_.clear();
+  out_.reserve(4096);  // a full repaint's bytes, allocated once
   const unsigned gridRows =
       std::min<unsigned>(console.screenRows, console.cells.size() / kRowBytes);
   if (!TerminalLargeEnough(settings_.terminalColumns, settings_.terminalRows)) {
@@ -385,6 +386,10 @@ bool Presenter::ShiftRowIfCheaper(unsigned row, const RowCells& wanted) {
   unsigned first = 0;
   while (first < kScreenColumns && shown[first] == wanted[first]) ++first;
   if (first == kScreenColumns) return false;
+  // Cells all alike (a row just cleared) come out the same however they move.
+  if (std::all_of(shown + first + 1, shown + kScreenColumns,
+                  [&](const ShadowCell& cell) { return cell == shown[first]; }))
+    return false;
   unsigned differing = 0;
   for (unsigned c = first; c < kScreenColumns; ++c) differing += !(shown[c] == wanted[c]);
   if (differing <= 3) return false;  // no shift costs less than three cells
