@@ -81,7 +81,7 @@ void BindLargestMarkdownBook(benchmark::State& state) {
   }
   state.counters["source_bytes"] = static_cast<double>(markdown.size());
   state.counters["book_lines"] = static_cast<double>(lines);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * markdown.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(markdown.size()));
 }
 BENCHMARK(BindLargestMarkdownBook)->Unit(benchmark::kMillisecond);
 

@@ -27,10 +27,11 @@ unsigned LineCount() {
 void CopyEveryLine(std::vector<uint8_t>& into) {
   const uint8_t* block = TextBlock();
   for (unsigned n = 1; n <= LineCount(); ++n) {
-    const uint8_t* start = block + Header().lineOffset(n);
-    const size_t length = static_cast<const uint8_t*>(
-                              std::memchr(start, 13, layout::kTextBlockSize - (start - block))) -
-                          start;
+    const size_t offset = Header().lineOffset(n);
+    const uint8_t* start = block + offset;
+    const auto* end =
+        static_cast<const uint8_t*>(std::memchr(start, 13, layout::kTextBlockSize - offset));
+    const auto length = static_cast<size_t>(end - start);
     std::memcpy(into.data(), start, length);
     benchmark::DoNotOptimize(into.data());
   }

@@ -15,7 +15,9 @@ const std::unordered_map<char32_t, uint8_t>& ReverseTable() {
     std::unordered_map<char32_t, uint8_t> reverse;
     // Later bytes must not displace earlier ones for a shared glyph, except
     // that the space is byte 32 rather than byte 0.
-    for (int byte = 255; byte >= 0; --byte) reverse[kCp437ToUnicode[byte]] = byte;
+    for (size_t byte = kCp437ToUnicode.size(); byte-- > 0;) {
+      reverse[kCp437ToUnicode[byte]] = static_cast<uint8_t>(byte);
+    }
     reverse[U' '] = 32;
     return reverse;
   }();

@@ -83,7 +83,8 @@ struct SignalsDuringWrite {
   SignalsDuringWrite() {
     struct sigaction remove {};
     remove.sa_handler = RemoveTemporaryAndEnd;
-    remove.sa_flags = SA_RESETHAND;
+    // The flag is the sign bit of the int field.
+    remove.sa_flags = static_cast<int>(SA_RESETHAND);
     sigfillset(&remove.sa_mask);
     for (size_t i = 0; i < 3; ++i) {
       sigaction(kEndingSignals[i], nullptr, &saved[i]);

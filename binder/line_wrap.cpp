@@ -39,7 +39,7 @@ unsigned ExpandedLengthOf(uint8_t byte) {
 std::vector<std::vector<uint8_t>> WrapLine(const std::vector<uint8_t>& line, unsigned width) {
   size_t textStart = 0;
   while (textStart < line.size() && (line[textStart] == ' ' || line[textStart] == 9)) ++textStart;
-  std::vector<uint8_t> indent(line.begin(), line.begin() + textStart);
+  std::vector<uint8_t> indent(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(textStart));
   unsigned indentWidth = DisplayWidth(indent);
   unsigned textWidth = indentWidth < width ? width - indentWidth : 1;
   std::vector<FillWord> words = SplitIntoWords(std::span<const uint8_t>(line).subspan(textStart));

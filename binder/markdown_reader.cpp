@@ -100,13 +100,14 @@ int SectionLevel(cmark_node* document, const MarkdownContext& context) {
   for (cmark_event_type event; (event = cmark_iter_next(iter)) != CMARK_EVENT_DONE;) {
     cmark_node* node = cmark_iter_get_node(iter);
     if (event != CMARK_EVENT_ENTER || cmark_node_get_type(node) != CMARK_NODE_HEADING) continue;
-    int level = std::clamp(cmark_node_get_heading_level(node), 1, kMaxHeadingLevel);
+    auto level =
+        static_cast<size_t>(std::clamp(cmark_node_get_heading_level(node), 1, kMaxHeadingLevel));
     if (count[level]++ == 0) firstOf[level] = PlaceOf(node, context, {1, 1});
   }
   cmark_iter_free(iter);
   unsigned total = 0;
   int deepest = 0;
-  for (int level = 1; level <= kMaxHeadingLevel; ++level) {
+  for (size_t level = 1; level <= kMaxHeadingLevel; ++level) {
     if (count[level] == 0) continue;
     if (total + count[level] > kMaxSections) {
       std::string what = level == 1 ? "no heading starts a section"
@@ -118,7 +119,7 @@ int SectionLevel(cmark_node* document, const MarkdownContext& context) {
       break;
     }
     total += count[level];
-    deepest = level;
+    deepest = static_cast<int>(level);
   }
   return deepest;
 }
@@ -232,7 +233,7 @@ class MarkdownWalker {
     bool loose = cmark_node_get_list_tight(list) == 0;
     int start = cmark_node_get_list_start(list);
     const char* delimiter = cmark_node_get_list_delim(list) == CMARK_PAREN_DELIM ? ")" : ".";
-    unsigned items = 0;
+    int items = 0;
     for (cmark_node* item = cmark_node_first_child(list); item; item = cmark_node_next(item)) {
       ++items;
     }
@@ -243,7 +244,8 @@ class MarkdownWalker {
     int number = start;
     bool any = false;
     for (cmark_node* item = cmark_node_first_child(list); item; item = cmark_node_next(item)) {
-      std::string marker = ordered ? std::to_string(number++) + delimiter : std::string(1, bullet);
+      std::string marker = ordered ? std::to_string(number++) + delimiter
+                                   : std::string(1, static_cast<char>(bullet));
       Frame frame;
       frame.first =
           Blanks(static_cast<unsigned>(markerWidth - std::min(marker.size(), markerWidth)));

@@ -15,7 +15,7 @@ std::optional<unsigned> WholeNumber(std::string_view s) {
   unsigned value = 0;
   for (char c : s) {
     if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
+    value = value * 10 + static_cast<unsigned>(c - '0');
   }
   return value;
 }

@@ -9,7 +9,8 @@
 namespace {
 
 uint8_t AreaHeight(const Console& console) {
-  return console.areaBottom - console.areaTop + 1;
+  // The area's bottom row is never above its top row.
+  return static_cast<uint8_t>(console.areaBottom - console.areaTop + 1);
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ void RestoreBlock(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom,
   uint8_t* cells = ScreenBase();
   size_t sourceCells = source.size() / 2;
   for (int row = top; row <= bottom; ++row) {
-    size_t rowStart = (row - top) * width;
+    size_t rowStart = static_cast<size_t>(row - top) * width;
     CellRun run = ClipRun(left, row, width);
     for (size_t i = 0; i < run.count; ++i) {
       size_t from = rowStart + run.skipped + i;

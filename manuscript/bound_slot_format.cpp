@@ -6,7 +6,7 @@
 
 uint32_t SlotVersion(std::span<const uint8_t> slot) {
   const uint8_t* v = slot.data() + bound_slot::kVersionOffset;
-  return v[0] | (v[1] << 8) | (v[2] << 16) | (static_cast<uint32_t>(v[3]) << 24);
+  return uint32_t{v[0]} | (uint32_t{v[1]} << 8) | (uint32_t{v[2]} << 16) | (uint32_t{v[3]} << 24);
 }
 
 size_t SlotSizeOf(uint32_t version) {

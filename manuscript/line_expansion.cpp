@@ -80,7 +80,7 @@ TextRow LayoutTextRow(uint16_t n, uint8_t shift) {
       for (unsigned i = 0; i < text.size(); ++i) {
         PutCell(row, x + i, static_cast<uint8_t>(text[i]), role);
       }
-      x += text.size();
+      x += static_cast<unsigned>(text.size());
     } else if (b != code::kHidden) {
       PutCell(row, x, b, role);
       ++x;

@@ -30,7 +30,9 @@ inline bool IsExpandedFragment(uint8_t b, bool fragmentsOn) {
 // Columns a stored byte takes on the screen.
 inline unsigned ScreenWidth(uint8_t b, bool fragmentsOn) {
   if (b == code::kTab) return kTabWidth;
-  if (IsExpandedFragment(b, fragmentsOn)) return FragmentText(BoundFragmentTable(), b).size();
+  if (IsExpandedFragment(b, fragmentsOn)) {
+    return static_cast<unsigned>(FragmentText(BoundFragmentTable(), b).size());
+  }
   if (IsAttributeCode(b) || b == code::kHidden) return 0;
   return 1;
 }

@@ -215,7 +215,8 @@ void DrawMarkers(const MenuScreen& screen, unsigned c) {
   PutText(static_cast<uint8_t>(x), static_cast<uint8_t>(screen.firstRow), NormalAttribute(screen),
           mark);
   mark[0] = below ? kMoreBelowGlyph : plain;
-  PutText(static_cast<uint8_t>(x), static_cast<uint8_t>(screen.firstRow + screen.slots - 1),
+  PutText(static_cast<uint8_t>(x),
+          static_cast<uint8_t>(screen.firstRow + static_cast<int>(screen.slots) - 1),
           NormalAttribute(screen), mark);
 }
 

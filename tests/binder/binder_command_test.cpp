@@ -612,8 +612,8 @@ INSTANTIATE_TEST_SUITE_P(
                     CorpusBook{"kjv_Esther.txt", true}, CorpusBook{"kjv_Exodus.txt", false},
                     CorpusBook{"kjv_Genesis.txt", false}, CorpusBook{"kjv_Psalms.txt", false},
                     CorpusBook{"jargon.txt", false}),
-    [](const auto& info) {
-      std::string name = info.param.file;
+    [](const auto& param_info) {
+      std::string name = param_info.param.file;
       return name.substr(0, name.find('.'));
     });
 

@@ -14,7 +14,7 @@ bool IsCodeByte(int b) {
 TEST(Cp437Conversion, EveryGlyphOfAnOrdinaryByteComesBackAsThatByte) {
   for (int b = 1; b <= 254; ++b) {
     if (IsCodeByte(b)) continue;
-    CharacterConversion c = ConvertCharacter(kCp437ToUnicode[b]);
+    CharacterConversion c = ConvertCharacter(kCp437ToUnicode[static_cast<size_t>(b)]);
     EXPECT_EQ(c.form, CharacterForm::kByte) << "byte " << b;
     EXPECT_EQ(c.bytes, std::string(1, static_cast<char>(b))) << "byte " << b;
   }

@@ -159,6 +159,6 @@ std::vector<ExtractCase> Cases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLimit, ExtractingAnImage, testing::ValuesIn(Cases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& param_info) { return param_info.param.name; });
 
 }  // namespace

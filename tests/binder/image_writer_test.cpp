@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MarkerCase{"LaterSmileyIsEncoded", "hello ☺", true, false},
                     MarkerCase{"UncompressedNeverMarks", "naïve", false, false},
                     MarkerCase{"UncompressedLeadingSmiley", "☺ hello", false, false}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& param_info) { return param_info.param.name; });
 
 TEST(ImageWriter, EncodedEnglishIsSmallerThanItsText) {
   const std::string first =

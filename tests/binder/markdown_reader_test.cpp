@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
             "CodeInAListItem", "- item\n\n  ```\n  code\n  ```\n", 0, {"∙ item", "", "      code"}},
         LinesCase{"HtmlCommentsLeaveNothing", "a\n\n<!-- note -->\n\nb\n", 0, {"a", "", "b"}},
         LinesCase{"EntitiesAndEscapes", "&amp; \\*not\\* &eacute;\n", 0, {"& *not* é"}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& param_info) { return param_info.param.name; });
 
 TEST(MarkdownReader, FillsToThePageLessTheMargin) {
   std::string words = Repeat("word ", 40);
@@ -271,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "md:1:6: unknown directive @colour", true},
         FaultCase{"WidthWiderThanThePage", "", "md:1:1: the source has no text lines at all",
                   true}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& param_info) { return param_info.param.name; });
 
 TEST(MarkdownReader, WidthMustFitThePage) {
   SourceOptions options;

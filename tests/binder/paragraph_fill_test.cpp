@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         FillCase{"ClosedEmphasisIsNotReopened", {"{u}one{/u}", "two"}, 4, {"{u}one{/u}", "two"}},
         FillCase{"StrayOffCodeChangesNothing", {"one{/b}", "two"}, 4, {"one{/b}", "two"}},
         FillCase{"WidthOne", {"a", "b"}, 1, {"a", "b"}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& param_info) { return param_info.param.name; });
 
 TEST(Filling, SplitKeepsTheSpacesBetweenWords) {
   std::vector<FillWord> words = SplitIntoWords(Bytes("  one  two three  "));

@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
         StubCase{"SlotNotLoaded", UnloadTheSlot,
                  "its bound-manuscript slot lies outside the parts of the program that are "
                  "loaded"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& param_info) { return param_info.param.name; });
 
 TEST(CopiedReader, ABoundReaderPasses) {
   Bytes guide = ReadBytes(BinaryDir() / "guide");

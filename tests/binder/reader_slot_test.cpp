@@ -23,9 +23,9 @@ Bytes FakeExecutable(size_t size, std::vector<size_t> slots,
   for (size_t i = 0; i < size; ++i) file[i] = static_cast<uint8_t>(i * 7 + 3);
   auto marker = SlotMarker();
   for (size_t at : slots) {
-    std::copy(marker.begin(), marker.end(), file.begin() + at);
+    std::copy(marker.begin(), marker.end(), file.data() + at);
     if (at + bound_slot::kImageOffset > size) continue;
-    for (int k = 0; k < 4; ++k)
+    for (size_t k = 0; k < 4; ++k)
       file[at + bound_slot::kVersionOffset + k] = (version >> (8 * k)) & 255;
   }
   return file;
@@ -79,7 +79,7 @@ std::vector<SlotCase> SlotCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LocatingTheSlot, testing::ValuesIn(SlotCases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& param_info) { return param_info.param.name; });
 
 // A table unlike the built-in one: code k stands for k % 5 + 1 letters.
 FragmentTable OddTable() {
@@ -167,7 +167,7 @@ TEST(ReaderSlot, DamagedFieldsAreRefusedAndTheContentsLeftAlone) {
     good->printerPath = "/dev/lp0";
     WriteSlot(file, 0, *good);
     if (c.offset == bound_slot::kPrinterPathOffset) {
-      std::fill_n(file.begin() + c.offset, bound_slot::kPrinterPathSize, c.byte);
+      std::fill_n(file.data() + c.offset, bound_slot::kPrinterPathSize, c.byte);
     } else {
       file[c.offset] = c.byte;
     }

@@ -195,7 +195,7 @@ std::vector<ErrorCase> ErrorCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLimit, SourceErrors, testing::ValuesIn(ErrorCases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& param_info) { return param_info.param.name; });
 
 TEST(SourceParser, EachCodeGlyphIsRefused) {
   for (const char* glyph : {"♥", "♦", "♣", "♠", "○", "♪", "►", "◄"}) {
@@ -284,6 +284,6 @@ INSTANTIATE_TEST_SUITE_P(
                      "src:1:681: the line expands to 258 characters"},
         LongLineCase{"ColumnCountsCharactersNotBytes", Repeat("é", 256),
                      "src:1:256: the line expands to 256 characters"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& param_info) { return param_info.param.name; });
 
 }  // namespace

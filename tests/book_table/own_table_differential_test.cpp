@@ -344,8 +344,8 @@ INSTANTIATE_TEST_SUITE_P(Corpus, OwnTableReader,
                                          "corpus/kjv_Ruth.txt", "corpus/kjv_Esther.txt",
                                          "corpus/kjv_Exodus.txt", "corpus/kjv_Genesis.txt",
                                          "corpus/kjv_Psalms.txt", "corpus/jargon.txt"),
-                         [](const auto& info) {
-                           std::string name = fs::path(info.param).stem().string();
+                         [](const auto& param_info) {
+                           std::string name = fs::path(param_info.param).stem().string();
                            for (char& c : name) {
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            }

@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "5-24 up;"},
         AreaCase{"WriteLineEndOnTheBottomRow", [] { WriteLineEnd(); }, 23,
                  Marks("acdefghijklmnopqrstuvwx y"), "2-24 up;"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(ConsoleOutputTest, ASingleRowMoveBlanksTheRowWithoutAHint) {
   FillWithRowMarks();

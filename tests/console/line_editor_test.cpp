@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"AnIgnoredFirstKeyKeepsTheInitialText", "66", 37, true,
                  [](E& e) { e.Key(key::kTab).Type("7").Key(key::kEnter); }, "667", key::kEnter,
                  "667" + Repeat(' ', 34), 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(ConsoleTest, InsModeLastsIntoTheNextFieldUntilTheServiceRestarts) {
   ASSERT_TRUE(TheConsole().insertMode);
@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(Displays, PromptFieldCases,
                                                       0x07},
                                            PromptCase{"BlinkBitInTheCallersAttribute", true, 0xCE,
                                                       0x4F, 0x1F, 6, 7, 0xCE}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(ConsoleTest, PromptFieldReportsTheEndingKey) {
   struct {

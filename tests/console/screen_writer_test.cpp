@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClipCase{"StartsBelowTheGrid", 1, 26, "XYZ", 25, Repeat('y', 80)},
         ClipCase{"ColumnZeroDropsTheCellLeftOfTheRow", 0, 5, "XAB", 5, "AB" + Repeat('e', 78)},
         ClipCase{"RowZeroRunsOnIntoRowOne", 75, 0, "0123456789", 1, "6789" + Repeat('a', 76)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(ScreenWriterTest, PutCharsKeepsAttributesAndPutAttributesKeepsCharacters) {
   PutText(1, 2, 0x1E, Counted("abcd"));
@@ -100,8 +100,8 @@ TEST_F(ScreenWriterTest, PutTextColoursCutsTheStringToOneLine) {
 struct CentreCase {
   uint8_t first, last;
   std::string text;
-  int expectedStart;  // column of the first character written
-  size_t written;     // characters written after the cut to 80
+  uint8_t expectedStart;  // column of the first character written
+  unsigned written;       // characters written after the cut to 80
 };
 
 class PutTextCentredCases : public ScreenWriterTest,
@@ -112,10 +112,10 @@ TEST_P(PutTextCentredCases, WritesOnlyTheStringsCells) {
   FillWithRowMarks();
   PutTextCentred(c.first, c.last, 12, 0, 3, Counted(c.text));
   std::string expected = Repeat('l', 80);
-  expected.replace(c.expectedStart - 1, c.written, c.text.substr(0, c.written));
+  expected.replace(c.expectedStart - 1u, c.written, c.text.substr(0, c.written));
   EXPECT_EQ(RowText(12), expected);
-  EXPECT_EQ(RowAttributes(12, c.expectedStart, c.expectedStart + c.written - 1),
-            AttributeRun(0x30, c.written));
+  const auto lastWritten = static_cast<uint8_t>(c.expectedStart + c.written - 1);
+  EXPECT_EQ(RowAttributes(12, c.expectedStart, lastWritten), AttributeRun(0x30, c.written));
   EXPECT_EQ(RowText(13), Repeat('m', 80));
 }
 
@@ -152,7 +152,7 @@ TEST_P(ClearBlockCases, BlanksOnlyTheRowsColumnsOnTheScreen) {
   const ClearCase& c = GetParam();
   FillWithRowMarks();
   ClearBlock(c.left, 4, c.right, 5, 7, 1);
-  for (uint8_t row : {4, 5}) {
+  for (uint8_t row = 4; row <= 5; ++row) {
     std::string expected(80, static_cast<char>('a' + row - 1));
     std::string attributes = AttributeRun(0x07, 80);
     if (c.lastBlank) {
@@ -263,7 +263,7 @@ TEST(StringMakers, RepeatCharGivesOneCopyAboveEighty) {
 }
 
 TEST(StringMakers, FillStringGivesAnyCount) {
-  for (uint8_t count : {0, 1, 81, 255}) {
+  for (uint8_t count : std::initializer_list<uint8_t>{0, 1, 81, 255}) {
     EXPECT_EQ(ToStdString(FillString('x', count)), Repeat('x', count)) << int(count);
   }
 }

@@ -111,7 +111,7 @@ std::vector<std::string> RealLines() {
     std::string line;
     while (std::getline(in, line) && lines.size() < 6000) {
       bool ascii = !line.empty() && line[0] != 1;
-      for (unsigned char c : line) ascii = ascii && c < kFirstFragmentCode && c != 13;
+      for (uint8_t c : Bytes(line)) ascii = ascii && c < kFirstFragmentCode && c != 13;
       if (ascii) lines.push_back(line);
     }
   }
@@ -140,7 +140,7 @@ TEST(FragmentEncoder, EmptyLineStoresNothing) {
 TEST(FragmentEncoder, MatchesExhaustiveSearchOnShortLines) {
   std::mt19937 random(20240611);
   const FragmentTable& table = OverlappingTable();
-  for (int trial = 0; trial < 400; ++trial) {
+  for (unsigned trial = 0; trial < 400; ++trial) {
     const std::string line = RandomLine(random, 1 + trial % 14, "abcd");
     const std::vector<uint8_t> encoded = EncodeLine(Bytes(line), table);
     ASSERT_EQ(encoded.size(), ExhaustiveShortest(line, table)) << line;
@@ -186,7 +186,7 @@ TEST(FragmentEncoder, WritesOnlyUsedCodesAndNoLineEnd) {
   const std::set<uint8_t> used = {127, 140, 151, 163, 180, 199, 211, 230, 254};
   std::mt19937 random(99);
   const std::string alphabet = std::string("abc~ ") + '\t' + '\3' + '\4' + '\6' + '\20' + '\21';
-  for (int trial = 0; trial < 300; ++trial) {
+  for (unsigned trial = 0; trial < 300; ++trial) {
     const std::string line = RandomLine(random, 1 + trial % 40, alphabet);
     const std::vector<uint8_t> encoded = EncodeLine(Bytes(line), table);
     for (uint8_t byte : encoded) {

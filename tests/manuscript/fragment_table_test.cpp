@@ -16,7 +16,8 @@ TEST(FragmentTable, EntriesAreDistinctAndPrintable) {
     const std::string text(FragmentText(kFragmentTable, static_cast<uint8_t>(code)));
     EXPECT_GE(text.size(), 1u) << code;
     EXPECT_LE(text.size(), kMaxFragmentLength) << code;
-    for (unsigned char c : text) {
+    for (char character : text) {
+      const auto c = static_cast<unsigned char>(character);
       EXPECT_TRUE(c >= 32 && c <= 125) << "code " << code << " holds byte " << int(c);
     }
     EXPECT_TRUE(seen.insert(text).second) << "code " << code << " repeats \"" << text << "\"";

@@ -43,7 +43,7 @@ std::vector<std::string> BookLines(const char* name) {
   for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     bool plain = !line.empty() && line[0] == 1;
-    for (unsigned char c : line) plain = plain || c >= kFirstFragmentCode;
+    for (uint8_t c : Bytes(line)) plain = plain || c >= kFirstFragmentCode;
     if (!plain) lines.push_back(line);
   }
   return lines;
@@ -101,7 +101,7 @@ TEST(FragmentTraining, FragmentsHoldOnlyFragmentCharacters) {
   for (const TrainedFragment& fragment : trained.fragments) {
     EXPECT_GE(fragment.text.size(), 2u);
     EXPECT_LE(fragment.text.size(), kMaxFragmentLength);
-    for (unsigned char c : fragment.text) {
+    for (uint8_t c : Bytes(fragment.text)) {
       EXPECT_TRUE(IsFragmentCharacter(c)) << "\"" << fragment.text << "\" holds byte " << int(c);
     }
   }
@@ -156,7 +156,7 @@ TEST(FragmentTraining, MoreWorkStoresNoMore) {
   ASSERT_FALSE(book.empty());
   const std::vector<TrainingLine> lines = LinesOf(book);
   uint64_t previous = UINT64_MAX;
-  for (uint64_t work : {0, 100, 3000}) {
+  for (uint64_t work : std::initializer_list<uint64_t>{0, 100, 3000}) {
     FragmentTrainingOptions options;
     options.workPerByte = work;
     const uint64_t stored = TrainFragments(lines, options).storedBytes;

@@ -37,7 +37,8 @@ void BindStoredLines(const std::vector<std::string>& stored, uint8_t compressed 
 uint8_t LongestFragment() {
   uint8_t best = kFirstFragmentCode;
   for (unsigned c = kFirstFragmentCode; c <= kLastFragmentCode; ++c) {
-    if (FragmentText(kFragmentTable, c).size() > FragmentText(kFragmentTable, best).size()) {
+    const size_t length = FragmentText(kFragmentTable, static_cast<uint8_t>(c)).size();
+    if (length > FragmentText(kFragmentTable, best).size()) {
       best = static_cast<uint8_t>(c);
     }
   }
@@ -53,7 +54,7 @@ std::string Text(uint8_t c) {
 
 TEST(FragmentTableShape, EveryEntryHasOneToFiveCharacters) {
   for (unsigned c = kFirstFragmentCode; c <= kLastFragmentCode; ++c) {
-    const size_t length = FragmentText(kFragmentTable, c).size();
+    const size_t length = FragmentText(kFragmentTable, static_cast<uint8_t>(c)).size();
     EXPECT_GE(length, 1u) << c;
     EXPECT_LE(length, kMaxFragmentLength) << c;
   }

@@ -25,7 +25,7 @@ std::vector<std::string> BoundMenuTitles() {
 void BindMenu(const std::vector<std::string>& titles) {
   TestManuscript m = NumberedLines(60);
   m.menuTitles = titles;
-  for (unsigned k = 1; k <= titles.size(); ++k) m.sectionStarts.push_back(k);
+  for (unsigned k = 1; k <= titles.size(); ++k) m.sectionStarts.push_back(static_cast<uint16_t>(k));
   BindTestImage(m);
 }
 

@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RangeCase{"ScreenOfTwentyThreeRows", {}, 100, 40, 'C', 40, 62},
                     RangeCase{"ScreenAtTheEnd", {1, 10, 20}, 30, 12, 'c', 12, 30},
                     RangeCase{"ScreenPastTheEnd", {}, 30, 30, 'C', 30, 30}),
-    [](const testing::TestParamInfo<RangeCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<RangeCase>& param_info) { return param_info.param.name; });
 
 TEST_F(OutputTest, ScreenRangeFollowsTheScreenHeight) {
   Start(NumberedLines(200), 40);

@@ -104,7 +104,7 @@ TEST_F(PipeOutputTest, WritesTheWholeManuscriptAsThePageShowsIt) {
 }
 
 TEST_F(PipeOutputTest, OnlyManuscriptsThatMayBeSentToAFile) {
-  for (uint8_t permissions : {0, 1, 2, 3}) {
+  for (uint8_t permissions = 0; permissions <= 3; ++permissions) {
     TestManuscript manuscript = NumberedLines(2);
     manuscript.outputPermissions = permissions;
     BindTestImage(manuscript);

@@ -89,8 +89,8 @@ TEST(PrinterCodes, EveryByteReachesTheDeviceUnchanged) {
   CapturedPrinter printer;
   UsePrinterDevice(&printer);
   LoadPrinterCodes(PrinterKind::kEpsonDotMatrix);
-  for (uint8_t c : std::string("\x03u\x04~\xC9\xCD\xBB\r")) {
-    EXPECT_EQ(PrintCharacter(c), WriteOutcome::kWritten);
+  for (char c : std::string("\x03u\x04~\xC9\xCD\xBB\r")) {
+    EXPECT_EQ(PrintCharacter(static_cast<uint8_t>(c)), WriteOutcome::kWritten);
   }
   UsePrinterDevice(nullptr);
   EXPECT_EQ(printer.bytes, "\x1b-\x01u\x1b-\x00 - \r\n"s);

@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(RefusedCase{"Twelve", "12", "12"}, RefusedCase{"TwoHundred", "200", "200"},
                     RefusedCase{"Negative", "-5", "-5"}, RefusedCase{"Word", "long", "66"},
                     RefusedCase{"Blank", " ", "66"}, RefusedCase{"TooBig", "40000", "66"}),
-    [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<RefusedCase>& param_info) { return param_info.param.name; });
 
 TEST(PageLengthAnswer, ReadsTheNumberSyntax) {
   const std::pair<const char*, std::optional<int16_t>> cases[] = {
@@ -271,8 +271,8 @@ INSTANTIATE_TEST_SUITE_P(Moments, EscWhilePrintingTest,
                          testing::Values(EscCase{"MidPage", 10, false, TextLines(1, 10)},
                                          EscCase{"AtThePageBottom", 54, false, TextLines(1, 54)},
                                          EscCase{"ExtendedFlagIgnored", 3, true, TextLines(1, 3)}),
-                         [](const testing::TestParamInfo<EscCase>& info) {
-                           return info.param.name;
+                         [](const testing::TestParamInfo<EscCase>& param_info) {
+                           return param_info.param.name;
                          });
 
 TEST_F(PrintingTest, OtherKeysWhilePrintingAreThrownAway) {
@@ -308,8 +308,8 @@ INSTANTIATE_TEST_SUITE_P(Questions, CancelledQuestionTest,
                          testing::Values(CancelCase{"Kind", {key::kEsc}},
                                          CancelCase{"Range", {'H', key::kEsc}},
                                          CancelCase{"PageLength", {'E', 'W', '5', key::kEsc}}),
-                         [](const testing::TestParamInfo<CancelCase>& info) {
-                           return info.param.name;
+                         [](const testing::TestParamInfo<CancelCase>& param_info) {
+                           return param_info.param.name;
                          });
 
 TEST_F(PrintingTest, KindQuestionWaitsOnItsDefault) {
@@ -394,7 +394,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(StalledPrinterCase{"EscWhileItTakesNothing", kStallLimit, 3, false},
                     StalledPrinterCase{"NothingTakenForTheStallLimit", std::chrono::milliseconds(0),
                                        kNeverWhilePrinting, true}),
-    [](const testing::TestParamInfo<StalledPrinterCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<StalledPrinterCase>& param_info) {
+      return param_info.param.name;
+    });
 
 TEST_F(PrintingTest, KeyboardBreakWhileThePrinterTakesNothingEndsTheProgram) {
   StalledFifo fifo("lp.fifo");

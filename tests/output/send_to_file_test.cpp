@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, OverwriteTest,
     testing::Values(OverwriteCase{"Yes", 'y', true}, OverwriteCase{"Enter", key::kEnter, true},
                     OverwriteCase{"No", 'n', false}, OverwriteCase{"Esc", key::kEsc, false}),
-    [](const testing::TestParamInfo<OverwriteCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<OverwriteCase>& param_info) { return param_info.param.name; });
 
 TEST_F(SendToFileTest, OverwriteQuestionWaitsOnItsDefault) {
   WriteFile("book.txt", "old");
@@ -223,8 +223,8 @@ TEST_P(WriteErrorTest, FullDeviceShowsFileWriteError) {
 INSTANTIATE_TEST_SUITE_P(Sizes, WriteErrorTest,
                          testing::Values(WriteErrorCase{"LastBlock", 3},
                                          WriteErrorCase{"WhileSending", 400}),
-                         [](const testing::TestParamInfo<WriteErrorCase>& info) {
-                           return info.param.name;
+                         [](const testing::TestParamInfo<WriteErrorCase>& param_info) {
+                           return param_info.param.name;
                          });
 
 struct CannotCreateCase {
@@ -257,7 +257,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(CannotCreateCase{"Directory", "folder", "folder"},
                     CannotCreateCase{"MissingFolder", "missing/a.txt", "missing/a.txt"},
                     CannotCreateCase{"Empty", "", ""}, CannotCreateCase{"Blanks", "   ", "   "}),
-    [](const testing::TestParamInfo<CannotCreateCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<CannotCreateCase>& param_info) {
+      return param_info.param.name;
+    });
 
 TEST_F(SendToFileTest, NameIsOfferedAgainAfterSuccessAndAfterEsc) {
   Start(NumberedLines(2));
@@ -351,7 +353,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FifoCase{"EscWhileItTakesNothing", true, kStallLimit, 8, "", true},
                     FifoCase{"NothingTakenForTheStallLimit", true, std::chrono::milliseconds(0),
                              kNeverWhileSending, "File write error", true}),
-    [](const testing::TestParamInfo<FifoCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<FifoCase>& param_info) { return param_info.param.name; });
 
 TEST_F(SendToFileTest, KeyboardBreakWhileAFifoTakesNothingEndsTheProgram) {
   StalledFifo fifo("out.fifo");

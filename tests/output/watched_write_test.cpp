@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         StallCase{"StoppedWhileWaiting", StopAtTheThirdAsk, kStallLimit, WriteOutcome::kStopped, 3},
         StallCase{"LimitReached", NeverStop, 0ms, WriteOutcome::kFailed, 1},
         StallCase{"LimitReachedWithoutAStopCheck", nullptr, 0ms, WriteOutcome::kFailed, 0}),
-    [](const testing::TestParamInfo<StallCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<StallCase>& param_info) { return param_info.param.name; });
 
 // Reads the FIFO a little at a time until its writer closes it.
 std::string ReadSlowly(int fd) {

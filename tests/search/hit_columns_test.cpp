@@ -115,7 +115,7 @@ void PatchFragmentCodes(ManuscriptImage& image, std::mt19937& random) {
 
 TEST(PlainTextColumnsAgainstTheRowLayout, AgreeOnRandomLines) {
   std::mt19937 random(99);
-  for (uint8_t margin : {0, 5, 12}) {
+  for (uint8_t margin : std::initializer_list<uint8_t>{0, 5, 12}) {
     TestManuscript m;
     m.leftMargin = margin;
     for (int i = 0; i < 300; ++i) m.lines.push_back(RandomStoredLine(random));
@@ -124,7 +124,7 @@ TEST(PlainTextColumnsAgainstTheRowLayout, AgreeOnRandomLines) {
     BindImage(image);
     for (uint16_t n = 1; n <= m.lines.size(); ++n) {
       const CountedString plain = ExpandLine(n, false);
-      for (uint8_t shift : {0, 1, 4, 5, 8, 13, 40, 71}) {
+      for (uint8_t shift : std::initializer_list<uint8_t>{0, 1, 4, 5, 8, 13, 40, 71}) {
         const TextRow row = LayoutTextRow(n, shift);
         const PlainTextColumns columns = ScreenColumnsOfPlainText(n, shift);
         std::vector<bool> covered(81, false);

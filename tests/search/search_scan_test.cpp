@@ -170,7 +170,7 @@ class ScanAgainstLineByLine : public SearchTest, public testing::WithParamInterf
 
 TEST_P(ScanAgainstLineByLine, FindsTheSameFirstLineOnRandomManuscripts) {
   const RandomCase& c = GetParam();
-  std::mt19937 random(777 + c.compressed + 2 * c.scrambled);
+  std::mt19937 random(777u + c.compressed + 2u * c.scrambled);
   constexpr unsigned kLines = 400;
   unsigned hits = 0, misses = 0;
   for (int round = 0; round < 12; ++round) {

@@ -87,7 +87,7 @@ TEST(SkipTableSearchAgainstPlainScan, AgreesOnRandomTextsAndPatterns) {
 
 TEST(SkipTableSearchAgainstPlainScan, AgreesOnLongPatterns) {
   std::mt19937 random(7);
-  for (int round = 0; round < 2000; ++round) {
+  for (unsigned round = 0; round < 2000; ++round) {
     const unsigned patternLength = std::uniform_int_distribution<unsigned>(10, 80)(random);
     std::string text = RandomBytes(random, 255, "AB");
     std::string pattern = RandomBytes(random, patternLength, "AB");

@@ -39,7 +39,7 @@ bool ShowsStatusLine(uint8_t row = kBottomRow) {
 // Every text row shows the line the view puts there, blank past the end.
 void ExpectPageFrom(uint16_t topLine, unsigned lineCount, unsigned margin = 0) {
   for (uint8_t row = 2; row < kBottomRow; ++row) {
-    const unsigned line = topLine + row - 2;
+    const auto line = static_cast<unsigned>(topLine + row - 2);
     if (line > lineCount) {
       EXPECT_EQ(RowText(row), std::string(80, ' ')) << "row " << +row;
       continue;
@@ -75,7 +75,7 @@ TEST_P(HitPlacement, PutsTheHitLineOnItsRowAndMarksTheFoundText) {
   EXPECT_EQ(View().linesAbove, c.topLine - 1);
   ExpectPageFrom(static_cast<uint16_t>(c.topLine), 623, 3);
   EXPECT_EQ(RowText(c.hitRow).substr(3, prefix.size() + 11), prefix + "nEEDle here");
-  const unsigned first = 3 + prefix.size() + 1;
+  const auto first = static_cast<unsigned>(3 + prefix.size() + 1);
   EXPECT_EQ(ColumnsIn(c.hitRow, kFoundAttribute), Span(first, first + 5));
   EXPECT_EQ(TheSearch().repeatStartLine, c.line + 1);
   EXPECT_TRUE(ShowsStatusLine());
@@ -212,11 +212,12 @@ TEST_P(FailureMessage, StandsCentredInYellowOnBlackDuringThePause) {
   EXPECT_EQ(edge.sleeps, std::vector<unsigned>{1500}) << c.what;
   // The last present came right before the pause.
   const BottomRowFrame& shown = edge.frames.back();
-  const unsigned before = (80 - c.message.size()) / 2;
-  const unsigned after = 80 - before - c.message.size();
+  const auto length = static_cast<unsigned>(c.message.size());
+  const unsigned before = (80 - length) / 2;
+  const unsigned after = 80 - before - length;
   EXPECT_EQ(shown.text, std::string(before, ' ') + c.message + std::string(after, ' ')) << c.what;
   EXPECT_EQ(shown.attributes, AttributeRun(kBodyAttribute, before) +
-                                  AttributeRun(kMessage, c.message.size()) +
+                                  AttributeRun(kMessage, length) +
                                   AttributeRun(kBodyAttribute, after))
       << c.what;
   EXPECT_EQ(View().currentLine, 1) << c.what;

@@ -40,7 +40,7 @@ TEST(ApplySchemeTest, EverySchemeGivesItsThreeAttributes) {
 }
 
 TEST(ApplySchemeTest, NumbersAbove18GiveScheme18) {
-  for (uint8_t k : {19, 100, 255}) {
+  for (uint8_t k : std::initializer_list<uint8_t>{19, 100, 255}) {
     ApplyScheme(k);
     ExpectScheme(18);
   }

@@ -76,7 +76,8 @@ TEST(PageHeightTest, ThePageTakesANewHeightAtOnceAndKeepsItsFirstLine) {
        [](ScriptedEdge& e) { e.Key(key::kEnd, true).Resize(40).Key(key::kUp, true); }, 40, 77},
       {"a storm of heights, the last one counts",
        [](ScriptedEdge& e) {
-         for (uint8_t rows = 10; rows < 250; rows += 7) e.Resize(rows).Resize(260 - rows);
+         for (uint8_t rows = 10; rows < 250; rows += 7)
+           e.Resize(rows).Resize(static_cast<uint8_t>(260 - rows));
          e.Resize(33);
        },
        33, 1},
@@ -132,7 +133,7 @@ TEST(PageHeightTest, ACommandKeepsItsGridAndThePageFollowsWhenItEnds) {
        [](ScriptedEdge& e) { e.Key(key::kEsc); }, "  Printer not ready.  Press Esc.", 1},
   };
   for (const CommandCase& c : cases) {
-    for (uint8_t rows : {12, 50}) {
+    for (uint8_t rows : std::initializer_list<uint8_t>{12, 50}) {
       const std::string label = std::string(c.name) + ", " + std::to_string(rows) + " rows";
       TestManuscript book = NumberedLines(100);
       book.infoLines = {"About this book"};

@@ -194,7 +194,7 @@ TEST(SectionMenuHeightTest, ArrowsBesideAColumnTellOfTitlesOutOfSight) {
 }
 
 TEST(SectionMenuHeightTest, OnTwentyFiveRowsOrMoreNothingMoves) {
-  for (uint8_t rows : {25, 26, 50, 255}) {
+  for (uint8_t rows : std::initializer_list<uint8_t>{25, 26, 50, 255}) {
     ScriptedEdge edge;
     RunSession(edge, MenuBook(56, 3), WithRows(rows));
     const std::vector<Place> places = PlacesOf(Titles(56));

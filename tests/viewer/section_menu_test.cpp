@@ -75,7 +75,7 @@ TEST(SectionMenuLayoutTest, EntriesStandWhereTheLayoutPutsThem) {
 }
 
 TEST(SectionMenuLayoutTest, FrameAndPromptFollowTheScreenHeight) {
-  for (uint8_t rows : {25, 50}) {
+  for (uint8_t rows : std::initializer_list<uint8_t>{25, 50}) {
     Edge edge;
     ReaderOptions options;
     options.rows = rows;

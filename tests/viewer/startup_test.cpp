@@ -44,7 +44,7 @@ TEST(StartUpTest, FirstScreenIsTheMenuOnlyWithTwoOrMoreTitles) {
 }
 
 TEST(StartUpTest, ScreenRowsComeFromTheConsole) {
-  for (uint8_t rows : {25, 43, 50}) {
+  for (uint8_t rows : std::initializer_list<uint8_t>{25, 43, 50}) {
     Edge edge;
     ReaderOptions options;
     options.rows = rows;

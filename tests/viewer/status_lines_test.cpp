@@ -48,7 +48,7 @@ TEST(StatusBarsTest, SingleMenuTitleIsAlwaysTheSectionTitle) {
   TestManuscript m = SectionedLines(100, {1});
   m.menuTitles = {"Only Part"};
   StartHeadlessReader(edge, m);
-  for (uint16_t line : {1, 50, 99}) {
+  for (uint16_t line : std::initializer_list<uint16_t>{1, 50, 99}) {
     SetTopLine(line);
     DrawStatusBars();
     EXPECT_EQ(RowText(1, 65, 80), " <I>nfo, <M>enu ");

@@ -35,8 +35,9 @@ void AddSplitFile(std::vector<CorpusPart>& parts, const std::string& name,
   CorpusPart trained{
       name + " (first " + std::to_string(100 - tailPercent) + "%)", {}, false, weight};
   CorpusPart kept{name + " (last " + std::to_string(tailPercent) + "%)", {}, true, weight};
-  trained.lines.assign(lines.begin(), lines.begin() + head);
-  kept.lines.assign(lines.begin() + head, lines.end());
+  const auto firstKept = lines.begin() + static_cast<std::ptrdiff_t>(head);
+  trained.lines.assign(lines.begin(), firstKept);
+  kept.lines.assign(firstKept, lines.end());
   parts.push_back(std::move(trained));
   parts.push_back(std::move(kept));
 }

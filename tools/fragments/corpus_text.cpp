@@ -58,8 +58,8 @@ const PlainForm* FindPlainForm(char32_t character) {
 // Controls below 32 are taken as they are (a tab stays a tab).
 int Cp437Byte(char32_t character) {
   if (character < 0x80) return static_cast<int>(character);
-  for (int byte = 1; byte < 256; ++byte) {
-    if (kCp437ToUnicode[byte] == character) return byte;
+  for (size_t byte = 1; byte < kCp437ToUnicode.size(); ++byte) {
+    if (kCp437ToUnicode[byte] == character) return static_cast<int>(byte);
   }
   return -1;
 }
