@@ -26,7 +26,9 @@ inline std::string_view AsView(const CountedString& s) {
   return {reinterpret_cast<const char*>(s.chars.data()), s.length};
 }
 
-inline std::string ToStdString(const CountedString& s) { return std::string(AsView(s)); }
+inline std::string ToStdString(const CountedString& s) {
+  return std::string(AsView(s));
+}
 
 // Appends one byte; a full string drops it.
 inline void AppendChar(CountedString& s, uint8_t c) {
@@ -38,7 +40,9 @@ inline void AppendText(CountedString& s, std::string_view text) {
   for (char c : text) AppendChar(s, static_cast<uint8_t>(c));
 }
 
-inline void AppendText(CountedString& s, const CountedString& text) { AppendText(s, AsView(text)); }
+inline void AppendText(CountedString& s, const CountedString& text) {
+  AppendText(s, AsView(text));
+}
 
 // Lowers the length to at most capacity.
 inline void Truncate(CountedString& s, uint8_t capacity) {

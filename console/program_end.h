@@ -7,4 +7,6 @@ struct ProgramEnd {
   int status;
 };
 
-[[noreturn]] inline void EndProgram(int status) { throw ProgramEnd{status}; }
+[[noreturn]] inline void EndProgram(int status) {
+  throw ProgramEnd{status};
+}
