@@ -238,12 +238,15 @@ void RestoreHandlers() {
   }
 }
 
+// The mode bits are int constants: each mask is made a tcflag_t before it is
+// inverted, so that no negative int is stored into the unsigned field.
 termios RawModes(termios modes) {
-  modes.c_iflag &= ~(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON | PARMRK);
-  modes.c_oflag &= ~OPOST;
-  modes.c_cflag &= ~(CSIZE | PARENB);
+  modes.c_iflag &=
+      ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON | PARMRK);
+  modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  modes.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
   modes.c_cflag |= CS8;
-  modes.c_lflag &= ~(ECHO | ECHONL | ICANON | IEXTEN | ISIG);
+  modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN | ISIG);
   modes.c_cc[VMIN] = 1;
   modes.c_cc[VTIME] = 0;
   return modes;
