@@ -274,14 +274,15 @@ INSTANTIATE_TEST_SUITE_P(
         LargeInputCase{"EndlessExtract", "", 0, false, "extract", 256, 1,
                        "/dev/zero is larger than 67,108,864 bytes, the most a bound reader or an "
                        "image may have"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& param_info) { return param_info.param.name; });
 
 // Markdown nested far deeper than any text is refused with its place, where
 // walking it would run out of stack.
 TEST(BinderInput, MarkdownNestedTooDeepIsAnError) {
   ScratchFolder folder;
   std::string indentedList;
-  for (int depth = 0; depth < 200; ++depth) indentedList += std::string(2 * depth, ' ') + "- a\n";
+  for (size_t depth = 0; depth < 200; ++depth)
+    indentedList += std::string(2 * depth, ' ') + "- a\n";
   const std::pair<const char*, std::string> cases[] = {
       {"quotes", std::string(100000, '>') + " deep\n"},
       {"emphasis", std::string(50000, '*') + "a" + std::string(50000, '*') + "\n"},

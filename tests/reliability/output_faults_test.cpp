@@ -348,7 +348,9 @@ TEST(Printer, APrinterThatGoesAwayMidJobIsReportedAndTheReaderGoesOn) {
 
   std::string printed;
   char buffer[4096];
-  for (ssize_t n; (n = read(printerEnd, buffer, sizeof buffer)) > 0;) printed.append(buffer, n);
+  for (ssize_t n; (n = read(printerEnd, buffer, sizeof buffer)) > 0;) {
+    printed.append(buffer, static_cast<size_t>(n));
+  }
   close(printerEnd);  // the printer is gone
   EXPECT_NE(printed.find("Line 54 of the book"), std::string::npos);
   EXPECT_EQ(printed.find("Line 55 of the book"), std::string::npos);

@@ -91,7 +91,7 @@ bool DamageSlotBytes(const std::string& reader, const std::string& damaged, size
   std::string problem;
   const size_t slot = LocateSlot(bytes, problem);
   if (!problem.empty()) return false;
-  std::copy(replacement.begin(), replacement.end(), bytes.begin() + slot + offset);
+  std::copy(replacement.begin(), replacement.end(), bytes.data() + slot + offset);
   return WriteProgram(damaged, bytes);
 }
 

@@ -26,9 +26,9 @@ PtyProgram StartCheck(PtyOptions options = {}) {
 // The chart from the screen's column 1, which stands `offset` columns in on
 // a wider terminal.
 void ExpectGlyphChart(const VtermScreen& screen, int offset = 0) {
-  for (unsigned b = 0; b < 256; ++b) {
+  for (int b = 0; b < 256; ++b) {
     ScreenCell cell = screen.Cell(b / 64 + 2, b % 64 + 1 + offset);
-    ASSERT_EQ(cell.character, kCp437ToUnicode[b]) << "byte " << b;
+    ASSERT_EQ(cell.character, kCp437ToUnicode[static_cast<size_t>(b)]) << "byte " << b;
   }
 }
 

@@ -203,7 +203,7 @@ TEST(KeyDecoder, AltScanCodesFollowTheKeyboardRows) {
   const std::vector<std::pair<char, uint8_t>> cases = {{'q', 16}, {'p', 25}, {'a', 30}, {'l', 38},
                                                        {'z', 44}, {'m', 50}, {'C', 46}, {'9', 128},
                                                        {'-', 0},  {'[', 0}};
-  for (auto [ch, code] : cases) EXPECT_EQ(AltScanCode(ch), code) << ch;
+  for (auto [ch, code] : cases) EXPECT_EQ(AltScanCode(static_cast<uint8_t>(ch)), code) << ch;
 }
 
 }  // namespace

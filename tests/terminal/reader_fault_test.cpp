@@ -159,7 +159,7 @@ TEST(ReaderFaults, AnIdleReaderUsesNoProcessor) {
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   const long used = reader.ProcessorTicks() - before;
   ASSERT_GE(before, 0);
-  EXPECT_LT(static_cast<double>(used), 0.01 * seconds * sysconf(_SC_CLK_TCK))
+  EXPECT_LT(static_cast<double>(used), 0.01 * seconds * static_cast<double>(sysconf(_SC_CLK_TCK)))
       << used << " ticks in " << seconds << " s";
   reader.Type("q");
   EXPECT_EQ(reader.WaitForExit(), 0);

@@ -132,7 +132,7 @@ std::string PageLine(int line) {
 bool ShowsPage(const VtermScreen& s, int top) {
   const int rows = std::min(s.rows(), 255);  // the most rows the reader uses
   for (int row = rows + 1; row <= s.rows(); ++row) {
-    if (s.RowText(row) != std::string(s.columns(), ' ')) return false;
+    if (s.RowText(row) != std::string(static_cast<size_t>(s.columns()), ' ')) return false;
   }
   if (!StartsWith(ScreenRow(s, 1), "Resize check")) return false;
   for (int row = 2; row < rows; ++row) {
@@ -239,17 +239,17 @@ TEST(ResizeTerminal, BelowEightyByTenANoticeStandsAndTheReaderGoesOnWhereItWas) 
            "The reader needs a terminal of at least 80 x 10; this one is 80 x 8. Make it larger "
            "to go on reading.";
   })) << NoticeText(reader.screen());
-  const VtermScreen& s = reader.screen();
-  EXPECT_FALSE(s.Contains("Line 23"));
-  EXPECT_FALSE(s.cursorVisible());
+  const VtermScreen& screen = reader.screen();
+  EXPECT_FALSE(screen.Contains("Line 23"));
+  EXPECT_FALSE(screen.cursorVisible());
   const int noticeRow = [&] {
-    for (int row = 1; row <= s.rows(); ++row)
-      if (s.RowText(row).find("reader") != std::string::npos) return row;
+    for (int row = 1; row <= screen.rows(); ++row)
+      if (screen.RowText(row).find("reader") != std::string::npos) return row;
     return 0;
   }();
   EXPECT_GE(noticeRow, 3) << "the notice stands in the middle rows";
   EXPECT_LE(noticeRow, 4);
-  const std::string line = s.RowText(noticeRow);
+  const std::string line = screen.RowText(noticeRow);
   const size_t first = line.find_first_not_of(' '), last = line.find_last_not_of(' ');
   EXPECT_LE(std::max(first, 79 - last) - std::min(first, 79 - last), 1u) << "centred: " << line;
 
@@ -294,13 +294,13 @@ TEST(ResizeTerminal, OnAWiderTerminalTheScreenStandsCentred) {
   PtyProgram reader({TestReader()}, {.rows = 30, .columns = 132});
   ASSERT_TRUE(reader.WaitForText(kMenuPrompt));
   ASSERT_TRUE(reader.WaitUntil([](const VtermScreen& s) { return s.cursorColumn() == 26 + 50; }));
-  const VtermScreen& s = reader.screen();
-  EXPECT_EQ(s.Cell(1, 27).character, U'┌');
-  EXPECT_EQ(s.Cell(30, 106).character, U'┘');
-  EXPECT_EQ(s.Cell(1, 26).background, kTerminalDefaultColour);
-  EXPECT_EQ(s.Cell(1, 27).background, 4) << "the menu's blue";
-  EXPECT_EQ(ColumnOf(s, 29, kMenuPrompt), 26 + 18);
-  EXPECT_EQ(s.cursorRow(), 29);
+  const VtermScreen& screen = reader.screen();
+  EXPECT_EQ(screen.Cell(1, 27).character, U'┌');
+  EXPECT_EQ(screen.Cell(30, 106).character, U'┘');
+  EXPECT_EQ(screen.Cell(1, 26).background, kTerminalDefaultColour);
+  EXPECT_EQ(screen.Cell(1, 27).background, 4) << "the menu's blue";
+  EXPECT_EQ(ColumnOf(screen, 29, kMenuPrompt), 26 + 18);
+  EXPECT_EQ(screen.cursorRow(), 29);
 
   reader.Type(xterm::kEnter);
   ASSERT_TRUE(reader.WaitUntil([](const VtermScreen& s) { return ShowsPage(s, 1); }));

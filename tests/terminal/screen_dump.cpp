@@ -47,9 +47,10 @@ int main(int argc, char** argv) {
     shown.WaitQuiet(300);
   }
   const VtermScreen& screen = shown.screen();
-  std::cout << "+" << std::string(screen.columns(), '-') << "+\n";
+  const std::string frame = "+" + std::string(static_cast<size_t>(screen.columns()), '-') + "+\n";
+  std::cout << frame;
   for (int row = 1; row <= screen.rows(); ++row) std::cout << "|" << screen.RowText(row) << "|\n";
-  std::cout << "+" << std::string(screen.columns(), '-') << "+\n";
+  std::cout << frame;
   shown.Type("q");
   return shown.WaitForExit() == 0 ? 0 : 1;
 }

@@ -233,8 +233,9 @@ TEST_P(ReaderExit, GivesEverythingBack) {
 INSTANTIATE_TEST_SUITE_P(
     EveryWayOut, ReaderExit,
     testing::Combine(testing::ValuesIn(kTerminals), testing::ValuesIn(kExits)),
-    [](const testing::TestParamInfo<std::tuple<TerminalKind, ExitPath>>& info) {
-      return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    [](const testing::TestParamInfo<std::tuple<TerminalKind, ExitPath>>& param_info) {
+      return std::string(std::get<0>(param_info.param).name) + "_" +
+             std::get<1>(param_info.param).name;
     });
 
 // A terminal the reader cannot draw a page on is refused before anything is

@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
         SignalCase{"IgnoredPipe", Raise, SIGPIPE, Ending::kGoesOn, true},
         // After the session the signal has its own action again.
         SignalCase{"AfterTheSession", RaiseAfterTheSession, SIGUSR1, Ending::kAsWithoutTheSession}),
-    [](const testing::TestParamInfo<SignalCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<SignalCase>& param_info) { return param_info.param.name; });
 
 }  // namespace
 
