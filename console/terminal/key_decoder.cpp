@@ -77,6 +77,11 @@ bool IsDigit(uint8_t b) {
   return b >= '0' && b <= '9';
 }
 
+// The bytes typed are taken as unsigned, whatever the sign of char.
+uint8_t ByteAt(std::string_view s, size_t at) {
+  return static_cast<uint8_t>(s[at]);
+}
+
 // The parameters of a sequence: up to two numbers separated by ';'.
 struct Parameters {
   unsigned first = 0;
@@ -90,7 +95,7 @@ size_t ReadParameters(std::string_view s, size_t at, Parameters& p) {
   int slot = 0;
   bool any = false;
   for (; at < s.size(); ++at) {
-    uint8_t b = s[at];
+    const uint8_t b = ByteAt(s, at);
     if (IsDigit(b)) {
       if (slot < 2) *slots[slot] = *slots[slot] * 10 + (b - '0');
       any = true;
@@ -223,7 +228,7 @@ std::optional<InputEvent> Named(std::optional<NamedKey> key, uint8_t modifiers) 
 // ESC [ [ A to ESC [ [ E: the Linux console's F1 to F5.
 Match ParseLinuxFunctionKey(std::string_view s) {
   if (s.size() < 4) return Partial();
-  uint8_t final = s[3];
+  const uint8_t final = ByteAt(s, 3);
   if (final < 'A' || final > 'E') return Complete(4, std::nullopt);
   auto key = static_cast<NamedKey>(static_cast<unsigned>(NamedKey::kF1) + (final - 'A'));
   return Complete(4, NamedKeyEvent(key, 0));
@@ -257,20 +262,16 @@ Match ParseCsi(std::string_view s) {
   if (s.size() < 3) return Partial();
   if (s[2] == '[') return ParseLinuxFunctionKey(s);
   size_t at = 2;
-  while (at < s.size() && static_cast<uint8_t>(s[at]) >= 0x30 &&
-         static_cast<uint8_t>(s[at]) <= 0x3F)
-    ++at;
+  while (at < s.size() && ByteAt(s, at) >= 0x30 && ByteAt(s, at) <= 0x3F) ++at;
   Parameters p;
   ReadParameters(s, 2, p);
   // rxvt ends its shifted editing keys with '$', which is an intermediate byte.
   if (at < s.size() && s[at] == '$' && at > 2) return Complete(at + 1, CsiKey(p, '$'));
-  while (at < s.size() && static_cast<uint8_t>(s[at]) >= 0x20 &&
-         static_cast<uint8_t>(s[at]) <= 0x2F)
-    ++at;
+  while (at < s.size() && ByteAt(s, at) >= 0x20 && ByteAt(s, at) <= 0x2F) ++at;
   if (at >= s.size()) return at > 32 ? NotMine() : Partial();
-  uint8_t final = s[at];
+  const uint8_t final = ByteAt(s, at);
   if (final < 0x40 || final > 0x7E) return NotMine();
-  bool privateMarker = static_cast<uint8_t>(s[2]) >= 0x3C && static_cast<uint8_t>(s[2]) <= 0x3F;
+  bool privateMarker = ByteAt(s, 2) >= 0x3C && ByteAt(s, 2) <= 0x3F;
   return Complete(at + 1, privateMarker ? std::nullopt : CsiKey(p, final));
 }
 
@@ -290,7 +291,7 @@ Match ParseSs3(std::string_view s) {
   Parameters p;
   size_t at = ReadParameters(s, 2, p);
   if (at >= s.size()) return at > 8 ? NotMine() : Partial();
-  uint8_t final = s[at];
+  const uint8_t final = ByteAt(s, at);
   if (final < 0x40 || final > 0x7E) return NotMine();
   // Modifiers come as ESC O 1;5 P or, in older emulators, ESC O 5 P.
   uint8_t modifiers = ModifierBits(p.count >= 2 ? p.second : p.first);
@@ -328,7 +329,7 @@ Match ParseEscapeSequence(std::string_view s, const KeyDecoderSettings& settings
 // whole sequence (ESC ESC [ A is Alt with Up).
 Match ParseAltPrefix(std::string_view s, const KeyDecoderSettings& settings, bool timedOut) {
   if (s.size() < 2) return timedOut ? NotMine() : Partial();
-  uint8_t next = s[1];
+  const uint8_t next = ByteAt(s, 1);
   if (next == key::kEsc) {
     Match inner = ParseEscapeSequence(s.substr(1), settings, timedOut);
     if (inner.outcome != Outcome::kComplete) return inner;
@@ -375,18 +376,19 @@ Match ParseMetaByte(uint8_t byte) {
 
 // A UTF-8 character typed on the keyboard: its code page 437 byte, if it has one.
 Match ParseUtf8(std::string_view s, bool timedOut) {
-  auto lead = static_cast<uint8_t>(s[0]);
-  int continuations = Utf8Continuations(lead);
+  const uint8_t lead = ByteAt(s, 0);
+  const int continuations = Utf8Continuations(lead);
   if (continuations < 0) return ParseMetaByte(lead);
+  const size_t length = static_cast<size_t>(continuations) + 1;
   char32_t c = lead & (0x3F >> continuations);
-  for (int i = 1; i <= continuations; ++i) {
-    if (static_cast<size_t>(i) >= s.size()) return timedOut ? ParseMetaByte(lead) : Partial();
-    auto b = static_cast<uint8_t>(s[i]);
+  for (size_t i = 1; i < length; ++i) {
+    if (i >= s.size()) return timedOut ? ParseMetaByte(lead) : Partial();
+    const uint8_t b = ByteAt(s, i);
     if ((b & 0xC0) != 0x80) return ParseMetaByte(lead);
     c = (c << 6) | (b & 0x3F);
   }
   auto code = Cp437FromUnicode(c);
-  return Complete(continuations + 1, code ? std::optional<InputEvent>(Plain(*code)) : std::nullopt);
+  return Complete(length, code ? std::optional<InputEvent>(Plain(*code)) : std::nullopt);
 }
 
 // A single byte below 128 that is no sequence's start.
@@ -404,7 +406,7 @@ InputEvent ControlOrCharacter(uint8_t byte) {
 }
 
 Match ParseAt(std::string_view s, const KeyDecoderSettings& settings, bool timedOut) {
-  auto first = static_cast<uint8_t>(s[0]);
+  const uint8_t first = ByteAt(s, 0);
   if (first == key::kEsc) return ParseEscape(s, settings, timedOut);
   if (first >= 128) return settings.utf8 ? ParseUtf8(s, timedOut) : ParseMetaByte(first);
   return Complete(1, ControlOrCharacter(first));

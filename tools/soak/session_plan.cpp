@@ -100,15 +100,15 @@ void AddSize(SoakRandom& random, SessionPlan& plan) {
 
 std::string Escaped(const std::string& bytes) {
   std::string out;
-  for (unsigned char c : bytes) {
+  for (char c : bytes) {
     if (c == '\\' || c == '"') {
       out += '\\';
-      out += static_cast<char>(c);
+      out += c;
     } else if (c >= 0x20 && c < 0x7F) {
-      out += static_cast<char>(c);
+      out += c;
     } else {
       char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned char>(c));
       out += hex;
     }
   }

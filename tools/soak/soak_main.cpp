@@ -167,7 +167,9 @@ bool Parse(const std::string& line, ResultLine& r) {
   fs::create_directories(scratch);
   if (chdir(scratch.c_str()) != 0) _exit(3);
   for (uint64_t n = 0; Clock::now() < deadline; ++n) {
-    SessionPlan plan = PlanSession(options.seed + index + n * options.jobs, rotation);
+    const uint64_t seed =
+        options.seed + static_cast<uint64_t>(index) + n * static_cast<uint64_t>(options.jobs);
+    SessionPlan plan = PlanSession(seed, rotation);
     EmptyFolder(scratch);
     SessionOutcome outcome = RunSession(
         plan, {FindBook(books, plan.book)->path, scratch, options.settle, options.drain});
@@ -207,7 +209,7 @@ void PrintSummary(const Tally& tally, int seconds) {
   std::vector<int> times = tally.quitTimes;
   std::sort(times.begin(), times.end());
   auto at = [&](double q) {
-    return times.empty() ? -1 : times[static_cast<size_t>(q * (times.size() - 1))];
+    return times.empty() ? -1 : times[static_cast<size_t>(q * static_cast<double>(times.size() - 1))];
   };
   std::printf("\n== Soak: %d sessions in %d s, %zu bytes typed ==\n", tally.sessions, seconds,
               tally.bytes);
