@@ -1,8 +1,14 @@
-# One place that gives every target of ours the language level and warnings.
+# One place that gives every target of ours the language level and warnings:
+# besides -Wall -Wextra, a name that hides another and an implicit conversion
+# that may change a value or its sign are warnings too. With READER_WERROR
+# every warning is an error.
 function(reader_target_options target)
   target_compile_features(${target} PUBLIC cxx_std_20)
   set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wconversion -Wsign-conversion)
+  if(READER_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # A library made of every source file in the calling folder (not below it),

@@ -20,12 +20,8 @@ if [ "$mode" != smoke ] && ! [[ "$mode" =~ ^[0-9]+$ ]]; then
 fi
 
 build=build-fuzz
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  generator=()
-  command -v ninja >/dev/null && generator=(-G Ninja)
-  CC=clang CXX=clang++ cmake -S . -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DREADER_FUZZ=ON -DREADER_BUILD_TESTS=OFF -DREADER_BUILD_BENCHMARKS=OFF >/dev/null
-fi
+CC=clang CXX=clang++ scripts/configure.sh "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DREADER_FUZZ=ON -DREADER_BUILD_TESTS=OFF -DREADER_BUILD_BENCHMARKS=OFF >/dev/null
 targets=(binder_source image reader_keys)
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]/%/_fuzzer}"
 
