@@ -26,7 +26,8 @@ constexpr std::string_view kWords =
 void PutRow(Console& console, unsigned row, uint8_t attribute, std::string_view text) {
   size_t at = (row - 1) * kRowBytes;
   for (unsigned column = 0; column < kScreenColumns; ++column) {
-    console.cells[at + column * 2] = column < text.size() ? text[column] : ' ';
+    console.cells[at + column * 2] =
+        static_cast<uint8_t>(column < text.size() ? text[column] : ' ');
     console.cells[at + column * 2 + 1] = attribute;
   }
 }
@@ -78,8 +79,8 @@ size_t LeastScrollBytes(unsigned lineNumber) {
 }
 
 void Report(benchmark::State& state, size_t bytes, size_t least, size_t frames) {
-  double perFrame = frames ? static_cast<double>(bytes) / frames : 0;
-  double leastPerFrame = frames ? static_cast<double>(least) / frames : 0;
+  double perFrame = frames ? static_cast<double>(bytes) / static_cast<double>(frames) : 0;
+  double leastPerFrame = frames ? static_cast<double>(least) / static_cast<double>(frames) : 0;
   state.counters["bytes_per_frame"] = perFrame;
   state.counters["least_scroll_bytes"] = leastPerFrame;
   state.counters["times_least"] = leastPerFrame ? perFrame / leastPerFrame : 0;

@@ -149,7 +149,8 @@ class Script {
     process_.PumpFor(settings_.idleMs);
     long after = process_.ProcessorTicks();
     double seconds = settings_.idleMs / 1000.0;
-    return (after - before) * 100.0 / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
+    return static_cast<double>(after - before) * 100.0 / static_cast<double>(sysconf(_SC_CLK_TCK)) /
+           seconds;
   }
 
   // The search is timed from the key that starts the scan: the reader's

@@ -63,7 +63,7 @@ std::string Presenter::Frame(Console& console) {
   out_.clear();
   out_.reserve(4096);  // a full repaint's bytes, allocated once
   const unsigned gridRows =
-      std::min<unsigned>(console.screenRows, console.cells.size() / kRowBytes);
+      static_cast<unsigned>(std::min<size_t>(console.screenRows, console.cells.size() / kRowBytes));
   if (!TerminalLargeEnough(settings_.terminalColumns, settings_.terminalRows)) {
     console.pendingScrolls.clear();
     ShowSizeNotice();
@@ -192,10 +192,11 @@ void Presenter::ShowSizeNotice() {
   if (!settings_.utf8) out_ += caps.lineDrawingOff;
   out_ += caps.clearScreen;
   const std::vector<std::string> lines = SizeNoticeLines(columns, rows);
-  const unsigned shown = std::min<unsigned>(lines.size(), rows);
+  const unsigned shown = static_cast<unsigned>(std::min<size_t>(lines.size(), rows));
   const unsigned top = (rows - shown) / 2;
   for (unsigned i = 0; i < shown; ++i) {
-    const unsigned left = (columns - std::min<unsigned>(lines[i].size(), columns)) / 2;
+    const unsigned left =
+        (columns - static_cast<unsigned>(std::min<size_t>(lines[i].size(), columns))) / 2;
     out_ += FormatCapability(caps.cursorAddress, static_cast<int>(top + i), static_cast<int>(left));
     out_ += lines[i];
   }

@@ -89,21 +89,21 @@ std::string AsWithoutBackgroundErase(std::string_view frame, std::string& pen) {
 }
 
 struct Rig {
-  explicit Rig(uint8_t rows, ColourDepth depth = ColourDepth::kSixteen, bool backgroundErase = true)
-      : Rig(rows, rows, 80, depth, backgroundErase) {}
+  explicit Rig(uint8_t rows, ColourDepth depth = ColourDepth::kSixteen, bool withErase = true)
+      : Rig(rows, rows, 80, depth, withErase) {}
   // A grid of `rows` on a terminal of its own size.
   Rig(uint8_t rows, int terminalRows, int terminalColumns,
-      ColourDepth depth = ColourDepth::kSixteen, bool backgroundErase = true)
+      ColourDepth depth = ColourDepth::kSixteen, bool withErase = true)
       : console(BlankConsole(rows)),
-        presenter(Settings(terminalRows, terminalColumns, depth, backgroundErase)),
+        presenter(Settings(terminalRows, terminalColumns, depth, withErase)),
         screen(terminalRows, terminalColumns),
-        backgroundErase(backgroundErase) {}
+        backgroundErase(withErase) {}
 
   static PresenterSettings Settings(int rows, int columns, ColourDepth depth,
-                                    bool backgroundErase = true) {
+                                    bool withErase = true) {
     PresenterSettings settings;
     settings.capabilities = XtermCapabilities();
-    settings.capabilities.backgroundErase = backgroundErase;
+    settings.capabilities.backgroundErase = withErase;
     settings.terminalRows = static_cast<unsigned>(rows);
     settings.terminalColumns = static_cast<unsigned>(columns);
     settings.depth = depth;
@@ -445,8 +445,9 @@ void ShiftTextRows(Console& console, int by) {
     for (int column = 1; column < 80; ++column) {
       int from = column + by;
       bool inside = from >= 1 && from < 80;
-      shifted[column * 2] = inside ? cells[from * 2] : ' ';
-      shifted[column * 2 + 1] = inside ? cells[from * 2 + 1] : 0x17;
+      const size_t to = static_cast<size_t>(column) * 2, at = static_cast<size_t>(from) * 2;
+      shifted[to] = inside ? cells[at] : ' ';
+      shifted[to + 1] = inside ? cells[at + 1] : 0x17;
     }
     std::copy(shifted.begin(), shifted.end(), cells);
   }
@@ -576,7 +577,7 @@ TEST(Presenter, EightColoursShowBrightForegroundsBoldAndBrightBackgroundsDark) {
   rig.Present();
   column = 1;
   for (const auto& c : cases) {
-    ScreenCell cell = rig.screen.Cell(1, column++);
+    ScreenCell cell = rig.screen.Cell(1, static_cast<int>(column++));
     EXPECT_EQ(cell.foreground, c.foreground) << int(c.attribute);
     EXPECT_EQ(cell.background, c.background) << int(c.attribute);
     EXPECT_EQ(cell.bold, c.bold) << int(c.attribute);
@@ -593,7 +594,8 @@ TEST(Presenter, TwentyFourBitColoursAreTheTextModePalette) {
     PaintEveryByte(rig.console);
     rig.Present();
     for (unsigned b = 0; b < 256; ++b) {
-      const ScreenCell cell = rig.screen.Cell(b / 64 + 2, b % 64 + 1);
+      const ScreenCell cell =
+          rig.screen.Cell(static_cast<int>(b / 64 + 2), static_cast<int>(b % 64 + 1));
       const uint8_t background = ((b >> 4) & 7) | ((b & 0x80) && !blinkEnabled ? 8 : 0);
       const Rgb foreground = TextModeRgb(TerminalColour(b & 0x0F));
       const Rgb shownBehind = TextModeRgb(TerminalColour(background));
@@ -635,7 +637,7 @@ TEST(Presenter, MonochromeAttributesFollowTheMonochromeDisplay) {
   rig.Present();
   column = 1;
   for (const auto& c : cases) {
-    ScreenCell cell = rig.screen.Cell(3, column++);
+    ScreenCell cell = rig.screen.Cell(3, static_cast<int>(column++));
     SCOPED_TRACE(int(c.attribute));
     EXPECT_EQ(cell.character, c.shown);
     EXPECT_EQ(cell.bold, c.bold);
@@ -788,9 +790,10 @@ TEST(Presenter, OnAWiderTerminalTheScreenStandsCentredAndTheMarginsStayTheTermin
     for (unsigned row = 1; row <= 20; ++row) {
       for (unsigned column = 1; column <= 80; ++column)
         ExpectCellShown(rig, column, row, static_cast<int>(column) + offset, static_cast<int>(row));
-      for (int column = 1; column <= offset; ++column) ExpectTerminalBlank(rig, column, row);
+      for (int column = 1; column <= offset; ++column)
+        ExpectTerminalBlank(rig, column, static_cast<int>(row));
       for (int column = offset + 81; column <= columns; ++column)
-        ExpectTerminalBlank(rig, column, row);
+        ExpectTerminalBlank(rig, column, static_cast<int>(row));
     }
     EXPECT_EQ(rig.screen.cursorColumn(), 5 + offset);
     EXPECT_EQ(rig.screen.cursorRow(), 20);

@@ -209,7 +209,8 @@ void PrintSummary(const Tally& tally, int seconds) {
   std::vector<int> times = tally.quitTimes;
   std::sort(times.begin(), times.end());
   auto at = [&](double q) {
-    return times.empty() ? -1 : times[static_cast<size_t>(q * static_cast<double>(times.size() - 1))];
+    return times.empty() ? -1
+                         : times[static_cast<size_t>(q * static_cast<double>(times.size() - 1))];
   };
   std::printf("\n== Soak: %d sessions in %d s, %zu bytes typed ==\n", tally.sessions, seconds,
               tally.bytes);
