@@ -17,11 +17,9 @@ fi
 seconds=$1
 shift
 scripts/ensure-packages.sh --with-soak
-generator=()
-command -v ninja >/dev/null && generator=(-G Ninja)
-[ -f build-sanitize/CMakeCache.txt ] ||
-  cmake -S . -B build-sanitize "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug \
-    -DREADER_SANITIZE=ON -DREADER_BUILD_BENCHMARKS=OFF
+# The same sanitizer build as the test command's.
+scripts/configure.sh build-sanitize -DCMAKE_BUILD_TYPE=Debug -DREADER_SANITIZE=ON \
+  -DREADER_BUILD_BENCHMARKS=OFF
 cmake --build build-sanitize -j "${BUILD_JOBS:-8}" --target reader_soak
 exec build-sanitize/tools/soak/reader_soak --seconds "$seconds" --jobs "${JOBS:-6}" \
   --out build-sanitize/soak "$@"
