@@ -1,46 +1,14 @@
-// Readers bound for the bad-input tests and the steps shared by them.
+// The sources, damaged copies and steps the bad-input tests share.
 #include "tests/reliability/reliability_fixture.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <memory>
 
 #include "binder/reader_slot.h"
-#include "harness/built_program.h"
-
-ScratchFolder::ScratchFolder() {
-  char name[] = "/tmp/rel_XXXXXX";
-  if (mkdtemp(name) == nullptr) throw std::runtime_error("no scratch folder");
-  path = name;
-  chmod(name, 0755);
-}
-
-ScratchFolder::~ScratchFolder() {
-  std::error_code ignored;
-  // A folder the test made read-only still has to go.
-  for (const auto& entry : fs::recursive_directory_iterator(path, ignored)) {
-    if (entry.is_directory(ignored))
-      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-  }
-  fs::remove_all(path, ignored);
-}
-
-std::string BindReader(const fs::path& folder, const std::string& name, const std::string& source,
-                       const std::vector<std::string>& options) {
-  const fs::path sourcePath = folder / (name + ".txt");
-  std::ofstream(sourcePath) << source;
-  const fs::path reader = folder / name;
-  std::string command = BuiltProgram("bin/binder") + " " + sourcePath.string() + " -o " +
-                        reader.string() + " --reader " + BuiltProgram("bin/reader");
-  for (const std::string& option : options) command += " " + option;
-  command += " >/dev/null";
-  if (std::system(command.c_str()) != 0) return "";
-  return reader.string();
-}
 
 std::string NumberedSource(unsigned lineCount, const std::string& settings) {
   std::string source = "@title Bad input\n@output both\n" + settings;

@@ -1,7 +1,7 @@
-// Bound readers made for the bad-input tests: a scratch folder of their own,
-// readers bound there by the built binder from a source written in the test,
-// copies whose bound image is damaged on purpose, and the steps that bring a
-// reader on the emulated terminal to its page and back out of it.
+// What the bad-input tests share beside harness/bound_reader.h: the source
+// they bind, copies of a bound reader whose image is damaged on purpose, and
+// the steps that bring a reader on the emulated terminal to its page and
+// back out of it.
 #pragma once
 
 #include <filesystem>
@@ -9,25 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "harness/bound_reader.h"
 #include "harness/pty_program.h"
 #include "manuscript/manuscript_image.h"
 
 namespace fs = std::filesystem;
-
-// A folder under /tmp, open to every user (the tests may run a reader as
-// another user), removed with everything in it at the end of the test.
-struct ScratchFolder {
-  ScratchFolder();
-  ~ScratchFolder();
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  fs::path path;
-};
-
-// Binds `source` into a copy of the built reader at `folder`/`name`; the
-// further binder options (e.g. --printer PATH) come after. Empty on failure.
-std::string BindReader(const fs::path& folder, const std::string& name, const std::string& source,
-                       const std::vector<std::string>& options = {});
 
 // `lineCount` lines "Line N of the book" with no sections, both output
 // commands offered: the reader opens straight on its page.

@@ -4,7 +4,6 @@
 // must hold exactly the expected bytes. With its output on a pipe the same
 // reader writes the whole manuscript there instead of starting a screen.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/bound_reader.h"
 #include "harness/built_program.h"
 #include "harness/pty_program.h"
 
@@ -41,31 +41,6 @@ std::string LineEnds(unsigned count) {
   return ends;
 }
 
-// A program of the build: from READER_BINARY_DIR when it is set, else found
-// from this test program's own place in the build tree (tests/terminal).
-std::string BuildProgram(const std::string& relativePath) {
-  if (std::getenv("READER_BINARY_DIR")) return BuiltProgram(relativePath);
-  std::error_code error;
-  const fs::path self = fs::read_symlink("/proc/self/exe", error);
-  return (self.parent_path().parent_path().parent_path() / relativePath).string();
-}
-
-// Runs a program to its end; its exit status, or -1.
-int RunProgram(const std::vector<std::string>& arguments) {
-  const pid_t child = fork();
-  if (child == 0) {
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-      argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
-
 class OutputTerminalTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -74,7 +49,7 @@ class OutputTerminalTest : public testing::Test {
     folder_ = pattern;
     std::ofstream(folder_ / "book.txt", std::ios::binary) << kSource;
     std::ofstream(printerFile(), std::ios::binary) << "";  // the reader never creates it
-    ASSERT_EQ(RunProgram({BuildProgram("bin/binder"), (folder_ / "book.txt").string(), "-o",
+    ASSERT_EQ(RunProgram({BuiltProgram("bin/binder"), (folder_ / "book.txt").string(), "-o",
                           readerPath(), "--printer", printerFile().string()}),
               0);
   }
@@ -162,7 +137,7 @@ TEST_F(OutputTerminalTest, OutputOnAPipeIsInTheLocalesCharacters) {
   std::ofstream(folder_ / "glyphs.txt", std::ios::binary)
       << "@title Glyphs\n@output file\nCafé ┌─┐ naïve\n";
   const std::string book = (folder_ / "glyphs").string();
-  ASSERT_EQ(RunProgram({BuildProgram("bin/binder"), (folder_ / "glyphs.txt").string(), "-o", book}),
+  ASSERT_EQ(RunProgram({BuiltProgram("bin/binder"), (folder_ / "glyphs.txt").string(), "-o", book}),
             0);
   const struct {
     const char* lcAll;

@@ -16,10 +16,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "harness/built_program.h"
+#include "harness/bound_reader.h"
 #include "harness/pty_program.h"
 
 namespace {
@@ -27,30 +26,13 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-struct FaultFolder {
-  fs::path path = fs::temp_directory_path() / ("reader_fault_" + std::to_string(getpid()));
-  ~FaultFolder() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-};
-
 // 200 lines "Line N of the book", no sections: the reader opens on its page.
 std::string FaultReader() {
-  static FaultFolder folder;
+  static ScratchFolder folder("reader_fault");
   static const std::string path = [] {
-    fs::create_directories(folder.path);
-    const fs::path source = folder.path / "book.txt";
-    {
-      std::ofstream out(source);
-      out << "@title Faults\n";
-      for (int n = 1; n <= 200; ++n) out << "Line " << n << " of the book\n";
-    }
-    const fs::path reader = folder.path / "reader";
-    const std::string command = BuiltProgram("bin/binder") + " " + source.string() + " -o " +
-                                reader.string() + " --reader " + BuiltProgram("bin/reader") +
-                                " > /dev/null";
-    return std::system(command.c_str()) == 0 ? reader.string() : std::string();
+    std::string source = "@title Faults\n";
+    for (int n = 1; n <= 200; ++n) source += "Line " + std::to_string(n) + " of the book\n";
+    return BindReader(folder.path, "book", source);
   }();
   return path;
 }

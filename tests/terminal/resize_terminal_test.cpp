@@ -16,7 +16,7 @@
 #include <string>
 
 #include "common/utf8.h"
-#include "harness/built_program.h"
+#include "harness/bound_reader.h"
 #include "harness/pty_program.h"
 
 namespace {
@@ -26,16 +26,8 @@ namespace fs = std::filesystem;
 const char* const kMenuPrompt = "Use arrow keys or type letters:";
 
 // The test's own folder: the bound reader and the file its printer writes.
-struct ScratchFolder {
-  fs::path path = fs::temp_directory_path() / ("resize_terminal_" + std::to_string(getpid()));
-  ~ScratchFolder() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-};
-
 ScratchFolder& Folder() {
-  static ScratchFolder folder;
+  static ScratchFolder folder("resize_terminal");
   return folder;
 }
 
@@ -47,26 +39,17 @@ fs::path PrinterFile() {
 // output commands, the printer writing into the test's folder; bound once.
 std::string TestReader() {
   static const std::string path = [] {
-    const fs::path& dir = Folder().path;
-    fs::create_directories(dir);
-    const fs::path source = dir / "book.txt";
-    std::ofstream out(source);
-    out << "@title Resize check\n@compressed no\n@output both\n"
-           "@info The information box\n@info Second line\n";
+    std::string source =
+        "@title Resize check\n@compressed no\n@output both\n"
+        "@info The information box\n@info Second line\n";
     for (int n = 1; n <= 100; ++n) {
-      if (n == 1) out << "@section First part\n";
-      if (n == 40) out << "@section Second part\n";
-      if (n == 70) out << "@section Third part\n";
-      out << "Line " << n << " abcdefghij\n";
+      if (n == 1) source += "@section First part\n";
+      if (n == 40) source += "@section Second part\n";
+      if (n == 70) source += "@section Third part\n";
+      source += "Line " + std::to_string(n) + " abcdefghij\n";
     }
-    out.close();
     std::ofstream(PrinterFile()) << "";
-    const fs::path reader = dir / "reader";
-    const std::string command = BuiltProgram("bin/binder") + " " + source.string() + " -o " +
-                                reader.string() + " --reader " + BuiltProgram("bin/reader") +
-                                " --printer " + PrinterFile().string() + " > /dev/null";
-    if (std::system(command.c_str()) != 0) return std::string();
-    return reader.string();
+    return BindReader(Folder().path, "book", source, {"--printer", PrinterFile().string()});
   }();
   return path;
 }

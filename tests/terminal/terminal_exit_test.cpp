@@ -10,15 +10,13 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
 
-#include "harness/built_program.h"
+#include "harness/bound_reader.h"
 #include "harness/control_sequences.h"
 #include "harness/pty_program.h"
 
@@ -30,30 +28,13 @@ constexpr int kRows = 25;
 constexpr char kFirstShellLine[] = "$ earlier output";
 constexpr char kSecondShellLine[] = "$ book";
 
-struct ExitFolder {
-  fs::path path = fs::temp_directory_path() / ("terminal_exit_" + std::to_string(getpid()));
-  ~ExitFolder() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-};
-
 // 200 lines "Line N of the book", no sections: the reader opens on its page.
 std::string ExitReader() {
-  static ExitFolder folder;
+  static ScratchFolder folder("terminal_exit");
   static const std::string path = [] {
-    fs::create_directories(folder.path);
-    const fs::path source = folder.path / "book.txt";
-    {
-      std::ofstream out(source);
-      out << "@title Exits\n";
-      for (int n = 1; n <= 200; ++n) out << "Line " << n << " of the book\n";
-    }
-    const fs::path reader = folder.path / "reader";
-    const std::string command = BuiltProgram("bin/binder") + " " + source.string() + " -o " +
-                                reader.string() + " --reader " + BuiltProgram("bin/reader") +
-                                " > /dev/null";
-    return std::system(command.c_str()) == 0 ? reader.string() : std::string();
+    std::string source = "@title Exits\n";
+    for (int n = 1; n <= 200; ++n) source += "Line " + std::to_string(n) + " of the book\n";
+    return BindReader(folder.path, "book", source);
   }();
   return path;
 }

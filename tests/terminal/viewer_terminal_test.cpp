@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/bound_reader.h"
 #include "harness/built_program.h"
 #include "harness/control_sequences.h"
 #include "harness/pty_program.h"
@@ -22,41 +23,23 @@ namespace fs = std::filesystem;
 
 const char* const kMenuPrompt = "Use arrow keys or type letters:";
 
-// The folder of the test's own reader, removed when the tests end.
-struct ScratchFolder {
-  fs::path path = fs::temp_directory_path() / ("viewer_terminal_" + std::to_string(getpid()));
-  ~ScratchFolder() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-};
-
 // A reader with 100 lines "Line N abcdefghij" in three sections, bound by
 // the binder into the test's own folder once for all tests. Stored without
 // fragments, so that what a sideways shift hides does not depend on which
 // runs of letters the fragment table holds (a fragment straddling the left
 // edge is hidden whole).
 std::string TestReader() {
-  static ScratchFolder folder;
+  static ScratchFolder folder("viewer_terminal");
   static const std::string path = [] {
-    const fs::path& dir = folder.path;
-    fs::create_directories(dir);
-    fs::path source = dir / "book.txt";
-    std::ofstream out(source);
-    out << "@title Terminal check\n@compressed no\n@info The information box\n@info Second line\n";
+    std::string source =
+        "@title Terminal check\n@compressed no\n@info The information box\n@info Second line\n";
     for (int n = 1; n <= 100; ++n) {
-      if (n == 1) out << "@section First part\n";
-      if (n == 40) out << "@section Second part\n";
-      if (n == 70) out << "@section Third part\n";
-      out << "Line " << n << " abcdefghij\n";
+      if (n == 1) source += "@section First part\n";
+      if (n == 40) source += "@section Second part\n";
+      if (n == 70) source += "@section Third part\n";
+      source += "Line " + std::to_string(n) + " abcdefghij\n";
     }
-    out.close();
-    fs::path reader = dir / "reader";
-    std::string command = BuiltProgram("bin/binder") + " " + source.string() + " -o " +
-                          reader.string() + " --reader " + BuiltProgram("bin/reader") +
-                          " > /dev/null";
-    if (std::system(command.c_str()) != 0) return std::string();
-    return reader.string();
+    return BindReader(folder.path, "book", source);
   }();
   return path;
 }
@@ -269,7 +252,7 @@ TEST(ViewerTerminal, ValidColourParameterSelectsItsScheme) {
 // Terminal types compiled for the test into a terminfo folder of its own:
 // xterm-256color that says in its entry that it takes 24-bit colour.
 std::string TestTerminfo() {
-  static ScratchFolder folder;
+  static ScratchFolder folder("viewer_terminfo");
   static const std::string path = [] {
     const fs::path dir = folder.path / "terminfo";
     fs::create_directories(dir);
