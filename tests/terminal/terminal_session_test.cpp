@@ -45,6 +45,19 @@ struct Pty {
     close(master);
     close(slave);
   }
+  // What the terminal has been sent, read until nothing more comes within
+  // `waitMs`.
+  std::string Waiting(int waitMs = 0) const {
+    std::string output;
+    char buffer[256];
+    pollfd terminal{master, POLLIN, 0};
+    while (poll(&terminal, 1, waitMs) > 0) {
+      const ssize_t n = read(master, buffer, sizeof buffer);
+      if (n <= 0) break;
+      output.append(buffer, static_cast<size_t>(n));
+    }
+    return output;
+  }
   int master = -1;
   int slave = -1;
   std::string slavePath;
@@ -117,13 +130,7 @@ int RunChild(const Pty& pty, bool session, bool ignoreFirst, Fault fault, int si
   while (!ended) {
     ended = waitpid(child, &raw, WNOHANG) == child;
     // What the child wrote before it ended is all in the terminal by now.
-    pollfd terminal{pty.master, POLLIN, 0};
-    while (poll(&terminal, 1, ended ? 0 : 20) > 0) {
-      char buffer[256];
-      const ssize_t n = read(pty.master, buffer, sizeof buffer);
-      if (n <= 0) break;
-      output.append(buffer, static_cast<size_t>(n));
-    }
+    output += pty.Waiting(ended ? 0 : 20);
   }
   return raw;
 }
@@ -228,15 +235,7 @@ TEST(TerminalModes, EmptyModesLeaveTheOthersInOrder) {
   ASSERT_EQ(waitpid(child, &raw, 0), child);
   EXPECT_EQ(ShownStatus(raw), 0);
   // The child has ended, so all it wrote is waiting in the terminal.
-  std::string output;
-  char buffer[256];
-  pollfd terminal{pty.master, POLLIN, 0};
-  while (poll(&terminal, 1, 0) > 0) {
-    const ssize_t n = read(pty.master, buffer, sizeof buffer);
-    if (n <= 0) break;
-    output.append(buffer, static_cast<size_t>(n));
-  }
-  EXPECT_EQ(output, std::string(kEnter) + "<undo first>" + kUndo);
+  EXPECT_EQ(pty.Waiting(), std::string(kEnter) + "<undo first>" + kUndo);
 }
 
 // The undo of what depends on the terminal's size is replaced at each new
@@ -262,15 +261,7 @@ TEST(TerminalModes, TheLastSizeUndoGoesFirst) {
     int raw = 0;
     ASSERT_EQ(waitpid(child, &raw, 0), child);
     EXPECT_EQ(ShownStatus(raw), bySignal ? 128 + SIGTERM : 0);
-    std::string output;
-    char buffer[256];
-    pollfd terminal{pty.master, POLLIN, 0};
-    while (poll(&terminal, 1, 0) > 0) {
-      const ssize_t n = read(pty.master, buffer, sizeof buffer);
-      if (n <= 0) break;
-      output.append(buffer, static_cast<size_t>(n));
-    }
-    EXPECT_EQ(output, std::string(kEnter) + "<12 rows>" + kUndo);
+    EXPECT_EQ(pty.Waiting(), std::string(kEnter) + "<12 rows>" + kUndo);
   }
 }
 
