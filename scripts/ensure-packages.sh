@@ -5,8 +5,8 @@ set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libgmock-dev
           libbenchmark-dev libvterm-dev
-          libcmark-gfm-dev libcmark-gfm-extensions-dev clang-format groff-base man-db less util-linux
-          strace)
+          libcmark-gfm-dev libcmark-gfm-extensions-dev libgumbo-dev libutf8proc-dev
+          clang-format groff-base man-db less util-linux strace)
 if [ "${1:-}" = "--with-fuzzing" ]; then packages+=(clang libclang-rt-14-dev); fi
 # The soak attaches gdb to a reader that does not quit, for its stack.
 if [ "${1:-}" = "--with-soak" ]; then packages+=(gdb); fi
