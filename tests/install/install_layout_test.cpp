@@ -1,16 +1,15 @@
 // What `cmake --install` yields: every file in its place with the right
 // mode, the installed reader being the guide, and the installed binder
 // binding with the stub installed beside it under the same prefix.
-#include <elf.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <optional>
 #include <vector>
 
 #include "tests/install/command_run.h"
+#include "tests/install/elf_file.h"
 #include "tests/install/installed_tree.h"
 
 namespace fs = std::filesystem;
@@ -27,29 +26,12 @@ constexpr char kSmallBook[] =
     "Its {b}second{/b} section.\n";
 
 // The names of an ELF file's sections that hold debugging information
-// (.debug_*), read from its section header table; a bare "?" when the file
-// is no 64-bit ELF file.
+// (.debug_*); a bare "?" when the file is no 64-bit ELF file.
 std::vector<std::string> DebugSections(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-  Elf64_Ehdr header{};
-  if (bytes.size() < sizeof header) return {"?"};
-  std::memcpy(&header, bytes.data(), sizeof header);
-  if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64 ||
-      header.e_shoff + uint64_t{header.e_shnum} * sizeof(Elf64_Shdr) > bytes.size()) {
-    return {"?"};
-  }
-  auto section = [&](unsigned index) {
-    Elf64_Shdr s{};
-    std::memcpy(&s, bytes.data() + header.e_shoff + index * sizeof s, sizeof s);
-    return s;
-  };
-  const Elf64_Shdr names = section(header.e_shstrndx);
+  const std::optional<ElfContents> elf = ReadElf(path);
+  if (!elf) return {"?"};
   std::vector<std::string> found;
-  for (unsigned i = 0; i < header.e_shnum; ++i) {
-    const uint64_t at = names.sh_offset + section(i).sh_name;
-    if (at >= bytes.size()) return {"?"};
-    const std::string name = bytes.c_str() + at;
+  for (const std::string& name : elf->sections) {
     if (name.rfind(".debug", 0) == 0) found.push_back(name);
   }
   return found;
