@@ -438,7 +438,6 @@ class MarkdownWalker {
 BoundSource ReadMarkdown(std::string_view text, Diagnostics& diagnostics,
                          const SourceOptions& options) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  size_t earlier = diagnostics.items.size();
   std::string clean = CleanMarkdownText(text, diagnostics);
   MarkdownLines lines(clean);
   BoundSource book;
@@ -470,9 +469,10 @@ BoundSource ReadMarkdown(std::string_view text, Diagnostics& diagnostics,
     CheckLineCount(book, diagnostics);
   }
   // The parser's places can lie past a line's end where it counted a tab
-  // as blanks; every message names a place inside the source.
-  for (size_t i = earlier; i < diagnostics.items.size(); ++i) {
-    diagnostics.items[i].place = lines.Clamp(diagnostics.items[i].place);
-  }
+  // as blanks; every message names a place inside the source (those of
+  // this source only: messages kept are sorted now and then, so all are
+  // moved, and a place inside the text stays where it is).
+  for (Diagnostic& d : diagnostics.items) d.place = lines.Clamp(d.place);
+  for (auto& [kind, counted] : diagnostics.warningKinds) counted.last = lines.Clamp(counted.last);
   return book;
 }

@@ -492,7 +492,9 @@ TEST_F(BinderCommand, CheckOnMarkdownNamesTheMarkdownPlaces) {
   std::string src = Source("# T\n\ntext ©\n", "bad.md");
   BinderResult bad = RunInProcess({"--check", src});
   EXPECT_EQ(bad.status, 1);
-  EXPECT_EQ(bad.err, src + ":3:6: \"©\" (U+00A9) has no form in code page 437\n");
+  EXPECT_EQ(bad.err, src +
+                         ":3:6: \"©\" (U+00A9) has no form in code page 437\n"
+                         "binder: 1 error, 0 warnings; nothing written\n");
 
   BinderResult transliterated = RunInProcess({"--check", src, "--transliterate"});
   ASSERT_EQ(transliterated.status, 0) << transliterated.err;
@@ -554,7 +556,9 @@ TEST(BinderProgram, ReportsFaultsWithTheirPlaceAndStatus) {
   BinderResult bad = RunProgram(binder, {"--check", src.string()});
   fs::remove(src);
   EXPECT_EQ(bad.status, 1);
-  EXPECT_EQ(bad.err, src.string() + ":2:1: unknown inline code {q} (write {{ for a literal {)\n");
+  EXPECT_EQ(bad.err, src.string() +
+                         ":2:1: unknown inline code {q} (write {{ for a literal {)\n"
+                         "binder: 1 error, 0 warnings; nothing written\n");
 }
 
 // Stored size computed here line by line, independently of the writer.

@@ -1,5 +1,6 @@
-// Messages about a source: only those shown are kept, whatever their number
-// and order, and those not shown are still counted.
+// Messages about a source: errors first, and never hidden behind warnings;
+// warnings summed up by kind; only those shown are kept, whatever their
+// number and order, and those not shown are still counted.
 #include "binder/diagnostics.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,7 @@
 
 namespace {
 
-TEST(Diagnostics, TheFirstInSourceOrderAreShownAndTheRestCounted) {
+TEST(Diagnostics, TheFirstErrorsInSourceOrderAreShownAndTheRestCounted) {
   Diagnostics d;
   // They arrive last line first, with a whole-text one and a warning among
   // them, and many at one place, which keep the order they came in.
@@ -18,39 +19,67 @@ TEST(Diagnostics, TheFirstInSourceOrderAreShownAndTheRestCounted) {
     if (line == 4000) d.Warning({4000, 2}, "a warning");
   }
   for (unsigned k = 0; k < 150; ++k) d.Error({2, 7}, "same place " + std::to_string(k));
-  EXPECT_LE(d.items.size(), 2 * Diagnostics::kShown + 1);
+  EXPECT_LE(d.items.size(), 2 * Diagnostics::kShown + 2);
   EXPECT_TRUE(d.HasErrors());
   EXPECT_EQ(d.WarningCount(), 1u);
 
   std::string expected;
   for (unsigned k = 0; k < 100; ++k) expected += "f:2:7: same place " + std::to_string(k) + "\n";
-  // 50 more at line 2, 4,998 lines of faults and the warning.
-  expected += "f: 5049 more messages not shown\nf:9000:1: too many lines\n";
+  // 50 more at line 2 and 4,998 lines of faults; the warning after them.
+  expected += "f: 5,048 more errors not shown\nf:9000:1: too many lines\n";
+  expected += "f:4000:2: warning: a warning\n";
+  expected += "binder: 5,149 errors, 1 warning; nothing written\n";
   EXPECT_EQ(FormatDiagnostics("f", d), expected);
 }
 
-TEST(Diagnostics, InSourceOrderTheFirstHundredAreKept) {
+TEST(Diagnostics, AnErrorAfterManyWarningsIsShownFirst) {
   Diagnostics d;
-  std::string expected;
-  for (unsigned line = 1; line <= 1000; ++line) {
-    d.Error({line, 3}, "fault");
-    if (line <= 100) expected += "f:" + std::to_string(line) + ":3: fault\n";
+  for (unsigned line = 1; line <= 202; ++line) {
+    d.Warning({line, 1}, "the line is " + std::to_string(80 + line) + " columns wide");
   }
-  // A late one placed before some of those shown still takes its place.
-  d.Warning({50, 1}, "late");
+  d.Error({300, 4}, "a real fault");
   EXPECT_LE(d.items.size(), 2 * Diagnostics::kShown);
   std::string shown = FormatDiagnostics("f", d);
-  EXPECT_NE(shown.find("f:49:3: fault\nf:50:1: warning: late\nf:50:3: fault\n"), std::string::npos);
-  EXPECT_EQ(shown.find("f:100:3:"), std::string::npos);
-  EXPECT_NE(shown.find("f:99:3: fault\nf: 901 more messages not shown\n"), std::string::npos);
+  EXPECT_EQ(shown.find("f:300:4: a real fault\n"), 0u) << shown;
+  // One kind: its first few, then a line for the rest.
+  EXPECT_NE(shown.find("f:3:1: warning: the line is 83 columns wide\n"
+                       "f: warning: and 199 more like this, the last at line 202\n"),
+            std::string::npos)
+      << shown;
+  EXPECT_EQ(shown.find("f:4:1:"), std::string::npos);
+  EXPECT_NE(shown.find("binder: 1 error, 202 warnings; nothing written\n"), std::string::npos);
 }
 
-TEST(Diagnostics, AFewAreAllShown) {
+TEST(Diagnostics, EachKindOfWarningIsShownInSourceOrder) {
   Diagnostics d;
-  d.Warning({3, 1}, "third");
-  d.Error({1, 4}, "first");
-  EXPECT_EQ(FormatDiagnostics("f", d), "f:1:4: first\nf:3:1: warning: third\n");
+  for (unsigned line = 1; line <= 10; ++line) {
+    d.Warning({line, 2}, line % 2 == 0 ? "even" : "odd");
+  }
+  std::string expected;
+  for (unsigned line = 1; line <= 6; ++line) {
+    expected +=
+        "f:" + std::to_string(line) + ":2: warning: " + (line % 2 == 0 ? "even" : "odd") + "\n";
+    if (line == 5) expected += "f: warning: and 2 more like this, the last at line 9\n";
+    if (line == 6) expected += "f: warning: and 2 more like this, the last at line 10\n";
+  }
+  expected += "binder: 0 errors, 10 warnings\n";
+  EXPECT_EQ(FormatDiagnostics("f", d), expected);
+}
+
+TEST(Diagnostics, AFewAreAllShownErrorsFirst) {
+  Diagnostics d;
+  d.Warning({1, 1}, "first");
+  d.Error({3, 4}, "third");
+  EXPECT_EQ(FormatDiagnostics("f", d),
+            "f:3:4: third\nf:1:1: warning: first\nbinder: 1 error, 1 warning; nothing written\n");
   EXPECT_EQ(d.notKept, 0u);
+  EXPECT_EQ(FormatDiagnostics("f", Diagnostics{}), "");
+}
+
+TEST(Diagnostics, NumbersDoNotMakeAKind) {
+  EXPECT_EQ(WarningKind("a line of 93 columns, page 80"),
+            WarningKind("a line of 120 columns, page 8"));
+  EXPECT_NE(WarningKind("a line"), WarningKind("a word"));
 }
 
 }  // namespace

@@ -250,9 +250,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Just under the limit: every byte a fault, every byte a line, one
         // line of all of it, a Markdown paragraph for every three bytes.
         LargeInputCase{"NulBytes", "\0", kSourceLimit, true, "source", 64, 1,
-                       "more messages not shown"},
+                       "more errors not shown"},
         LargeInputCase{"UnknownCodes", "{q}", kSourceLimit - 1, false, "source", 64, 1,
-                       "more messages not shown"},
+                       "more errors not shown"},
         LargeInputCase{"EmptyLines", "\n", kSourceLimit, false, "source", 320, 1,
                        "too many lines: the source has 2,097,152 text lines"},
         LargeInputCase{"OneLongLine", "x", kSourceLimit, false, "source", 64, 1,
