@@ -53,9 +53,7 @@ void ShowProgress(unsigned n) {
 
 void ShowHit(uint16_t line, uint8_t position) {
   TheSearch().repeatStartLine = static_cast<uint16_t>(line + 1);
-  const uint8_t row = PlaceViewOnHit(line);
-  DrawPage();
-  MarkFoundText(line, row, position, TheSearch().searchText.length);
+  ShowHitOnPage(line, position, TheSearch().searchText.length);
   DrawStatusBars();
 }
 

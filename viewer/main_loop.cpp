@@ -14,6 +14,7 @@
 #include "manuscript/manuscript_image.h"
 #include "output/printing.h"
 #include "output/send_to_file.h"
+#include "search/hit_display.h"
 #include "search/text_search.h"
 #include "viewer/display/bottom_row.h"
 #include "viewer/display/colour_schemes.h"
@@ -183,10 +184,12 @@ const KeyTable& PlainKeys() {
 // The key to dispatch. While the loop waits for it, the viewer record says
 // so: nothing of a command is on the screen then. The page takes a new
 // terminal height at once, and one that came while a command had the screen
-// when that command has ended.
+// when that command has ended; a search hit keeps its mark through both
+// until the view moves.
 KeyPress ReadCommandKey() {
   for (;;) {
     FitPageToTerminal();
+    KeepHitOnPage();
     TheViewer().mainLoopWaiting = true;
     const InputEvent input = ReadKeyOrResize();
     TheViewer().mainLoopWaiting = false;

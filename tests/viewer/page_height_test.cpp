@@ -116,6 +116,7 @@ struct CommandCase {
   void (*close)(ScriptedEdge&);  // the keys that end it
   std::string bottomWhileOpen;   // the start of the bottom row meanwhile
   unsigned topAfter;
+  unsigned topAfterOnTwelveRows = 0;  // when not topAfter
 };
 
 TEST(PageHeightTest, ACommandKeepsItsGridAndThePageFollowsWhenItEnds) {
@@ -125,8 +126,8 @@ TEST(PageHeightTest, ACommandKeepsItsGridAndThePageFollowsWhenItEnds) {
       {"the information box", [](ScriptedEdge& e) { e.Type("I"); },
        [](ScriptedEdge& e) { e.Key(key::kF1, true); }, " L:", 1},
       {"the Find prompt", [](ScriptedEdge& e) { e.Type("F"); },
-       [](ScriptedEdge& e) { e.Type("Line 77").Key(key::kEnter).Type("G"); },
-       " Text to find: ", 67},
+       [](ScriptedEdge& e) { e.Type("Line 77").Key(key::kEnter).Type("G"); }, " Text to find: ", 67,
+       68},  // the hit on the last text row, 11, of 12
       {"the range question", [](ScriptedEdge& e) { e.Type("T"); },
        [](ScriptedEdge& e) { e.Key(key::kEsc); }, " <W>hole manuscript", 1},
       {"a message until Esc (no printer)", [](ScriptedEdge& e) { e.Type("P"); },
@@ -157,7 +158,8 @@ TEST(PageHeightTest, ACommandKeepsItsGridAndThePageFollowsWhenItEnds) {
       EXPECT_TRUE(edge.violations.empty()) << label << ": " << edge.violations.front();
       EXPECT_TRUE(TheConsole().windowStack.empty()) << label;
       EXPECT_FALSE(CursorVisible()) << label;
-      ExpectPage(rows, c.topAfter, 100, label);
+      const bool low = rows == 12 && c.topAfterOnTwelveRows != 0;
+      ExpectPage(rows, low ? c.topAfterOnTwelveRows : c.topAfter, 100, label);
     }
   }
 }
