@@ -18,6 +18,7 @@
 #include "binder/file_access.h"
 #include "binder/image_writer.h"
 #include "binder/input_limits.h"
+#include "binder/output_file.h"
 #include "binder/reader_executable.h"
 #include "binder/reader_slot.h"
 #include "binder/source_extractor.h"
@@ -57,8 +58,17 @@ std::vector<uint8_t> ReadOrFail(const std::string& path, size_t limit, const std
   return bytes;
 }
 
-void WriteOrFail(const std::string& path, std::span<const uint8_t> bytes, FileMode mode) {
-  std::string error = WriteFileAtomically(path, bytes, mode);
+// Where an output goes, found before any work is done, so that a directory
+// or a missing folder is reported at once and nothing else is written.
+OutputTarget TargetOrFail(const std::string& path) {
+  OutputTarget target;
+  std::string problem;
+  if (!FindOutputTarget(path, target, problem)) throw Failed{problem};
+  return target;
+}
+
+void WriteOrFail(const OutputTarget& target, std::span<const uint8_t> bytes, FileMode mode) {
+  std::string error = WriteOutput(target, bytes, mode);
   if (!error.empty()) throw Failed{error};
 }
 
@@ -145,14 +155,17 @@ std::vector<uint8_t> BoundReader(const BinderOptions& options, const std::string
 int Bind(const BinderOptions& options, const std::string& defaultReaderPath, std::ostream& err) {
   BoundBook book;
   const bool forReader = !options.output.empty(), bare = !options.imageOutput.empty();
+  OutputTarget readerTarget, imageTarget;
+  if (forReader) readerTarget = TargetOrFail(options.output);
+  if (bare) imageTarget = TargetOrFail(options.imageOutput);
   if (!BindSource(options, forReader, bare, book, err)) return kExitBadInput;
   std::vector<uint8_t> reader;
   if (forReader) {
     std::string readerPath = options.readerPath.empty() ? defaultReaderPath : options.readerPath;
     reader = BoundReader(options, readerPath, book);
   }
-  if (bare) WriteOrFail(options.imageOutput, book.bareImage->bytes, FileMode::kData);
-  if (forReader) WriteOrFail(options.output, reader, FileMode::kExecutable);
+  if (bare) WriteOrFail(imageTarget, book.bareImage->bytes, FileMode::kData);
+  if (forReader) WriteOrFail(readerTarget, reader, FileMode::kExecutable);
   return 0;
 }
 
@@ -205,6 +218,8 @@ void ExpectSourceBindsBack(const std::string& source, const FragmentTable& table
 }
 
 int Extract(const BinderOptions& options, std::ostream& out) {
+  OutputTarget target;
+  if (!options.output.empty()) target = TargetOrFail(options.output);
   auto slot = std::make_unique<BoundSlot>();
   ImageFromFile(options.input, *slot);
   std::string problem = CheckExtractable(slot->image, slot->table);
@@ -214,7 +229,7 @@ int Extract(const BinderOptions& options, std::ostream& out) {
   if (options.output.empty()) {
     out << source;
   } else {
-    WriteOrFail(options.output, AsBytes(source), FileMode::kData);
+    WriteOrFail(target, AsBytes(source), FileMode::kData);
   }
   return 0;
 }

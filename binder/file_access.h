@@ -1,11 +1,8 @@
-// The binder's files: whole files read into memory up to a limit, and outputs
-// written to a temporary file beside their destination and renamed over it,
-// so that a failed or killed run never leaves a half-written or changed
-// output behind.
+// The binder's inputs: whole files read into memory up to a limit, and
+// whether two names are one file. Outputs: binder/output_file.h.
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -29,13 +26,3 @@ bool IsSameFile(const std::string& a, const std::string& b);
 
 // True when `path` exists and is the file open as `fd`.
 bool IsOpenFile(int fd, const std::string& path);
-
-enum class FileMode { kData, kExecutable };
-
-// Writes `bytes` to `path` through a temporary file in the same folder and a
-// rename. Empty on success; else a message, and `path` is as it was. A
-// SIGINT, SIGTERM or SIGHUP during the write removes the temporary file
-// before the binder ends by it; a write beyond the file size limit fails
-// like any other instead of ending the binder with SIGXFSZ.
-std::string WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes,
-                                FileMode mode);

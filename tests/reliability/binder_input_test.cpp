@@ -2,6 +2,7 @@
 // it must not extract, inputs too large or endless, a memory limit, a file
 // size limit, and the signals that end it while it writes.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -346,6 +347,38 @@ TEST_F(EndedWhileWriting, AFileSizeLimitIsAWriteError) {
   EXPECT_EQ(Names(folder_.path), std::vector<std::string>{"book.txt"});
 }
 
+// A folder the binder may not write in is named as the problem, before any
+// work is done, in every writing mode. As root every folder is writable, so
+// the binder then runs as nobody.
+TEST_F(EndedWhileWriting, AFolderThatCannotBeWrittenIsNamed) {
+  const fs::path locked = folder_.path / "locked";
+  fs::create_directory(locked);
+  fs::permissions(locked, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  std::function<void()> asNobody;
+  if (geteuid() == 0) {
+    asNobody = [] {
+      if (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
+          setresuid(65534, 65534, 65534) != 0) {
+        _exit(126);
+      }
+    };
+  }
+  const std::string out = (locked / "out").string();
+  const std::vector<std::string> modes[] = {
+      {source_.string(), "-o", out, "--reader", BuiltProgram("bin/reader")},
+      {source_.string(), "--image", out},
+  };
+  for (const std::vector<std::string>& args : modes) {
+    SCOPED_TRACE(args[1]);
+    const BinderRun run = RunBinder(folder_.path, args, asNobody);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors, "binder: cannot write " + out +
+                              ": no permission to write in the folder " + locked.string() + "\n");
+    EXPECT_TRUE(fs::is_empty(locked));
+  }
+}
+
 bool HasTemporaryFile(const fs::path& folder) {
   for (const std::string& name : Names(folder)) {
     if (name.find(".binder-") != std::string::npos) return true;
@@ -387,7 +420,7 @@ pid_t StartAndStopWhileWriting(const fs::path& folder, const std::vector<std::st
 }
 
 TEST_F(EndedWhileWriting, AnEndingSignalRemovesTheTemporaryFile) {
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
     SCOPED_TRACE(strsignal(signal));
     bool caught = false;
     // The binder may now and then finish before it can be stopped.
