@@ -107,7 +107,7 @@ bool BindSource(const BinderOptions& options, bool forReader, bool bare, BoundBo
   Diagnostics diagnostics;
   BoundSource source =
       ReadBookSource({reinterpret_cast<const char*>(text.data()), text.size()},
-                     KindOfSource(path, options.source), options.source, diagnostics);
+                     KindOfSource(path, options.source), options.source, diagnostics, path);
   bool written = true;
   if (forReader) {
     written = WriteBookImage(source, options.tableRequest, *book.readerImage, book.table,

@@ -18,7 +18,7 @@ ReadOutcome ReadSourceBytes(const std::string& path, size_t limit, std::vector<u
 }
 
 BoundSource ReadBookSource(std::string_view text, SourceKind kind, const SourceOptions& options,
-                           Diagnostics& diagnostics) {
-  if (kind == SourceKind::kMarkdown) return ReadMarkdown(text, diagnostics, options);
+                           Diagnostics& diagnostics, std::string_view path) {
+  if (kind == SourceKind::kMarkdown) return ReadMarkdown(text, diagnostics, options, path);
   return ParseSource(text, diagnostics, options);
 }

@@ -20,6 +20,7 @@ std::string SourceName(const std::string& path);
 ReadOutcome ReadSourceBytes(const std::string& path, size_t limit, std::vector<uint8_t>& bytes,
                             std::string& error);
 
-// The source, read in `kind`.
+// The source, read in `kind`; `path` is where it was read from ("-" for
+// standard input).
 BoundSource ReadBookSource(std::string_view text, SourceKind kind, const SourceOptions& options,
-                           Diagnostics& diagnostics);
+                           Diagnostics& diagnostics, std::string_view path = {});

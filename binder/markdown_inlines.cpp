@@ -49,7 +49,8 @@ std::string ShownAddress(cmark_node* link) {
 
 class InlineRenderer {
  public:
-  InlineRenderer(MarkdownContext& context, SourcePlace place) : c_(context), place_(place) {}
+  InlineRenderer(MarkdownContext& context, SourcePlace place, bool addresses)
+      : c_(context), place_(place), addresses_(addresses) {}
 
   void Children(cmark_node* node) {
     for (cmark_node* child = cmark_node_first_child(node); child != nullptr;
@@ -129,7 +130,7 @@ class InlineRenderer {
 
   void Link(cmark_node* link) {
     Children(link);
-    std::string address = ShownAddress(link);
+    std::string address = addresses_ ? ShownAddress(link) : "";
     if (address.empty()) return;
     space_ = true;
     Text("(" + address + ")", place_);
@@ -184,6 +185,7 @@ class InlineRenderer {
 
   MarkdownContext& c_;
   SourcePlace place_;
+  bool addresses_;
   std::vector<FillWord> words_;
   FillWord word_;
   bool visible_ = false;  // the word being built has a character
@@ -211,8 +213,8 @@ ConvertedText ConvertMarkdownText(std::string_view text, SourcePlace place,
 }
 
 std::vector<FillWord> InlineWords(cmark_node* block, MarkdownContext& context,
-                                  EmphasisCodes emphasis) {
-  InlineRenderer renderer(context, PlaceOf(block, context, {1, 1}));
+                                  EmphasisCodes emphasis, bool addresses) {
+  InlineRenderer renderer(context, PlaceOf(block, context, {1, 1}), addresses);
   if (emphasis.on != 0) {
     renderer.Emphasized(emphasis, block);
   } else {

@@ -40,8 +40,9 @@ struct EmphasisCodes {
   uint8_t on = 0;
   uint8_t off = 0;
 };
+// Without `addresses`, links show their text only (for titles).
 std::vector<FillWord> InlineWords(cmark_node* block, MarkdownContext& context,
-                                  EmphasisCodes emphasis = {});
+                                  EmphasisCodes emphasis = {}, bool addresses = true);
 
 // The words on one line, each with its spaces in front; a forced break
 // counts as a space.

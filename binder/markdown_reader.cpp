@@ -9,13 +9,16 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "binder/line_wrap.h"
+#include "binder/markdown_front_matter.h"
 #include "binder/markdown_inlines.h"
 #include "binder/markdown_settings.h"
+#include "binder/markdown_titles.h"
 #include "binder/setting_overrides.h"
 #include "binder/source_parser.h"
 #include "binder/table_drawing.h"
@@ -91,37 +94,139 @@ LineBytes Blanks(unsigned count) {
   return LineBytes(count, ' ');
 }
 
-// The deepest heading level whose headings, with all those above it, fit
-// the menu: 0 when even the first-level ones are too many.
-int SectionLevel(cmark_node* document, const MarkdownContext& context) {
-  std::array<unsigned, kMaxHeadingLevel + 1> count{};
-  std::array<SourcePlace, kMaxHeadingLevel + 1> firstOf{};
+// The headings of the document in order, with their levels.
+std::vector<std::pair<cmark_node*, int>> HeadingsOf(cmark_node* document) {
+  std::vector<std::pair<cmark_node*, int>> headings;
   cmark_iter* iter = cmark_iter_new(document);
   for (cmark_event_type event; (event = cmark_iter_next(iter)) != CMARK_EVENT_DONE;) {
     cmark_node* node = cmark_iter_get_node(iter);
     if (event != CMARK_EVENT_ENTER || cmark_node_get_type(node) != CMARK_NODE_HEADING) continue;
-    auto level =
-        static_cast<size_t>(std::clamp(cmark_node_get_heading_level(node), 1, kMaxHeadingLevel));
-    if (count[level]++ == 0) firstOf[level] = PlaceOf(node, context, {1, 1});
+    headings.emplace_back(node,
+                          std::clamp(cmark_node_get_heading_level(node), 1, kMaxHeadingLevel));
   }
   cmark_iter_free(iter);
-  unsigned total = 0;
+  return headings;
+}
+
+// Which of `headings` start sections: the levels from the highest down, as
+// many whole levels as the menu holds; when even the highest level has more
+// headings than the menu holds, kMaxSections of them spread evenly through
+// the text (the first, and then every n/56-th). The others stay bold lines.
+std::vector<cmark_node*> MenuOf(const std::vector<std::pair<cmark_node*, int>>& headings,
+                                const MarkdownContext& context) {
+  if (headings.empty()) return {};
+  std::array<unsigned, kMaxHeadingLevel + 1> count{};
+  int top = kMaxHeadingLevel;
+  for (const auto& [node, level] : headings) {
+    ++count[static_cast<size_t>(level)];
+    top = std::min(top, level);
+  }
   int deepest = 0;
+  unsigned total = 0;
   for (size_t level = 1; level <= kMaxHeadingLevel; ++level) {
     if (count[level] == 0) continue;
-    if (total + count[level] > kMaxSections) {
-      std::string what = level == 1 ? "no heading starts a section"
-                                    : "headings of level " + std::to_string(level) +
-                                          " and below stay in the text without a section";
-      context.diagnostics.Warning(firstOf[level], "the source has more headings than the " +
-                                                      std::to_string(kMaxSections) +
-                                                      " sections a book holds: " + what);
-      break;
-    }
+    if (total + count[level] > kMaxSections) break;
     total += count[level];
     deepest = static_cast<int>(level);
   }
-  return deepest;
+  std::vector<cmark_node*> menu;
+  if (deepest > 0) {
+    for (const auto& [node, level] : headings) {
+      if (level <= deepest) menu.push_back(node);
+    }
+  } else {
+    std::vector<cmark_node*> topLevel;
+    for (const auto& [node, level] : headings) {
+      if (level == top) topLevel.push_back(node);
+    }
+    for (size_t k = 0; k < kMaxSections; ++k) {
+      menu.push_back(topLevel[k * topLevel.size() / kMaxSections]);
+    }
+  }
+  if (menu.size() < headings.size()) {
+    cmark_node* firstLeft = nullptr;
+    for (const auto& [node, level] : headings) {
+      if (std::find(menu.begin(), menu.end(), node) == menu.end()) {
+        firstLeft = node;
+        break;
+      }
+    }
+    std::string rule =
+        deepest > 0
+            ? "the headings of level " + std::to_string(deepest) + " and above start sections"
+            : "the " + std::to_string(kMaxSections) + " of level " + std::to_string(top) +
+                  " that spread most evenly through the text start sections";
+    context.diagnostics.Warning(
+        PlaceOf(firstLeft, context, {1, 1}),
+        "the source has " + std::to_string(headings.size()) + " headings for the " +
+            std::to_string(kMaxSections) + " titles a menu holds: " + rule + ", and " +
+            std::to_string(headings.size() - menu.size()) + " stay bold lines in the text");
+  }
+  return menu;
+}
+
+// The headings that start sections. A lone heading above all the others
+// names the document: it is the book's title and leaves the menu to the
+// headings below it, unless they would make a menu of fewer than two.
+std::vector<cmark_node*> SectionHeadings(cmark_node* document, const MarkdownContext& context) {
+  std::vector<std::pair<cmark_node*, int>> headings = HeadingsOf(document);
+  if (headings.size() >= 2) {
+    int top = headings.front().second;
+    for (const auto& [node, level] : headings) top = std::min(top, level);
+    auto tops = std::count_if(headings.begin(), headings.end(),
+                              [top](const auto& h) { return h.second == top; });
+    if (tops == 1 && headings.front().second == top) {
+      std::vector<std::pair<cmark_node*, int>> below(headings.begin() + 1, headings.end());
+      Diagnostics quiet;
+      MarkdownContext trial{context.lines, quiet, context.conversion, context.book};
+      if (MenuOf(below, trial).size() >= 2) return MenuOf(below, context);
+    }
+  }
+  return MenuOf(headings, context);
+}
+
+// The book's title from `text`, cut at a word to its room, with a warning
+// that names where it was taken `from`.
+void SetBookTitle(std::string text, SourcePlace place, const std::string& from,
+                  Diagnostics& diagnostics, BoundSource& book) {
+  book.title = CutAtWord(text, layout::kTitleCapacity);
+  if (book.title.size() < text.size()) {
+    diagnostics.Warning(
+        place, "the title is taken from " + from + ", " + std::to_string(text.size()) +
+                   " characters long, and cut at a word to " + std::to_string(book.title.size()) +
+                   "; give the book a shorter one with @title");
+  }
+}
+
+// The title front matter gives, converted like a directive's text.
+void TitleFromFrontMatter(const FrontMatter& front, MarkdownContext& context) {
+  if (!front.title || !context.book.title.empty()) return;
+  ConvertedText converted =
+      ConvertSourceText(*front.title, front.titlePlace.line, front.titlePlace.column,
+                        TextKind::kArgument, context.diagnostics, context.conversion);
+  SetBookTitle(std::string(converted.bytes.begin(), converted.bytes.end()), front.titlePlace,
+               "the front matter", context.diagnostics, context.book);
+}
+
+// The last way to a title: the file's name without its folder and its
+// extension ("README" for docs/README.md). Standard input ("-") has no name:
+// the book then has no title, and a warning says how to give it one. A
+// caller that names no file at all gets no title quietly.
+void TitleFromFileName(std::string_view path, MarkdownContext& context) {
+  if (!context.book.title.empty() || path.empty()) return;
+  std::string stem =
+      path == "-" ? std::string() : std::filesystem::path(std::string(path)).stem().string();
+  Diagnostics quiet;
+  ConvertedText converted =
+      ConvertSourceText(stem, 1, 1, TextKind::kArgument, quiet, {.transliterate = true});
+  if (stem.empty() || quiet.HasErrors()) {
+    context.diagnostics.Warning({1, 1},
+                                "the book has no title (no heading, no @title, no file name to "
+                                "take one from); give it one with @title or --title");
+    return;
+  }
+  SetBookTitle(std::string(converted.bytes.begin(), converted.bytes.end()), {1, 1},
+               "the file's name", context.diagnostics, context.book);
 }
 
 struct Frame {
@@ -132,18 +237,22 @@ struct Frame {
 
 class MarkdownWalker {
  public:
-  MarkdownWalker(MarkdownContext& context, unsigned width, int sectionLevel)
+  MarkdownWalker(MarkdownContext& context, unsigned width, std::vector<cmark_node*> sectionHeadings)
       : c_(context),
         book_(context.book),
         width_(width),
         page_(kPageColumns - context.book.leftMargin),
-        sectionLevel_(sectionLevel) {}
+        sectionHeadings_(std::move(sectionHeadings)) {}
 
   void Document(cmark_node* document, bool settingsFirst) {
     cmark_node* first = cmark_node_first_child(document);
     if (settingsFirst) first = cmark_node_next(first);
     Blocks(first, true);
     if (book_.title.empty() && firstTitle_) TakeTitle();
+    std::vector<std::string> titles;
+    for (const SourceSection& section : book_.sections) titles.push_back(section.menuTitle);
+    KeepTitlesApart(titles);
+    for (size_t k = 0; k < titles.size(); ++k) book_.sections[k].menuTitle = titles[k];
   }
 
  private:
@@ -195,37 +304,42 @@ class MarkdownWalker {
   void Heading(cmark_node* node, SourcePlace place) {
     int level = cmark_node_get_heading_level(node);
     std::vector<FillWord> words = InlineWords(node, c_, {code::kBoldOn, code::kBoldOff});
-    LineBytes text = WithoutCodes(JoinWords(words));
-    if (level <= sectionLevel_) {
+    LineBytes text = OwnText(node);
+    if (std::find(sectionHeadings_.begin(), sectionHeadings_.end(), node) !=
+        sectionHeadings_.end()) {
       pendingSection_ = SourceSection{MenuTitle(text, place), 0};
     }
-    if (level == 1 && !firstTitle_) firstTitle_ = {text, place};
+    if (!firstTitle_) firstTitle_ = {text, place};
     std::vector<LineBytes> lines = FillWords(words, TextWidth());
     if (lines.empty()) lines.emplace_back();
     for (LineBytes& line : lines) EmitLine(std::move(line), place, true);
     if (level == 1) EmitLine(LineBytes(TextWidth(), kDoubleRule), place, false);
   }
 
+  // The heading's own text, as a title: no codes, no link addresses, and
+  // its characters' faults reported once, by the heading in the text.
+  LineBytes OwnText(cmark_node* node) {
+    Diagnostics quiet;
+    BoundSource scratch;
+    MarkdownContext own{c_.lines, quiet, c_.conversion, scratch};
+    return WithoutCodes(JoinWords(InlineWords(node, own, {}, false)));
+  }
+
   std::string MenuTitle(const LineBytes& text, SourcePlace place) {
     std::string title(text.begin(), text.end());
     if (title.size() > layout::kMenuTitleCapacity) {
-      c_.diagnostics.Warning(place, "the heading is " + std::to_string(title.size()) +
-                                        " characters long; its menu title is cut to " +
-                                        std::to_string(layout::kMenuTitleCapacity));
-      title.resize(layout::kMenuTitleCapacity);
+      title = CutAtWord(title, layout::kMenuTitleCapacity);
+      c_.diagnostics.Warning(place, "the heading is " + std::to_string(text.size()) +
+                                        " characters long; its menu title is cut at a word to " +
+                                        std::to_string(title.size()));
     }
     return title;
   }
 
   void TakeTitle() {
     auto& [text, place] = *firstTitle_;
-    book_.title.assign(text.begin(), text.end());
-    if (book_.title.size() > layout::kTitleCapacity) {
-      c_.diagnostics.Warning(
-          place, "the title is taken from this heading, " + std::to_string(book_.title.size()) +
-                     " characters long, and cut to " + std::to_string(layout::kTitleCapacity));
-      book_.title.resize(layout::kTitleCapacity);
-    }
+    SetBookTitle(std::string(text.begin(), text.end()), place, "this heading", c_.diagnostics,
+                 book_);
   }
 
   void List(cmark_node* list) {
@@ -425,7 +539,7 @@ class MarkdownWalker {
   BoundSource& book_;
   unsigned width_;
   unsigned page_;
-  int sectionLevel_;
+  std::vector<cmark_node*> sectionHeadings_;
   std::vector<Frame> frames_;
   unsigned listDepth_ = 0;
   bool blankPending_ = false;
@@ -436,9 +550,10 @@ class MarkdownWalker {
 }  // namespace
 
 BoundSource ReadMarkdown(std::string_view text, Diagnostics& diagnostics,
-                         const SourceOptions& options) {
+                         const SourceOptions& options, std::string_view path) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   std::string clean = CleanMarkdownText(text, diagnostics);
+  FrontMatter front = TakeFrontMatter(clean);
   MarkdownLines lines(clean);
   BoundSource book;
   MarkdownContext context{lines, diagnostics, {options.transliterate}, book};
@@ -455,6 +570,7 @@ BoundSource ReadMarkdown(std::string_view text, Diagnostics& diagnostics,
     ReadSettingsComment(lines, start, start + std::max(count, 1u) - 1, book, diagnostics,
                         context.conversion);
   }
+  TitleFromFrontMatter(front, context);
   ApplySettingOverrides(options.settings, book);
   unsigned width = FillWidth(book, options, diagnostics);
   book.sourceLineCount = lines.count();
@@ -464,8 +580,9 @@ BoundSource ReadMarkdown(std::string_view text, Diagnostics& diagnostics,
                           " levels deep here (quotes, lists, emphasis or links inside each "
                           "other); it is not read");
   } else {
-    MarkdownWalker(context, width, SectionLevel(document.get(), context))
+    MarkdownWalker(context, width, SectionHeadings(document.get(), context))
         .Document(document.get(), settingsFirst);
+    TitleFromFileName(path, context);
     CheckLineCount(book, diagnostics);
   }
   // The parser's places can lie past a line's end where it counted a tab

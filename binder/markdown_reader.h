@@ -11,5 +11,7 @@
 #include "binder/diagnostics.h"
 #include "binder/source_options.h"
 
+// `path` names the file, for a title when nothing else gives one: "-" for
+// standard input, which has no name to give, empty for none at all.
 BoundSource ReadMarkdown(std::string_view text, Diagnostics& diagnostics,
-                         const SourceOptions& options = {});
+                         const SourceOptions& options = {}, std::string_view path = {});

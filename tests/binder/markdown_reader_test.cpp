@@ -155,32 +155,80 @@ TEST(MarkdownReader, OnlyTheHeadingLevelsThatFitBecomeSections) {
   for (int i = 0; i < 10; ++i) md += "### C" + std::to_string(i) + "\n\n";
   MarkdownOutcome over = Read(md);
   EXPECT_EQ(over.book.sections.size(), 50u);
-  EXPECT_NE(over.messages.find("md:101:1: warning: the source has more headings than the 56 "
-                               "sections a book holds: headings of level 3 and below stay in the "
-                               "text"),
+  EXPECT_NE(over.messages.find("md:101:1: warning: the source has 60 headings for the 56 titles "
+                               "a menu holds: the headings of level 2 and above start sections, "
+                               "and 10 stay bold lines in the text"),
             std::string::npos)
       << over.messages;
   // The level-3 headings are still shown.
   EXPECT_NE(std::find(over.lines.begin(), over.lines.end(), "{b}C0{/b}"), over.lines.end());
-
-  MarkdownOutcome firstLevel = Read(Repeat("# H\n\n", 57));
-  EXPECT_EQ(firstLevel.book.sections.size(), 0u);
-  EXPECT_NE(firstLevel.messages.find("no heading starts a section"), std::string::npos);
 }
 
-TEST(MarkdownReader, LongHeadingsAreCutForTheMenuAndTheTitle) {
-  std::string heading = Repeat("x", 45);
-  MarkdownOutcome o = Read("# " + heading + "\n");
-  EXPECT_EQ(o.book.sections[0].menuTitle, Repeat("x", 40));
-  EXPECT_EQ(o.book.title, Repeat("x", 30));
-  EXPECT_NE(o.messages.find("md:1:1: warning: the heading is 45 characters long; its menu title "
-                            "is cut to 40"),
+// More headings of the highest level than a menu holds: 56 of them spread
+// through the whole text, the first among them; the rest stay bold lines.
+TEST(MarkdownReader, TooManyHeadingsOfOneLevelSpreadThroughTheText) {
+  std::string md;
+  for (int i = 0; i < 80; ++i) md += "# Chapter " + std::to_string(i) + "\n\ntext\n\n";
+  MarkdownOutcome o = Read(md);
+  ASSERT_EQ(o.book.sections.size(), 56u) << o.messages;
+  EXPECT_EQ(o.book.sections.front().menuTitle, "Chapter 0");
+  EXPECT_EQ(o.book.sections.back().menuTitle, "Chapter 78");
+  // No two chosen ones are more than two chapters apart.
+  for (size_t k = 1; k < o.book.sections.size(); ++k) {
+    size_t gap = o.book.sections[k].firstLine - o.book.sections[k - 1].firstLine;
+    EXPECT_LE(gap, 2 * 5u) << k;
+  }
+  EXPECT_NE(o.messages.find("the 56 of level 1 that spread most evenly through the text start "
+                            "sections, and 24 stay bold lines in the text"),
             std::string::npos)
       << o.messages;
-  EXPECT_NE(o.messages.find("md:1:1: warning: the title is taken from this heading, 45 "
-                            "characters long, and cut to 30"),
+  EXPECT_NE(std::find(o.lines.begin(), o.lines.end(), "{b}Chapter 1{/b}"), o.lines.end());
+}
+
+// A lone heading above all others names the document: the title, not a
+// menu entry, unless the menu would otherwise have fewer than two.
+TEST(MarkdownReader, ALoneTopHeadingIsTheTitleNotAMenuEntry) {
+  std::string md = "# Ref\n\n";
+  for (int i = 0; i < 60; ++i) md += "## Function " + std::to_string(i) + "\n\nText.\n\n";
+  MarkdownOutcome o = Read(md);
+  EXPECT_EQ(o.book.title, "Ref");
+  ASSERT_EQ(o.book.sections.size(), 56u);
+  EXPECT_EQ(o.book.sections.front().menuTitle, "Function 0");
+
+  MarkdownOutcome few = Read("# Ref\n\n## A\n\n### a1\n\n### a2\n");
+  std::vector<std::string> titles;
+  for (const SourceSection& s : few.book.sections) titles.push_back(s.menuTitle);
+  EXPECT_EQ(titles, (std::vector<std::string>{"A", "a1", "a2"}));
+
+  MarkdownOutcome two = Read("# Ref\n\n## Only\n");
+  EXPECT_EQ(two.book.sections.size(), 2u);
+}
+
+// Link addresses never enter a menu title or the book's title.
+TEST(MarkdownReader, TitlesAreTheHeadingsOwnText) {
+  MarkdownOutcome o = Read(
+      "## [3.4.0](https://github.com/x/y/compare/v3.3...v3.4.0) (2020-01-02)\n\n"
+      "## [3.3.0](https://github.com/x/y/compare/v3.2...v3.3.0)\n");
+  ASSERT_EQ(o.book.sections.size(), 2u);
+  EXPECT_EQ(o.book.sections[0].menuTitle, "3.4.0 (2020-01-02)");
+  EXPECT_EQ(o.book.title, "3.4.0 (2020-01-02)");
+}
+
+TEST(MarkdownReader, LongHeadingsAreCutAtAWordForTheMenuAndTheTitle) {
+  MarkdownOutcome o = Read("# The quick brown fox jumps over the lazy dog again\n");
+  EXPECT_EQ(o.book.sections[0].menuTitle, "The quick brown fox jumps over the lazy");
+  EXPECT_EQ(o.book.title, "The quick brown fox jumps over");
+  EXPECT_NE(o.messages.find("md:1:1: warning: the heading is 49 characters long; its menu title "
+                            "is cut at a word to 39"),
             std::string::npos)
       << o.messages;
+  EXPECT_NE(o.messages.find("md:1:1: warning: the title is taken from this heading, 49 "
+                            "characters long, and cut at a word to 30; give the book a shorter "
+                            "one with @title"),
+            std::string::npos)
+      << o.messages;
+  // One word longer than the room is cut inside it.
+  EXPECT_EQ(Read("# " + Repeat("x", 45) + "\n").book.title, Repeat("x", 30));
 }
 
 TEST(MarkdownReader, SettingsComeFromTheCommentAndOptionsWin) {
@@ -349,12 +397,88 @@ TEST(MarkdownBooks, TheReadmeAndTheGuideFitThePage) {
     EXPECT_EQ(o.diagnostics.WarningCount(), wide) << file << "\n" << o.messages;
     std::vector<std::string> titles;
     for (const SourceSection& s : o.book.sections) titles.push_back(s.menuTitle);
-    EXPECT_EQ(titles, HeadingsOf(markdown)) << file;
+    // The README's one first-level heading is its title, not a menu entry.
+    std::vector<std::string> headings = HeadingsOf(markdown);
+    if (std::string(file) == "README.md") headings.erase(headings.begin());
+    EXPECT_EQ(titles, headings) << file;
     EXPECT_NE(std::find_if(o.lines.begin(), o.lines.end(),
                            [](const std::string& l) { return l.rfind("┌─", 0) == 0; }),
               o.lines.end())
         << file;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Front matter is settings: its title is the book's, none of it is text.
+struct FrontMatterCase {
+  std::string name;
+  std::string markdown;
+  std::string title;
+  std::vector<std::string> lines;
+};
+
+const std::string kRule80 = Repeat("─", 80);
+
+class FrontMatterBlocks : public testing::TestWithParam<FrontMatterCase> {};
+
+TEST_P(FrontMatterBlocks, GiveTheTitleAndNoText) {
+  MarkdownOutcome o = Read(GetParam().markdown);
+  EXPECT_FALSE(o.diagnostics.HasErrors()) << o.messages;
+  EXPECT_EQ(o.book.title, GetParam().title);
+  EXPECT_EQ(o.lines, GetParam().lines) << o.messages;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, FrontMatterBlocks,
+    testing::Values(
+        FrontMatterCase{
+            "Yaml", "---\ntitle: npm-access\nsection: 1\n---\n\ntext\n", "npm-access", {"text"}},
+        FrontMatterCase{"YamlQuotedWithComment",
+                        "---\nlayout: x\ntitle: \"It's \\\"ok\\\"\" # c\n...\ntext\n",
+                        "It's \"ok\"",
+                        {"text"}},
+        FrontMatterCase{"Toml", "+++\ntitle = 'A ''b'''\n+++\ntext\n", "A 'b'", {"text"}},
+        FrontMatterCase{"WithoutTitleTheHeadingGivesIt",
+                        "---\ndate: 2020\n---\n## Two\n",
+                        "Two",
+                        {"{b}Two{/b}"}},
+        // Not front matter: no closing line, or a rule later in the text.
+        FrontMatterCase{"Unclosed", "---\ntitle: x\n", "", {kRule80, "", "title: x"}},
+        FrontMatterCase{"NotAtTheTop",
+                        "a\n\n---\ntitle: x\n---\n",
+                        "title: x",
+                        {"a", "", kRule80, "", "{b}title: x{/b}"}}),
+    [](const auto& param_info) { return param_info.param.name; });
+
+TEST(MarkdownReader, FrontMatterKeepsTheLineNumbers) {
+  MarkdownOutcome o = Read("---\ntitle: T\n---\n\ntext ©\n");
+  EXPECT_NE(o.messages.find("md:5:6:"), std::string::npos) << o.messages;
+}
+
+// The title: the command line, the settings comment, front matter, the first
+// heading of any level, the file's name; each only when those before give
+// none.
+TEST(MarkdownReader, TheTitleComesFromTheFirstThatGivesOne) {
+  const std::string heading = "## Heading\n";
+  const std::string front = "---\ntitle: Front\n---\n";
+  const std::string comment = "<!-- @title Comment -->\n";
+  SourceOptions command;
+  command.settings.title = "Command";
+  Diagnostics d;
+  EXPECT_EQ(ReadMarkdown(front + comment + heading, d, command, "f.md").title, "Command");
+  EXPECT_EQ(ReadMarkdown(front + comment + heading, d, {}, "f.md").title, "Comment");
+  EXPECT_EQ(ReadMarkdown(front + heading, d, {}, "f.md").title, "Front");
+  EXPECT_EQ(ReadMarkdown("text\n\n" + heading, d, {}, "f.md").title, "Heading");
+  EXPECT_EQ(ReadMarkdown("text\n", d, {}, "docs/getting-started.md").title, "getting-started");
+  EXPECT_EQ(FormatDiagnostics("f", d), "");
+
+  Diagnostics fromStandardInput;
+  EXPECT_EQ(ReadMarkdown("text\n", fromStandardInput, {}, "-").title, "");
+  EXPECT_NE(FormatDiagnostics("-", fromStandardInput).find("give it one with @title or --title"),
+            std::string::npos);
 }
 
 }  // namespace
