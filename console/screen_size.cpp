@@ -16,6 +16,11 @@ bool TerminalHeightChanged() {
   return console.terminalRows != console.screenRows;
 }
 
+uint8_t TopRowsInSight() {
+  const Console& console = TheConsole();
+  return static_cast<uint8_t>(std::min(console.screenRows, console.terminalRows) - 1);
+}
+
 void TakeTerminalHeight() {
   Console& console = TheConsole();
   const uint8_t rows = console.terminalRows;

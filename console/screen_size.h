@@ -21,3 +21,7 @@ bool TerminalHeightChanged();
 // again and the cursor stays on the grid. Scroll hints of the old grid are
 // dropped. Only for a screen with no pop-up window open.
 void TakeTerminalHeight();
+// How many of the grid's rows the terminal shows from its top: all but the
+// last, or on a lower terminal (while a command keeps the grid) as many as
+// stand above the terminal's last row, which always shows the grid's last.
+uint8_t TopRowsInSight();

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "console/key_codes.h"
+#include "console/screen_size.h"
 #include "manuscript/line_index.h"
 #include "manuscript/manuscript_image.h"
 #include "output/key_question.h"
@@ -19,10 +20,13 @@ namespace {
 constexpr char kRangePrompt[] =
     " <W>hole manuscript, <S>ection only, or s<C>reen only ? (or Esc) S ";
 
-// The lines now on the text rows, cut at the manuscript's last line.
+// The lines now on the text rows the user sees, cut at the manuscript's last
+// line: on a terminal lowered while the question stands, only those above its
+// bottom line.
 OutputRange ScreenRange() {
+  const unsigned textRowsInSight = TopRowsInSight() - 1u;  // rows 2 and on
   const unsigned last =
-      std::min<unsigned>(View().linesAbove + View().screenRows - 2u, Header().lineCount());
+      std::min<unsigned>(View().linesAbove + textRowsInSight, Header().lineCount());
   return {static_cast<uint16_t>(View().linesAbove + 1), static_cast<uint16_t>(last)};
 }
 

@@ -64,6 +64,24 @@ TEST_F(OutputTest, ScreenRangeFollowsTheScreenHeight) {
   EXPECT_EQ(TheOutput().range.last, 38);
 }
 
+// The screen range is what the user sees when answering: on a terminal
+// lowered while the question stands, the text rows above its bottom line;
+// on a taller one, all of the question's page.
+TEST_F(OutputTest, ScreenRangeIsWhatTheTerminalShowsWhenAnswered) {
+  const struct {
+    uint8_t rows;
+    uint16_t last;
+  } cases[] = {{20, 40}, {12, 32}, {10, 30}, {40, 45}, {9, 45}};  // 9: passed over
+  for (const auto& c : cases) {
+    Start(NumberedLines(200));
+    SetTopLine(23);
+    edge.Resize(c.rows).Key('C');
+    ChooseOutputRange();
+    EXPECT_EQ(TheOutput().range.first, 23) << +c.rows << " rows";
+    EXPECT_EQ(TheOutput().range.last, c.last) << +c.rows << " rows";
+  }
+}
+
 TEST_F(OutputTest, RangeQuestionWaitsWithTheCursorOnTheDefault) {
   Start(NumberedLines(50));
   const std::string statusRow = RowText(25);
