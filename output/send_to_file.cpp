@@ -132,11 +132,12 @@ void SendToFile() {
     ReportCannotCreate();
     return;
   }
-  // A FIFO is opened before the question: one that nobody reads cannot be
-  // created, and its reader must not see a writer come and go meanwhile.
-  const bool fifo = IsFifo(*path);
-  int fd = fifo ? CreateTextFile(*path) : -1;
-  if (fifo && fd < 0) {
+  // A FIFO or a device is opened before the question: one that cannot take
+  // the text (a FIFO that nobody reads, a terminal) is refused at once, and
+  // a FIFO's reader must not see a writer come and go meanwhile.
+  const bool special = IsFifoOrDevice(*path);
+  int fd = special ? CreateTextFile(*path) : -1;
+  if (special && fd < 0) {
     ReportCannotCreate();
     return;
   }
@@ -144,7 +145,7 @@ void SendToFile() {
     if (fd >= 0) CloseTextFile(fd);
     return;
   }
-  if (!fifo) fd = CreateTextFile(*path);
+  if (!special) fd = CreateTextFile(*path);
   if (fd < 0) {
     ReportCannotCreate();
     return;

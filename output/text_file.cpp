@@ -1,7 +1,8 @@
 // File operations on the local file system. Opening never blocks (a FIFO
 // without a reader is simply not creatable), never makes the file the
 // reader's controlling terminal, and leaves the file non-blocking, so that a
-// FIFO whose reader stops reading cannot hold the reader in a write.
+// FIFO whose reader stops reading cannot hold the reader in a write. A
+// terminal is never written to.
 #include "output/text_file.h"
 
 #include <fcntl.h>
@@ -27,21 +28,26 @@ std::optional<std::string> PathOfFileName(const CountedString& name) {
 }
 
 bool FileExists(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | kCommonFlags);
-  if (fd < 0) return false;
-  struct stat facts {};
-  const bool isFile = ::fstat(fd, &facts) == 0 && !S_ISDIR(facts.st_mode);
-  ::close(fd);
-  return isFile;
+  struct stat entry {};
+  if (::lstat(path.c_str(), &entry) != 0) return false;
+  if (!S_ISLNK(entry.st_mode)) return !S_ISDIR(entry.st_mode);
+  struct stat target {};
+  return ::stat(path.c_str(), &target) != 0 || !S_ISDIR(target.st_mode);
 }
 
-bool IsFifo(const std::string& path) {
+bool IsFifoOrDevice(const std::string& path) {
   struct stat facts {};
-  return ::stat(path.c_str(), &facts) == 0 && S_ISFIFO(facts.st_mode);
+  return ::stat(path.c_str(), &facts) == 0 &&
+         (S_ISFIFO(facts.st_mode) || S_ISCHR(facts.st_mode) || S_ISBLK(facts.st_mode));
 }
 
 int CreateTextFile(const std::string& path) {
-  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | kCommonFlags, 0666);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | kCommonFlags, 0666);
+  if (fd >= 0 && ::isatty(fd)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 bool CloseTextFile(int fd) {

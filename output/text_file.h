@@ -12,16 +12,20 @@
 // trailing blanks. Nothing for a name that is empty then or holds a zero byte.
 std::optional<std::string> PathOfFileName(const CountedString& name);
 
-// True when a file (not a directory) of that path exists and can be opened
-// for reading. Never waits, whatever kind of file the path names.
+// True when something other than a directory stands under that name: a file
+// of any kind, whether it can be read or not, or a link, even one that leads
+// nowhere (writing to it would create its target). Opens nothing.
 bool FileExists(const std::string& path);
 
-// True when the path names a FIFO (a named pipe), through any links.
-bool IsFifo(const std::string& path);
+// True when the path names a FIFO (a named pipe) or a device, through any
+// links: a file that is written through, never created or emptied.
+bool IsFifoOrDevice(const std::string& path);
 
 // Creates the file, or empties an existing one, for writing; the descriptor,
 // or -1 when it cannot be created (a directory, a missing folder, no right,
-// a FIFO that nobody reads). The descriptor is non-blocking, for writes that
+// a FIFO that nobody reads) or is a terminal: the reader's own (/dev/tty,
+// /dev/stdout) or another, which would show the text's bytes raw, control
+// characters included. The descriptor is non-blocking, for writes that
 // go through WriteWatched.
 int CreateTextFile(const std::string& path);
 

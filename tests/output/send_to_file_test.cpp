@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -260,6 +261,99 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<CannotCreateCase>& param_info) {
       return param_info.param.name;
     });
+
+// A name that leads to a terminal (a pseudo-terminal's device, a link to it)
+// cannot be created: no question, and not a byte reaches the terminal.
+TEST_F(SendToFileTest, ATerminalIsNeverWrittenTo) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const std::string device = ptsname(master);
+  const int slave = open(device.c_str(), O_RDWR | O_NOCTTY);  // keeps the terminal there
+  ASSERT_GE(slave, 0);
+  fs::create_symlink(device, "terminal");
+  for (const std::string& name : {device, std::string("terminal"), std::string("/dev/tty")}) {
+    Start(NumberedLines(3));
+    QueueSend('W', name);
+    edge.Key(key::kEsc);
+
+    SendToFile();
+
+    EXPECT_TRUE(Showed("  Cannot create " + name + ".  Press Esc.  ")) << name;
+    EXPECT_FALSE(Showed(" File already exists")) << name;
+    EXPECT_EQ(edge.KeysLeft(), 0u) << name;
+    EXPECT_TRUE(fs::is_symlink("terminal"));
+    char byte = 0;
+    EXPECT_EQ(read(master, &byte, 1), -1) << name << ": the terminal was sent text";
+  }
+  close(slave);
+  close(master);
+}
+
+// Whatever stands under the name counts as existing and is overwritten only
+// after the question: a file the reader may write but not read, and a link
+// that leads nowhere yet (its target is what gets written). A directory does
+// not count: it cannot be created.
+TEST_F(SendToFileTest, AnythingUnderTheNameGetsTheOverwriteQuestion) {
+  const struct {
+    const char* name;
+    uint8_t answer;
+    const char* target;  // what is read back afterwards
+    std::string contents;
+  } cases[] = {
+      {"write-only", 'N', "write-only", "old content"},
+      {"write-only", 'Y', "write-only", NumberedFile(2)},
+      {"dangling", 'N', "nowhere.txt", "<missing>"},
+      {"dangling", 'Y', "nowhere.txt", NumberedFile(2)},
+  };
+  for (const auto& c : cases) {
+    const std::string label = std::string(c.name) + " " + static_cast<char>(c.answer);
+    fs::remove("write-only");
+    fs::remove("dangling");
+    fs::remove("nowhere.txt");
+    WriteFile("write-only", "old content");
+    fs::permissions("write-only", fs::perms::owner_write);
+    fs::create_symlink("nowhere.txt", "dangling");
+    edge.frames.clear();
+    Start(NumberedLines(2));
+    QueueSend('W', c.name);
+    edge.Key(c.answer);
+
+    SendToFile();
+
+    EXPECT_TRUE(Showed(" File already exists, Overwrite? (Y/N) Y ")) << label;
+    EXPECT_EQ(edge.KeysLeft(), 0u) << label;
+    fs::permissions("write-only", fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(FileBytes(c.target), c.contents) << label;
+    EXPECT_TRUE(fs::is_symlink("dangling")) << label;
+  }
+}
+
+// A device named by the user is written through and stays the device it was,
+// also when the sending is abandoned. The node is the test's own (root only).
+TEST_F(SendToFileTest, ADeviceIsWrittenThroughAndNeverReplaced) {
+  if (geteuid() != 0) GTEST_SKIP() << "making a device node needs root";
+  struct stat null {};
+  ASSERT_EQ(stat("/dev/null", &null), 0);
+  ASSERT_EQ(mknod("null", S_IFCHR | 0666, null.st_rdev), 0);
+  for (bool abandon : {false, true}) {
+    Start(NumberedLines(abandon ? 500 : 3));
+    QueueSend('W', "null");
+    edge.Key('Y');
+    if (abandon) edge.KeyAfterPolls(key::kEsc, false, 20);
+
+    SendToFile();
+
+    struct stat after {};
+    ASSERT_EQ(lstat("null", &after), 0) << abandon;
+    EXPECT_TRUE(S_ISCHR(after.st_mode)) << abandon;
+    EXPECT_EQ(after.st_rdev, null.st_rdev) << abandon;
+    EXPECT_FALSE(Showed("  File write error")) << abandon;
+    EXPECT_FALSE(Showed("  Cannot create")) << abandon;
+    EXPECT_EQ(edge.KeysLeft(), 0u) << abandon;
+  }
+}
 
 TEST_F(SendToFileTest, NameIsOfferedAgainAfterSuccessAndAfterEsc) {
   Start(NumberedLines(2));

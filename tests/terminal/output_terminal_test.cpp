@@ -122,6 +122,35 @@ TEST_F(OutputTerminalTest, SendsTheManuscriptToATypedFile) {
   EXPECT_EQ(reader.WaitForExit(), 0);
 }
 
+// T to the reader's own terminal, by any of its names, is refused with the
+// message of a file that cannot be created: the text's bytes (here ESC and
+// BEL, which would set the window's title) never reach the terminal raw.
+TEST_F(OutputTerminalTest, SendingToTheTerminalItselfIsRefused) {
+  std::ofstream(folder_ / "escape.txt", std::ios::binary)
+      << "@title Escape\n@output file\nBefore {x1B}]0;PWNED{x07} after\n";
+  const std::string book = (folder_ / "escape").string();
+  ASSERT_EQ(RunProgram({BuiltProgram("bin/binder"), (folder_ / "escape.txt").string(), "-o", book}),
+            0);
+  PtyProgram reader({book});
+  ASSERT_TRUE(reader.WaitForText("PWNED"));
+  for (const std::string name : {"/dev/tty", "/dev/stdout", "/proc/self/fd/1"}) {
+    reader.Type("t");
+    ASSERT_TRUE(reader.WaitForText("<W>hole manuscript")) << name;
+    reader.Type("w");
+    ASSERT_TRUE(reader.WaitForText("Filename to send to:")) << name;
+    reader.Type(name);
+    reader.Type(xterm::kEnter);
+    ASSERT_TRUE(reader.WaitForText("Cannot create " + name + ".  Press Esc.")) << name;
+    reader.Type(xterm::kEsc);
+    ASSERT_TRUE(reader.WaitUntil([](const VtermScreen& screen) {
+      return screen.RowText(25).rfind(" L:", 0) == 0;
+    })) << name;
+  }
+  EXPECT_EQ(reader.output().find("\x1b]0;PWNED"), std::string::npos);
+  reader.Type("q");
+  EXPECT_EQ(reader.WaitForExit(), 0);
+}
+
 TEST_F(OutputTerminalTest, OutputOnAPipeIsTheWholeManuscript) {
   PtyProgram reader({readerPath()}, {.outputToPipe = true});
   EXPECT_EQ(reader.WaitForExit(), 0);
