@@ -48,12 +48,19 @@ struct MenuLayout {
   unsigned j = 0;  // three columns: last entry of column 2
 };
 
+// The most entries one column holds: a third of the most titles, rounded up.
+constexpr unsigned kMostColumnEntries = (layout::kMaxMenuTitles + 2) / 3;
+
 // One column of entries as the screen shows it: entries first..last, from
-// column x, the `offset` first of them scrolled out of sight above.
+// column x. How far it is scrolled is kept for every number of entries a
+// screen can show at once (offsets[slots]: the first that many entries are
+// out of sight above), each followed as the highlight moves since the menu
+// opened, so that a new height shows the window a menu opened at that height
+// and given the same keys shows.
 struct MenuColumn {
   unsigned first = 1, last = 0;
   int x = 0;
-  unsigned offset = 0;
+  std::array<unsigned, kMostColumnEntries + 1> offsets{};
   unsigned length() const { return last + 1 - first; }
 };
 
@@ -159,7 +166,6 @@ void PlaceRows(MenuScreen& screen) {
   unsigned longest = 0;
   for (unsigned c = 0; c < screen.columnCount; ++c) {
     longest = std::max(longest, screen.columns[c].length());
-    screen.columns[c].offset = 0;
   }
   const int lastIfFitting = lastFree - static_cast<int>(longest) + 1;
   screen.firstRow = std::max(firstFree, std::min(screen.layout.top + 1, lastIfFitting));
@@ -167,6 +173,11 @@ void PlaceRows(MenuScreen& screen) {
   // still shows one, over the prompt.
   screen.slots = static_cast<unsigned>(std::max(1, lastFree - screen.firstRow + 1));
   screen.slots = std::min(screen.slots, std::max(longest, 1u));
+}
+
+// The entries of the column out of sight above on this screen.
+unsigned OffsetOf(const MenuScreen& screen, const MenuColumn& column) {
+  return screen.slots <= kMostColumnEntries ? column.offsets[screen.slots] : 0;
 }
 
 unsigned ColumnOf(const MenuScreen& screen, unsigned k) {
@@ -178,13 +189,14 @@ unsigned ColumnOf(const MenuScreen& screen, unsigned k) {
 bool Shown(const MenuScreen& screen, unsigned k) {
   const MenuColumn& column = screen.columns[ColumnOf(screen, k)];
   const unsigned slot = k - column.first;
-  return slot >= column.offset && slot < column.offset + screen.slots;
+  const unsigned offset = OffsetOf(screen, column);
+  return slot >= offset && slot < offset + screen.slots;
 }
 
 void DrawEntry(const MenuScreen& screen, unsigned k, TextAttribute attribute) {
   if (!Shown(screen, k)) return;
   const MenuColumn& column = screen.columns[ColumnOf(screen, k)];
-  const int row = screen.firstRow + static_cast<int>(k - column.first - column.offset);
+  const int row = screen.firstRow + static_cast<int>(k - column.first - OffsetOf(screen, column));
   PutText(static_cast<uint8_t>(column.x), static_cast<uint8_t>(row), attribute,
           Header().menuTitle(k));
 }
@@ -208,8 +220,9 @@ void DrawMarkers(const MenuScreen& screen, unsigned c) {
   const int x = MarkerColumn(screen, c);
   if (column.length() <= screen.slots || x == 0) return;
   const uint8_t plain = x == 1 ? kFrameVertical : ' ';
-  const bool above = column.offset > 0;
-  const bool below = column.offset + screen.slots < column.length();
+  const unsigned offset = OffsetOf(screen, column);
+  const bool above = offset > 0;
+  const bool below = offset + screen.slots < column.length();
   CountedString mark;
   AppendChar(mark, above ? kMoreAboveGlyph : plain);
   PutText(static_cast<uint8_t>(x), static_cast<uint8_t>(screen.firstRow), NormalAttribute(screen),
@@ -228,20 +241,27 @@ void DrawColumn(const MenuScreen& screen, unsigned c) {
   DrawMarkers(screen, c);
 }
 
+// How far a window of `slots` entries, scrolled by `offset`, scrolls to show
+// entry `slot` of its column: not at all when it is in sight, else just far
+// enough.
+unsigned OffsetShowing(unsigned offset, unsigned slot, unsigned slots) {
+  if (slot < offset) return slot;
+  if (slot >= offset + slots) return slot + 1 - slots;
+  return offset;
+}
+
 // Scrolls the column of entry k, when it is out of sight, just far enough to
-// show it, and draws that column again.
+// show it, and draws that column again; at every other height the column's
+// window follows in the same way.
 void ScrollToShow(MenuScreen& screen, unsigned k) {
   const unsigned c = ColumnOf(screen, k);
   MenuColumn& column = screen.columns[c];
   const unsigned slot = k - column.first;
-  if (slot < column.offset) {
-    column.offset = slot;
-  } else if (slot >= column.offset + screen.slots) {
-    column.offset = slot + 1 - screen.slots;
-  } else {
-    return;
+  const unsigned before = OffsetOf(screen, column);
+  for (unsigned slots = 1; slots <= kMostColumnEntries; ++slots) {
+    column.offsets[slots] = OffsetShowing(column.offsets[slots], slot, slots);
   }
-  DrawColumn(screen, c);
+  if (OffsetOf(screen, column) != before) DrawColumn(screen, c);
 }
 
 unsigned ColumnMove(const MenuLayout& l, unsigned k, bool left) {

@@ -247,4 +247,60 @@ TEST(SectionMenuHeightTest, TheMenuKeepsItsPromptAndHighlightThroughANewHeight) 
   EXPECT_EQ(RowText(30, 2, 79), std::string(78, ' '));
 }
 
+// After a new height the menu is the one a menu opened at that height and
+// given the same keys shows: the same window of every column, the same
+// highlight, the same letters typed, cell for cell.
+TEST(SectionMenuHeightTest, ANewHeightShowsTheWindowOfAFreshStartAtThatHeight) {
+  const struct {
+    const char* name;
+    unsigned count;
+    void (*keys)(ScriptedEdge&);
+    std::vector<uint8_t> heights;  // the terminal's heights after the keys, the last one counts
+  } cases[] = {
+      {"Up from the first entry wraps to the end",
+       12,
+       [](ScriptedEdge& e) { e.Key(key::kUp, true).Key(key::kUp, true); },
+       {14}},
+      {"down the column and a little back",
+       30,
+       [](ScriptedEdge& e) {
+         for (int k = 0; k < 14; ++k) e.Key(key::kDown, true);
+         for (int k = 0; k < 4; ++k) e.Key(key::kUp, true);
+       },
+       {12}},
+      {"three columns, End, Home and across",
+       56,
+       [](ScriptedEdge& e) {
+         e.Key(key::kEnd, true).Key(key::kUp, true).Key(key::kLeft, true);
+         e.Key(key::kHome, true).Key(key::kDown, true).Type("E4");
+       },
+       {15}},
+      {"lower, lower still, then taller",
+       56,
+       [](ScriptedEdge& e) {
+         e.Key(key::kEnd, true);
+         for (int k = 0; k < 8; ++k) e.Key(key::kUp, true);
+       },
+       {20, 10, 13}},
+  };
+  for (const auto& c : cases) {
+    const uint8_t rows = c.heights.back();
+    ScriptedEdge fresh;
+    c.keys(fresh);
+    RunSession(fresh, MenuBook(c.count, 0), WithRows(rows));
+    const std::string freshText = ScreenDump();
+    const std::string freshColours = AttributeDump();
+    const uint8_t freshSelection = TheViewer().menuSelection;
+
+    ScriptedEdge resized;
+    c.keys(resized);
+    for (uint8_t height : c.heights) resized.Resize(height);
+    RunSession(resized, MenuBook(c.count, 0));
+    EXPECT_EQ(TheConsole().screenRows, rows) << c.name;
+    EXPECT_EQ(TheViewer().menuSelection, freshSelection) << c.name;
+    EXPECT_EQ(ScreenDump(), freshText) << c.name;
+    EXPECT_EQ(AttributeDump(), freshColours) << c.name;
+  }
+}
+
 }  // namespace
