@@ -4,7 +4,10 @@
 // least a one-row scroll needs once the region of the text rows is set (it
 // stays set): the cursor to the bottom text row, one line feed, and the new
 // row's text, whose trailing blanks come in with the line feed in the pen
-// set before it. Time per frame is reported as well.
+// set before it. The scroll with the hint is measured on a 100-column
+// terminal too, with and without bce: there the line feed goes in the
+// terminal's own colours, for the margins, and the text's pen follows it.
+// Time per frame is reported as well.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -39,7 +42,8 @@ std::string TextRow(unsigned lineNumber) {
 }
 
 struct Page {
-  Page() : presenter(Settings()) {
+  explicit Page(unsigned columns = kScreenColumns, bool backgroundErase = true)
+      : presenter(Settings(columns, backgroundErase)) {
     console.screenRows = kRows;
     console.cells.assign(kRows * kRowBytes, 0);
     console.cursorShape = {14, 0};
@@ -49,10 +53,12 @@ struct Page {
     presenter.Frame(console);
   }
 
-  static PresenterSettings Settings() {
+  static PresenterSettings Settings(unsigned columns, bool backgroundErase) {
     PresenterSettings settings;
     settings.capabilities = XtermCapabilities();
+    settings.capabilities.backgroundErase = backgroundErase;
     settings.terminalRows = kRows;
+    settings.terminalColumns = columns;
     return settings;
   }
 
@@ -73,9 +79,15 @@ struct Page {
 // The least a one-row scroll of the text rows can cost on this terminal,
 // with the region set: addressing the bottom text row, a line feed there and
 // the new row's text (a pen change is needed only when it is not the text's).
-size_t LeastScrollBytes(unsigned lineNumber) {
-  return std::string("\x1b[24H").size() + XtermCapabilities().scrollUp.size() +
-         TextRow(lineNumber).size();
+// With margins, the address names the column, and the line feed goes in the
+// plain pen, so the text's pen is set after it.
+size_t LeastScrollBytes(unsigned lineNumber, unsigned columns = kScreenColumns) {
+  if (columns <= kScreenColumns)
+    return std::string("\x1b[24H").size() + XtermCapabilities().scrollUp.size() +
+           TextRow(lineNumber).size();
+  const std::string address = "\x1b[24;" + std::to_string((columns - kScreenColumns) / 2 + 1) + "H";
+  return address.size() + std::string("\x1b[m").size() + XtermCapabilities().scrollUp.size() +
+         std::string("\x1b[37;44m").size() + TextRow(lineNumber).size();
 }
 
 void Report(benchmark::State& state, size_t bytes, size_t least, size_t frames) {
@@ -86,11 +98,13 @@ void Report(benchmark::State& state, size_t bytes, size_t least, size_t frames) 
   state.counters["times_least"] = leastPerFrame ? perFrame / leastPerFrame : 0;
 }
 
+// Arguments: the terminal's columns, and 1 where its entry claims bce.
 void BM_ScrollOneRowWithHint(benchmark::State& state) {
-  Page page;
+  const auto columns = static_cast<unsigned>(state.range(0));
+  Page page(columns, state.range(1) != 0);
   size_t bytes = 0, least = 0, frames = 0;
   for (auto _ : state) {
-    least += LeastScrollBytes(page.nextLine);
+    least += LeastScrollBytes(page.nextLine, columns);
     page.ScrollTextUp(true);
     std::string frame = page.presenter.Frame(page.console);
     bytes += frame.size();
@@ -99,7 +113,7 @@ void BM_ScrollOneRowWithHint(benchmark::State& state) {
   }
   Report(state, bytes, least, frames);
 }
-BENCHMARK(BM_ScrollOneRowWithHint);
+BENCHMARK(BM_ScrollOneRowWithHint)->Args({80, 1})->Args({100, 1})->Args({100, 0});
 
 void BM_ScrollOneRowWithoutHint(benchmark::State& state) {
   Page page;

@@ -288,12 +288,14 @@ void Presenter::UseScrollRegion(unsigned top, unsigned bottom) {
 // Where erasing keeps the background, rows that come in by a scroll take
 // the pen in force: the pen of the cell that wants them, when it is a
 // blank. Those rows span the margins of a wider terminal too, which must
-// keep the terminal's own colours: there the pen is the plain one.
+// keep the terminal's own colours: there the pen is the plain one, on every
+// terminal, since many erase in the pen's colours (and some in its reverse
+// video) while their entry does not say so.
 void Presenter::PenForErasedCells(const ShadowCell& wanted) {
-  if (!settings_.capabilities.backgroundErase) return;
   if (HasMargins())
     UsePen(Pen{});
-  else if (IsBlank(wanted.character) && ErasesTo(wanted.pen))
+  else if (settings_.capabilities.backgroundErase && IsBlank(wanted.character) &&
+           ErasesTo(wanted.pen))
     UsePen(wanted.pen);
 }
 
@@ -460,10 +462,7 @@ bool Presenter::ShiftRowIfCheaper(unsigned row, const RowCells& wanted) {
   for (unsigned c = first; c < k; ++c)
     if (!(shown[c] == wanted[c])) DrawCell(row, c, wanted[c]);
   // Erasing into a margin must leave it in the terminal's own colours.
-  if (rightMargin && caps.backgroundErase)
-    UsePen(Pen{});
-  else if (caps.backgroundErase)
-    PenForErasedCells(best.remove ? wanted.back() : wanted[k]);
+  PenForErasedCells(best.remove ? wanted.back() : wanted[k]);
   MoveTo(row, k);
   ShadowCell* cells = &Shadow(row, 0);
   if (best.remove) {

@@ -770,34 +770,40 @@ void PaintColouredRows(Console& console) {
   }
 }
 
+// Also where the entry does not claim bce while the terminal erases in the
+// pen's colours all the same (tmux, screen and others do).
 TEST(Presenter, OnAWiderTerminalTheScreenStandsCentredAndTheMarginsStayTheTerminals) {
-  for (int columns : {81, 100, 132}) {
-    SCOPED_TRACE(std::to_string(columns) + " columns");
-    const int offset = (columns - 80) / 2;
-    Rig rig(20, 20, columns);
-    PaintColouredRows(rig.console);
-    rig.console.cursorShape = {6, 7};
-    rig.console.cursorColumn = 5;
-    rig.console.cursorRow = 20;
-    rig.Present();
-    // Two lines up and one down inside the text rows, then a changed row.
-    rig.console.pendingScrolls = {
-        {2, 19, ScrollHint::kUp}, {2, 19, ScrollHint::kUp}, {2, 19, ScrollHint::kDown}};
-    std::memmove(rig.console.cells.data() + kRowBytes, rig.console.cells.data() + 2 * kRowBytes,
-                 17 * kRowBytes);
-    Put(rig.console, 1, 19, 0x1E, "new" + std::string(77, ' '));
-    rig.Present();
-    for (unsigned row = 1; row <= 20; ++row) {
-      for (unsigned column = 1; column <= 80; ++column)
-        ExpectCellShown(rig, column, row, static_cast<int>(column) + offset, static_cast<int>(row));
-      for (int column = 1; column <= offset; ++column)
-        ExpectTerminalBlank(rig, column, static_cast<int>(row));
-      for (int column = offset + 81; column <= columns; ++column)
-        ExpectTerminalBlank(rig, column, static_cast<int>(row));
+  for (const bool entryClaimsErase : {true, false})
+    for (int columns : {81, 100, 132}) {
+      SCOPED_TRACE(std::to_string(columns) + " columns, bce " +
+                   (entryClaimsErase ? "claimed" : "not claimed"));
+      const int offset = (columns - 80) / 2;
+      Rig rig(20, 20, columns, ColourDepth::kSixteen, entryClaimsErase);
+      rig.backgroundErase = true;  // the emulated terminal takes the bytes as they come
+      PaintColouredRows(rig.console);
+      rig.console.cursorShape = {6, 7};
+      rig.console.cursorColumn = 5;
+      rig.console.cursorRow = 20;
+      rig.Present();
+      // Two lines up and one down inside the text rows, then a changed row.
+      rig.console.pendingScrolls = {
+          {2, 19, ScrollHint::kUp}, {2, 19, ScrollHint::kUp}, {2, 19, ScrollHint::kDown}};
+      std::memmove(rig.console.cells.data() + kRowBytes, rig.console.cells.data() + 2 * kRowBytes,
+                   17 * kRowBytes);
+      Put(rig.console, 1, 19, 0x1E, "new" + std::string(77, ' '));
+      rig.Present();
+      for (unsigned row = 1; row <= 20; ++row) {
+        for (unsigned column = 1; column <= 80; ++column)
+          ExpectCellShown(rig, column, row, static_cast<int>(column) + offset,
+                          static_cast<int>(row));
+        for (int column = 1; column <= offset; ++column)
+          ExpectTerminalBlank(rig, column, static_cast<int>(row));
+        for (int column = offset + 81; column <= columns; ++column)
+          ExpectTerminalBlank(rig, column, static_cast<int>(row));
+      }
+      EXPECT_EQ(rig.screen.cursorColumn(), 5 + offset);
+      EXPECT_EQ(rig.screen.cursorRow(), 20);
     }
-    EXPECT_EQ(rig.screen.cursorColumn(), 5 + offset);
-    EXPECT_EQ(rig.screen.cursorRow(), 20);
-  }
 }
 
 TEST(Presenter, AGridOfAnotherHeightKeepsItsLastRowAtTheTerminalsBottom) {
