@@ -4,6 +4,7 @@
 #include "binder/markdown_inlines.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "binder/markdown_settings.h"
@@ -18,6 +19,16 @@ bool IsBlank(char c) {
 bool TypeIs(cmark_node* node, const char* name) {
   const char* type = cmark_node_get_type_string(node);
   return type != nullptr && std::string_view(type) == name;
+}
+
+// <br>, <br/> or <br />, in any case: a line break (inside a table's cell
+// the only way to write one).
+bool IsLineBreakTag(std::string_view tag) {
+  std::string lower;
+  for (char c : tag) {
+    if (c != ' ') lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return lower == "<br>" || lower == "<br/>";
 }
 
 // The text of a link as it reads, to tell whether its address says more.
@@ -105,6 +116,10 @@ class InlineRenderer {
       case CMARK_NODE_LINK:
         return WithPlace(place, [&] { Link(node); });
       case CMARK_NODE_HTML_INLINE:
+        if (IsLineBreakTag(literal)) {
+          break_ = true;
+          return;
+        }
         if (!IsComment(literal)) {
           c_.diagnostics.Warning(place, "raw HTML is dropped: the book shows its text only");
         }

@@ -448,19 +448,24 @@ class MarkdownWalker {
                                  : a == 'r' ? CellAlignment::kRight
                                             : CellAlignment::kLeft);
     }
+    std::vector<SourcePlace> rowPlaces;
     for (cmark_node* row = cmark_node_first_child(table); row; row = cmark_node_next(row)) {
-      std::vector<LineBytes>& out = cells.rows.emplace_back();
+      std::vector<TableCell>& out = cells.rows.emplace_back();
+      rowPlaces.push_back(PlaceOf(row, c_, place));
       for (cmark_node* cell = cmark_node_first_child(row); cell; cell = cmark_node_next(cell)) {
-        out.push_back(JoinWords(InlineWords(cell, c_)));
+        out.push_back(InlineWords(cell, c_));
       }
       if (TypeIs(row, "table_header")) cells.headerRows = cells.rows.size();
     }
-    std::vector<LineBytes> lines = DrawTable(cells);
+    DrawnTable drawn = DrawTable(cells, TextWidth());
+    std::vector<LineBytes>& lines = drawn.lines;
     unsigned tableWidth = PrefixWidth() + DisplayWidth(lines.front());
-    if (tableWidth > page_) {
-      c_.diagnostics.Warning(place, "the table is " + std::to_string(tableWidth) +
-                                        " columns wide, wider than the page of " +
-                                        std::to_string(page_) + "; it shows by shifting the page");
+    if (!drawn.fits) {
+      c_.diagnostics.Warning(
+          rowPlaces[drawn.widestRow],
+          "the table has too many columns to fit in " + std::to_string(TextWidth()) +
+              " columns even with its cells filled, this row the widest; it is " +
+              std::to_string(tableWidth) + " columns wide and shows by shifting the page");
     }
     for (LineBytes& line : lines) EmitLine(std::move(line), place, false);
   }

@@ -114,11 +114,45 @@ INSTANTIATE_TEST_SUITE_P(
                   0,
                   {"┌──────┬────┬────┐", "│ L    │ C  │  R │", "╞══════╪════╪════╡",
                    "│ a    │ bb │  c │", "│ dddd │ e  │ {b}ff{/b} │", "└──────┴────┴────┘"}},
+        // A wide column's text is filled inside it so that the table fits;
+        // the narrow column stays whole.
+        LinesCase{"TableCellsFilledToFit",
+                  "| k | text |\n|---|---|\n| a | one two three four five six |\n",
+                  20,
+                  {"┌───┬──────────────┐", "│ k │ text         │", "╞═══╪══════════════╡",
+                   "│ a │ one two      │", "│   │ three four   │", "│   │ five six     │",
+                   "└───┴──────────────┘"}},
+        LinesCase{"BreakInACell",
+                  "| a | b |\n|---|---|\n| one<br>two | x<BR />y |\n",
+                  0,
+                  {"┌─────┬───┐", "│ a   │ b │", "╞═════╪═══╡", "│ one │ x │", "│ two │ y │",
+                   "└─────┴───┘"}},
         LinesCase{
             "CodeInAListItem", "- item\n\n  ```\n  code\n  ```\n", 0, {"∙ item", "", "      code"}},
         LinesCase{"HtmlCommentsLeaveNothing", "a\n\n<!-- note -->\n\nb\n", 0, {"a", "", "b"}},
         LinesCase{"EntitiesAndEscapes", "&amp; \\*not\\* &eacute;\n", 0, {"& *not* é"}}),
     [](const auto& param_info) { return param_info.param.name; });
+
+// A sentence in a cell no longer makes the table wider than the page: only
+// one with too many columns to fit even filled is drawn wider, with one
+// warning that names its widest row.
+TEST(MarkdownReader, TablesFitThePageUnlessTheirColumnsCannot) {
+  MarkdownOutcome sentence = Read("# X\n\n|a|b|\n|-|-|\n|" + Repeat("word ", 60) + "|b|\n");
+  EXPECT_FALSE(sentence.diagnostics.HasErrors()) << sentence.messages;
+  EXPECT_EQ(sentence.diagnostics.WarningCount(), 0u) << sentence.messages;
+  for (const SourceTextLine& line : sentence.book.lines) EXPECT_LE(DisplayWidth(line.bytes), 80u);
+
+  std::string columns = "|" + Repeat(" column |", 12) + "\n|" + Repeat("-|", 12) + "\n|" +
+                        Repeat(" c |", 12) + "\n|" + Repeat(" longerword |", 12) + "\n";
+  MarkdownOutcome many = Read("text\n\n" + columns);
+  EXPECT_FALSE(many.diagnostics.HasErrors()) << many.messages;
+  EXPECT_EQ(many.diagnostics.WarningCount(), 1u) << many.messages;
+  EXPECT_NE(many.messages.find("md:6:1: warning: the table has too many columns to fit in 80 "
+                               "columns even with its cells filled, this row the widest; it is "
+                               "157 columns wide"),
+            std::string::npos)
+      << many.messages;
+}
 
 TEST(MarkdownReader, FillsToThePageLessTheMargin) {
   std::string words = Repeat("word ", 40);
@@ -301,7 +335,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "md:2:77: warning: the code line is 94 columns wide, wider than the page of 80",
                   false},
         FaultCase{"WideTable", "| " + Repeat("t", 80) + " |\n|---|\n",
-                  "md:1:1: warning: the table is 84 columns wide, wider than the page of 80",
+                  "md:1:1: warning: the table has too many columns to fit in 80 columns even "
+                  "with its cells filled, this row the widest; it is 84 columns wide",
                   false},
         FaultCase{"WideWord", "a " + Repeat("w", 85) + "\n",
                   "md:1:1: warning: a word makes a line of this 85 columns wide", false},
