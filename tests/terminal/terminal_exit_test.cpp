@@ -83,8 +83,9 @@ const ExitPath kExits[] = {
     {"EndOfInput", Way::kEndOfInput, 1, "", false},
 };
 
-bool PageShows(const VtermScreen& s) {
-  return s.RowText(2).rfind("Line 1 of the book", 0) == 0 &&
+// The page with line `top` first.
+bool PageShows(const VtermScreen& s, int top) {
+  return s.RowText(2).rfind("Line " + std::to_string(top) + " of the book", 0) == 0 &&
          s.RowText(kRows).find("<Q>uit") != std::string::npos;
 }
 
@@ -165,8 +166,13 @@ TEST_P(ReaderExit, GivesEverythingBack) {
                                 .inputOnOwnTerminal = exit.way == Way::kEndOfInput,
                                 .shownBefore = std::string(kFirstShellLine) + "\r\n" +
                                                kSecondShellLine + "\r\n"});
+  // Every way out but the colour message leaves from a scrolled page: the
+  // Down sets the scroll region to the text rows, which the way out must
+  // give back as the whole screen.
   if (exit.way != Way::kColourMessage) {
-    ASSERT_TRUE(reader.WaitUntil(PageShows));
+    ASSERT_TRUE(reader.WaitUntil([](const VtermScreen& s) { return PageShows(s, 1); }));
+    reader.Type(xterm::kDown);
+    ASSERT_TRUE(reader.WaitUntil([](const VtermScreen& s) { return PageShows(s, 2); }));
   }
   EXPECT_EQ(EndTheReader(reader, exit.way), exit.status);
 
