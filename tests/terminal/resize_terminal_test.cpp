@@ -382,7 +382,10 @@ TEST(ResizeTerminal, ACommandKeepsACleanPictureAndThePageFollowsWhenItEnds) {
   }
 }
 
-TEST(ResizeTerminal, TheInformationBoxStaysWholeUntilAKeyClosesIt) {
+// The box is drawn whole again for every height while it is open: at rows 6
+// to 20 over the taller page, moved up between the status lines on a lower
+// one; the page around it follows the height.
+TEST(ResizeTerminal, TheInformationBoxIsDrawnWholeForEachHeight) {
   ASSERT_FALSE(TestReader().empty());
   PtyProgram reader({TestReader()});
   OpenPage(reader);
@@ -391,9 +394,16 @@ TEST(ResizeTerminal, TheInformationBoxStaysWholeUntilAKeyClosesIt) {
   reader.Resize(40, 100);
   ASSERT_TRUE(reader.WaitUntil([](const VtermScreen& s) {
     return s.Cell(6, 10 + 9).character == U'┌' && s.Cell(20, 10 + 71).character == U'┘' &&
-           StartsWith(ScreenRow(s, 40), " L:") && ScreenRow(s, 30) == std::string(80, ' ');
-  }));
+           StartsWith(ScreenRow(s, 40), " L:") && StartsWith(ScreenRow(s, 30), PageLine(29));
+  })) << ScreenRow(reader.screen(), 30);
   EXPECT_NE(ScreenRow(reader.screen(), 8).find("The information box"), std::string::npos);
+  reader.Resize(12, 80);
+  ASSERT_TRUE(reader.WaitUntil([](const VtermScreen& s) {
+    return s.rows() == 12 && s.Cell(2, 9).character == U'┌' && s.Cell(11, 71).character == U'┘' &&
+           StartsWith(ScreenRow(s, 1), "Resize check") && StartsWith(ScreenRow(s, 12), " L:") &&
+           ScreenRow(s, 4).find("The information box") != std::string::npos &&
+           ScreenRow(s, 5).find("Second line") != std::string::npos;
+  })) << ScreenRow(reader.screen(), 12);
   reader.Type(xterm::kF1);
   ASSERT_TRUE(reader.WaitUntil([](const VtermScreen& s) { return ShowsPage(s, 1); }));
   QuitCleanly(reader);

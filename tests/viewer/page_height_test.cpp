@@ -123,8 +123,6 @@ TEST(PageHeightTest, ACommandKeepsItsGridAndThePageFollowsWhenItEnds) {
   const CommandCase cases[] = {
       {"the quit question", [](ScriptedEdge& e) { e.Key(key::kEsc); },
        [](ScriptedEdge& e) { e.Type("n"); }, "  Quit? (Y/N) Y", 1},
-      {"the information box", [](ScriptedEdge& e) { e.Type("I"); },
-       [](ScriptedEdge& e) { e.Key(key::kF1, true); }, " L:", 1},
       {"the Find prompt", [](ScriptedEdge& e) { e.Type("F"); },
        [](ScriptedEdge& e) { e.Type("Line 77").Key(key::kEnter).Type("G"); }, " Text to find: ", 67,
        68},  // the hit on the last text row, 11, of 12
