@@ -46,9 +46,9 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     return RunBinder(args, DefaultReader(argv[0]), std::cout, std::cerr);
   } catch (const std::bad_alloc&) {
-    std::cerr << "binder: out of memory\n";
+    std::cerr << BinderMessage("out of memory");
   } catch (const std::exception& exception) {
-    std::cerr << "binder: internal error: " << exception.what() << "\n";
+    std::cerr << BinderMessage(std::string("internal error: ") + exception.what());
   }
   return kExitBadInput;
 }

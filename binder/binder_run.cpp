@@ -18,6 +18,7 @@
 #include "binder/file_access.h"
 #include "binder/image_writer.h"
 #include "binder/input_limits.h"
+#include "binder/message_quoting.h"
 #include "binder/output_file.h"
 #include "binder/reader_executable.h"
 #include "binder/reader_slot.h"
@@ -175,7 +176,7 @@ int Check(const BinderOptions& options, std::ostream& out, std::ostream& err) {
   BoundBook book;
   const bool bound = BindSource(options, true, false, book, err);
   if (bound || book.overLimitsOnly) {
-    out << FormatStatistics(SourceName(options.input), book.statistics);
+    out << FormatStatistics(QuotedForTerminal(SourceName(options.input)), book.statistics);
   }
   return bound ? 0 : kExitBadInput;
 }
@@ -290,13 +291,16 @@ void RefuseOutputsOverInputs(const BinderOptions& options, const std::string& de
 
 }  // namespace
 
+std::string BinderMessage(const std::string& text) {
+  return "binder: " + QuotedForTerminal(text) + "\n";
+}
+
 int RunBinder(std::span<const std::string> args, const std::string& defaultReaderPath,
               std::ostream& out, std::ostream& err) {
   BinderOptions options;
   std::string error;
   if (!ParseCommandLine(args, options, error)) {
-    err << "binder: " << error << "\n"
-        << "Try binder --help.\n";
+    err << BinderMessage(error) << "Try binder --help.\n";
     return kExitUsage;
   }
   // No input ends the binder with an uncaught exception: each becomes a
@@ -319,11 +323,11 @@ int RunBinder(std::span<const std::string> args, const std::string& defaultReade
         return Bind(options, defaultReaderPath, err);
     }
   } catch (const Failed& failure) {
-    err << "binder: " << failure.message << "\n";
+    err << BinderMessage(failure.message);
   } catch (const std::bad_alloc&) {
-    err << "binder: out of memory\n";
+    err << BinderMessage("out of memory");
   } catch (const std::exception& exception) {
-    err << "binder: internal error: " << exception.what() << "\n";
+    err << BinderMessage(std::string("internal error: ") + exception.what());
   }
   return kExitBadInput;
 }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "binder/message_quoting.h"
+
 namespace {
 
 bool Before(SourcePlace a, SourcePlace b) {
@@ -96,7 +98,7 @@ std::string FormatDiagnostic(const std::string& file, const Diagnostic& diagnost
   std::string text = file + ":" + std::to_string(diagnostic.place.line) + ":" +
                      std::to_string(diagnostic.place.column) + ": ";
   if (diagnostic.severity == Severity::kWarning) text += "warning: ";
-  return text + diagnostic.message;
+  return QuotedForTerminal(text + diagnostic.message);
 }
 
 namespace {
@@ -153,7 +155,8 @@ std::string FormatWarnings(const std::string& file, const std::vector<Diagnostic
 
 }  // namespace
 
-std::string FormatDiagnostics(const std::string& file, const Diagnostics& diagnostics) {
+std::string FormatDiagnostics(const std::string& fileName, const Diagnostics& diagnostics) {
+  const std::string file = QuotedForTerminal(fileName);
   std::vector<Diagnostic> sorted = diagnostics.items;
   std::stable_sort(sorted.begin(), sorted.end(), ComesFirst);
   std::string text =

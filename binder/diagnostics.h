@@ -72,7 +72,8 @@ struct Diagnostics {
 // that "a line of 93 columns" and "a line of 120 columns" are alike.
 std::string WarningKind(const std::string& message);
 
-// "FILE:LINE:COLUMN: message", with "warning: " in front of a warning's text.
+// "FILE:LINE:COLUMN: message", with "warning: " in front of a warning's text,
+// quoted for the terminal (QuotedForTerminal) like every line below.
 std::string FormatDiagnostic(const std::string& file, const Diagnostic& diagnostic);
 
 // Every diagnostic kept as FormatDiagnostic lines: the errors in source

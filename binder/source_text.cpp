@@ -7,6 +7,7 @@
 #include <string>
 
 #include "binder/cp437_conversion.h"
+#include "binder/message_quoting.h"
 #include "binder/transliteration.h"
 
 namespace {
@@ -49,9 +50,10 @@ unsigned CharacterCount(std::string_view text) {
   return count;
 }
 
-// How a character is named in a message: itself, then its code point.
+// How a character is named in a message: itself, then its code point; only
+// its code point when a terminal would act on it.
 std::string Shown(char32_t c) {
-  if (c < 0x20 || c == 0x7F) return CharacterName(c);
+  if (IsTerminalControl(c)) return CharacterName(c);
   return "\"" + EncodeUtf8(c) + "\" (" + CharacterName(c) + ")";
 }
 

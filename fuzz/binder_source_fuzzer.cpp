@@ -4,7 +4,8 @@
 // column that lie inside the source (the column just past a line's end
 // included). A small source is also bound as a reader carries it, with a
 // table trained for it: the reader must accept that table, and every stored
-// line must read back as its source line. Anything else stops the run.
+// line must read back as its source line. No message holds a control or
+// direction character a terminal would act on. Anything else stops the run.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -15,10 +16,12 @@
 #include <vector>
 
 #include "binder/bind_statistics.h"
+#include "binder/cp437_conversion.h"
 #include "binder/diagnostics.h"
 #include "binder/image_writer.h"
 #include "binder/line_storage.h"
 #include "binder/markdown_reader.h"
+#include "binder/message_quoting.h"
 #include "binder/paragraph_fill.h"
 #include "binder/source_parser.h"
 #include "manuscript/image_validation.h"
@@ -65,6 +68,19 @@ void CheckPlace(const Diagnostic& d, const std::vector<size_t>& lengths) {
   }
 }
 
+// The formatted messages are UTF-8 lines with no character a terminal would
+// act on, whatever bytes the source echoed into them.
+void CheckNoTerminalControl(const std::string& messages) {
+  for (size_t at = 0; at < messages.size();) {
+    DecodedCharacter decoded = DecodeUtf8(messages, at);
+    if (!decoded.valid) Fail("a message is not UTF-8", messages.substr(0, at));
+    if (decoded.value != U'\n' && IsTerminalControl(decoded.value)) {
+      Fail("a message holds a terminal control", CharacterName(decoded.value));
+    }
+    at += decoded.length;
+  }
+}
+
 // Training costs about a millisecond a kilobyte; larger sources would slow
 // the fuzzer down more than they add.
 constexpr size_t kLargestTrainedSource = 1024;
@@ -107,8 +123,9 @@ void CheckBind(std::string_view text, bool markdown) {
 
   const std::vector<size_t> lengths = SourceLineLengths(text, markdown);
   for (const Diagnostic& d : diagnostics.items) CheckPlace(d, lengths);
-  // Formatting every message must not trip over any of them either.
-  (void)FormatDiagnostics("source", diagnostics);
+  // Formatting every message must not trip over any of them either, and
+  // nothing the source holds may reach the terminal as a control.
+  CheckNoTerminalControl(FormatDiagnostics("source", diagnostics));
 
   if (!written && !diagnostics.HasErrors()) {
     Fail("image refused", "the writer gave up without saying where");

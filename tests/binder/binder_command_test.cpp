@@ -561,6 +561,66 @@ TEST(BinderProgram, ReportsFaultsWithTheirPlaceAndStatus) {
                          "binder: 1 error, 0 warnings; nothing written\n");
 }
 
+// Whether `text` holds anything a terminal would act on: a C0 control
+// other than the line end, DEL, a C1 control (as UTF-8 or as a raw byte
+// after plain text), or a direction or line format control.
+bool HoldsTerminalControl(const std::string& text) {
+  static const std::regex controls(
+      "[\\x00-\\x09\\x0b-\\x1f\\x7f]|\\xc2[\\x80-\\x9f]|[\\x00-\\x7f][\\x80-\\x9f]|"
+      "\\xe2\\x80[\\x8e\\x8f\\xa8-\\xae]|\\xe2\\x81[\\xa6-\\xaf]|\\xd8\\x9c");
+  return std::regex_search(text, controls);
+}
+
+// A downloaded source or a hostile name can put escape sequences into what
+// the binder echoes; every message shows them quoted instead.
+TEST_F(BinderCommand, NoMessageHoldsATerminalControl) {
+  const std::string evilName = "evil\x1b]0;t\x07.src";
+  struct Case {
+    std::vector<std::string> args;
+    std::string shown;  // in the messages, quoted
+  };
+  const std::vector<Case> cases = {
+      {{"--check", Source("<!-- @x\x1b]0;owned\x07\x1b[2J -->\n# T\n\ntext\n", "evil.md")},
+       "unknown directive @xU+001B]0;ownedU+0007U+001B[2J"},
+      {{"--check", Source("@\x1b[2Jx title\ntext\n", "directive.src")},
+       "unknown directive @U+001B[2Jx"},
+      {{"--check", Source("text {\x1b]52;c;aGk=\x07}\n", "code.src")},
+       "unknown inline code {U+001B]52;c;aGk=U+0007}"},
+      {{"--check", Source("text \xe2\x80\xae"
+                          "txt.exe\n",
+                          "bidi.src")},
+       "bidi.src:1:6: U+202E has no form in code page 437"},
+      {{"--check", Source("text \xc2\x9b"
+                          "31m\n",
+                          "c1.src")},
+       "c1.src:1:6: U+009B has no form in code page 437"},
+      {{"--check", Source("@title \xe2\x81\xa6"
+                          "x\ntext\n",
+                          "title.md")},
+       "U+2066"},
+      {{"--check", Path("gone\x1b]0;t\x07.src")},
+       "cannot open " + Path("goneU+001B]0;tU+0007.src")},
+      {{"--check", Path("book.src"), "--title", "\x1b[2Jxx"},
+       "--title U+001B[2Jxx: U+001B has no form"},
+      {{"--\x1b[2J"}, "binder: unknown option --U+001B[2J\n"},
+      {{"--check", Path("raw\x9b"
+                        "31m")},
+       Path("raw\\x9B31m")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    BinderResult r = RunInProcess(c.args);
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find(c.shown), std::string::npos) << testing::PrintToString(r.err);
+    EXPECT_FALSE(HoldsTerminalControl(r.err)) << testing::PrintToString(r.err);
+  }
+  // The figures of --check name the source quoted too.
+  BinderResult figures = RunInProcess({"--check", Source("text\n", evilName)});
+  EXPECT_EQ(figures.status, 0) << figures.err;
+  EXPECT_NE(figures.out.find("evilU+001B]0;tU+0007.src"), std::string::npos);
+  EXPECT_FALSE(HoldsTerminalControl(figures.out + figures.err));
+}
+
 // Stored size computed here line by line, independently of the writer.
 size_t StoredSizeOf(const BoundSource& source, const FragmentTable& table) {
   size_t total = 0;

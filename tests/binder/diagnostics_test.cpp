@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "binder/message_quoting.h"
+
 namespace {
 
 TEST(Diagnostics, TheFirstErrorsInSourceOrderAreShownAndTheRestCounted) {
@@ -80,6 +82,56 @@ TEST(Diagnostics, NumbersDoNotMakeAKind) {
   EXPECT_EQ(WarningKind("a line of 93 columns, page 80"),
             WarningKind("a line of 120 columns, page 8"));
   EXPECT_NE(WarningKind("a line"), WarningKind("a word"));
+}
+
+// Whatever a message echoes, nothing in it reaches the terminal as a
+// control: C0, DEL, C1 and the direction and line format controls are named,
+// bytes that are not UTF-8 are shown as \xHH, and the rest stays as it is.
+TEST(MessageQuoting, ControlsAreNamedAndOtherTextKept) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"plain text, é ♠ ∙ 日本", "plain text, é ♠ ∙ 日本"},
+      {"\x1b]0;owned\x07\x1b[2J", "U+001B]0;ownedU+0007U+001B[2J"},
+      {std::string("a\0b", 3), "aU+0000b"},
+      {"tab\tline\nend\r", "tabU+0009lineU+000AendU+000D"},
+      {"del\x7f", "delU+007F"},
+      {"c1 \xc2\x9b"
+       "31m \xc2\x80 \xc2\x9f \xc2\xa0",
+       "c1 U+009B31m U+0080 U+009F \xc2\xa0"},
+      {"bidi \xe2\x80\xae"
+       "txt \xe2\x81\xa6 \xe2\x81\xa9 \xe2\x80\xaa \xe2\x80\xac",
+       "bidi U+202Etxt U+2066 U+2069 U+202A U+202C"},
+      {"marks \xe2\x80\x8e \xe2\x80\x8f \xd8\x9c \xe2\x80\xa8 \xe2\x80\xa9",
+       "marks U+200E U+200F U+061C U+2028 U+2029"},
+      {"raw \x9b"
+       "1m \xff \xc3",
+       "raw \\x9B1m \\xFF \\xC3"},
+      {"overlong \xc0\x80, surrogate \xed\xa0\x80",
+       "overlong \\xC0\\x80, surrogate \\xED\\xA0\\x80"},
+      {"\xe2\x80", "\\xE2\\x80"},
+  };
+  for (const auto& [text, quoted] : cases) {
+    EXPECT_EQ(QuotedForTerminal(text), quoted) << testing::PrintToString(text);
+    EXPECT_EQ(QuotedForTerminal(quoted), quoted) << "quoted twice";
+  }
+}
+
+// Both message formats quote the file name and the message alike.
+TEST(MessageQuoting, EveryLineOfTheDiagnosticsIsQuoted) {
+  Diagnostics d;
+  d.Error({1, 1}, "unknown directive @x\x1b[2J");
+  d.Warning({2, 1},
+            "a title \xe2\x80\xae"
+            "cut");
+  for (unsigned k = 0; k < 150; ++k) d.Error({3, 1}, "more");
+  const std::string shown = FormatDiagnostics("b\x1b]0;t\x07.md", d);
+  EXPECT_NE(shown.find("bU+001B]0;tU+0007.md:1:1: unknown directive @xU+001B[2J\n"),
+            std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find("bU+001B]0;tU+0007.md:2:1: warning: a title U+202Ecut\n"),
+            std::string::npos);
+  EXPECT_NE(shown.find("bU+001B]0;tU+0007.md: 51 more errors not shown\n"), std::string::npos);
+  EXPECT_EQ(shown.find('\x1b'), std::string::npos);
+  EXPECT_EQ(shown.find('\x07'), std::string::npos);
 }
 
 }  // namespace
