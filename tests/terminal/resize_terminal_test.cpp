@@ -409,6 +409,50 @@ TEST(ResizeTerminal, TheInformationBoxIsDrawnWholeForEachHeight) {
   QuitCleanly(reader);
 }
 
+// True when `row` shows line 50 with its first nine characters, "Line 50 a",
+// in the found text's black on cyan and the rest of the row not.
+bool HitMarkedOnRow(const VtermScreen& s, int row) {
+  if (!StartsWith(ScreenRow(s, row), PageLine(50))) return false;
+  for (int column = 1; column <= 80; ++column) {
+    const ScreenCell cell = s.Cell(row, column);
+    const bool found = cell.background == 6 && cell.foreground == 0;
+    if (found != (column <= 9)) return false;
+  }
+  return true;
+}
+
+// A hit keeps its mark through a new height that came while the Find
+// questions stood, through a lower terminal afterwards (the hit on the last
+// text row then) and through Ctrl-L; the next move of the page takes it away.
+TEST(ResizeTerminal, ASearchHitStaysMarkedThroughNewHeightsAndCtrlL) {
+  ASSERT_FALSE(TestReader().empty());
+  PtyProgram reader({TestReader()});
+  OpenPage(reader);
+  reader.Type("f");
+  ASSERT_TRUE(reader.WaitForText("Text to find:"));
+  reader.Type("Line 50 a");
+  reader.Resize(20, 80);
+  reader.Type(xterm::kEnter);
+  ASSERT_TRUE(reader.WaitForText("<G>lobal or <L>ocal search?"));
+  reader.Type(xterm::kEnter);
+  ASSERT_TRUE(reader.WaitUntil([](const VtermScreen& s) {
+    return s.rows() == 20 && ShowsPage(s, 40) && HitMarkedOnRow(s, 12);
+  })) << ScreenRow(reader.screen(), 12);
+  reader.Resize(12, 80);
+  ASSERT_TRUE(reader.WaitUntil([](const VtermScreen& s) {
+    return s.rows() == 12 && ShowsPage(s, 41) && HitMarkedOnRow(s, 11);
+  })) << ScreenRow(reader.screen(), 11);
+  reader.Type("\x0c");
+  reader.WaitQuiet();
+  EXPECT_TRUE(HitMarkedOnRow(reader.screen(), 11));
+  reader.Type(xterm::kDown);
+  ASSERT_TRUE(reader.WaitUntil([](const VtermScreen& s) { return ShowsPage(s, 42); }));
+  reader.WaitQuiet();
+  EXPECT_FALSE(HitMarkedOnRow(reader.screen(), 10)) << "the page moved: the mark is gone";
+  EXPECT_TRUE(StartsWith(ScreenRow(reader.screen(), 10), PageLine(50)));
+  QuitCleanly(reader);
+}
+
 // True when "Second part" stands on a row of the menu in the highlight's
 // black on cyan.
 bool SecondPartHighlighted(const VtermScreen& s) {
