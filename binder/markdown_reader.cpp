@@ -27,9 +27,12 @@
 
 namespace {
 
-constexpr uint8_t kRule = 196;              // ─, a thematic break
-constexpr uint8_t kDoubleRule = 205;        // ═, under a first-level heading
-constexpr uint8_t kQuoteBar = 179;          // │
+constexpr uint8_t kRule = 196;        // ─, a thematic break
+constexpr uint8_t kDoubleRule = 205;  // ═, under a first-level heading
+constexpr uint8_t kQuoteBar = 179;    // │
+// », in front of the rest of a line too long for one.
+constexpr uint8_t kContinuationMark = 175;
+constexpr const char* kContinuationMarkText = "\"\xC2\xBB\"";
 constexpr uint8_t kBullets[] = {249, '-'};  // ∙ and -, by depth
 constexpr unsigned kCodeIndent = 4;
 constexpr unsigned kMinTextWidth = 10;
@@ -536,6 +539,44 @@ class MarkdownWalker {
       c_.diagnostics.Warning(place, "a word makes a line of this " + std::to_string(width) +
                                         " columns wide, wider than the page of " +
                                         std::to_string(page_));
+    }
+    if (ExpandedLength(line) > kMaxExpandedLength) return ContinueLongLine(std::move(line), place);
+    PushLine(std::move(line), place);
+  }
+
+  // A line longer than a line may be (a licence pasted into a fence, a key,
+  // a trace) goes on in the lines below it, each behind the blanks of its
+  // containers, the line's own indent and the continuation mark, so that no
+  // character is lost and none is shown where it was not. Only containers
+  // nested too deep to leave room for the mark keep the error.
+  void ContinueLongLine(LineBytes line, SourcePlace place) {
+    LineBytes lead;
+    for (const Frame& f : frames_) lead.insert(lead.end(), f.rest.begin(), f.rest.end());
+    size_t ownIndent = lead.size();
+    while (ownIndent < line.size() && line[ownIndent] == ' ' && ownIndent < lead.size() + 8) {
+      ++ownIndent;
+    }
+    lead.resize(ownIndent, ' ');
+    lead.insert(lead.end(), {kContinuationMark, ' '});
+    if (ExpandedLength(lead) + 1 >= kMaxExpandedLength) return PushLine(std::move(line), place);
+    c_.diagnostics.Warning(
+        place, "this gives a line of " + std::to_string(ExpandedLength(line)) +
+                   " characters, more than the " + std::to_string(kMaxExpandedLength) +
+                   " a line holds; it goes on in the next line behind " + kContinuationMarkText);
+    while (ExpandedLength(line) > kMaxExpandedLength) {
+      size_t cut = 0;
+      for (unsigned length = 0; cut < line.size(); ++cut) {
+        length += ExpandedLength(std::span<const uint8_t>(&line[cut], 1));
+        if (length > kMaxExpandedLength) break;
+      }
+      // Blanks at the cut go on with the rest, where they are seen.
+      size_t keep = cut;
+      while (keep > ownIndent + 1 && line[keep - 1] == ' ') --keep;
+      LineBytes rest = lead;
+      rest.insert(rest.end(), line.begin() + static_cast<std::ptrdiff_t>(keep), line.end());
+      line.resize(keep);
+      PushLine(std::move(line), place);
+      line = std::move(rest);
     }
     PushLine(std::move(line), place);
   }

@@ -154,6 +154,30 @@ TEST(MarkdownReader, TablesFitThePageUnlessTheirColumnsCannot) {
       << many.messages;
 }
 
+// A line too long for a line never refuses a Markdown book: it goes on in
+// the lines below behind "» ", every character kept, blanks included.
+TEST(MarkdownReader, LongLinesGoOnBehindAContinuationMark) {
+  std::string code;
+  for (int i = 0; i < 120; ++i) code += "ab" + std::string(i % 7 == 0 ? 2 : 1, ' ');
+  MarkdownOutcome o = Read("> ```\n> " + code + "\n> ```\n\n" + Repeat("w", 600) + "\n");
+  EXPECT_FALSE(o.diagnostics.HasErrors()) << o.messages;
+  EXPECT_EQ(o.diagnostics.WarningCount(), 2u) << o.messages;
+  std::string joined, word;
+  for (const std::string& line : o.lines) {
+    EXPECT_LE(line.size(), 255u * 3);
+    if (line.rfind(" │     ", 0) == 0) {
+      // Behind the quote's bar and the code's indent.
+      joined += line.substr(line.rfind("» ", 12) == std::string::npos ? 9 : 12);
+    } else if (line.rfind("w", 0) == 0 || line.rfind("» w", 0) == 0) {
+      word += line.substr(line[0] == 'w' ? 0 : 3);
+    }
+  }
+  std::string trimmed = code.substr(0, code.find_last_not_of(' ') + 1);
+  EXPECT_EQ(joined, trimmed);
+  EXPECT_EQ(word, Repeat("w", 600));
+  for (const SourceTextLine& line : o.book.lines) EXPECT_LE(ExpandedLength(line.bytes), 255u);
+}
+
 TEST(MarkdownReader, FillsToThePageLessTheMargin) {
   std::string words = Repeat("word ", 40);
   for (unsigned margin : {0u, 10u}) {
@@ -341,7 +365,9 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"WideWord", "a " + Repeat("w", 85) + "\n",
                   "md:1:1: warning: a word makes a line of this 85 columns wide", false},
         FaultCase{"CodeLinePastTheCut", "```\n" + Repeat("c", 260) + "\n```\n",
-                  "md:2:1: this gives a line of 264 characters, and at most 255 fit", true},
+                  "md:2:1: warning: this gives a line of 264 characters, more than the 255 a "
+                  "line holds; it goes on in the next line behind \"»\"",
+                  false},
         FaultCase{"SettingOutOfRange", "<!--\n@margin 80\n-->\nx\n",
                   "md:2:9: margin 80 is out of range (0 to 79)", true},
         FaultCase{"SettingTooLong", "<!-- @title " + Repeat("t", 31) + " -->\nx\n",
