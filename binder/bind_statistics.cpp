@@ -17,6 +17,19 @@ std::string RatioOf(const StorageTally& tally) {
          GroupedNumber(tally.rawBytes) + ")";
 }
 
+// Why the book's own table is missing from the figures.
+std::string UntrainedWhy(Untrained why) {
+  switch (why) {
+    case Untrained::kNoRoom:
+      return "none was trained: the text cannot fit with any table";
+    case Untrained::kFailed:
+      return "none was trained: the source has errors";
+    case Untrained::kAsked:
+      break;
+  }
+  return "as asked (--table builtin)";
+}
+
 // The stored/raw lines and the table line: the ratio with each table there is
 // to choose from, and which one the book is bound with.
 std::string TableFigures(const BindStatistics& s) {
@@ -28,8 +41,8 @@ std::string TableFigures(const BindStatistics& s) {
            "  table:         none, the text is stored without fragment codes\n";
   }
   if (!s.trainedTable) {
-    return "  stored/raw:    " + RatioOf(s.tally) + kBuiltIn +
-           "  table:         the built-in, as asked (--table builtin)\n";
+    return "  stored/raw:    " + RatioOf(s.tally) + kBuiltIn + "  table:         the built-in, " +
+           UntrainedWhy(s.untrained) + "\n";
   }
   const StorageTally& own = s.trainedTally;
   const StorageTally& builtIn = s.builtInTally;

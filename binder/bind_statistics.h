@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 
+#include "binder/book_table.h"
 #include "manuscript/storage_ratio.h"
 
 struct BindStatistics {
@@ -16,6 +17,7 @@ struct BindStatistics {
   StorageTally trainedTally;
   bool compressed = true;  // stored with fragment codes at all
   bool trainedTable = false;
+  Untrained untrained = Untrained::kAsked;  // why no table was trained
   bool ownTable = false;
   size_t sections = 0;
   size_t plainLines = 0;        // stored behind the plain-line marker

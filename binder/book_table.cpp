@@ -15,10 +15,28 @@ StorageTally TallyWithTable(const BoundSource& source, const FragmentTable& tabl
   return tally;
 }
 
-BookTable ChooseBookTable(const BoundSource& source, TableRequest request) {
+namespace {
+
+// True when no table can make the book fit: too many lines, or too many
+// stored bytes by far with the built-in table.
+bool FitsWithNoTable(const BoundSource& source, const StorageTally& builtIn) {
+  return source.lines.size() > layout::kMaxLines || builtIn.storedBytes > kHopelessStoredBytes;
+}
+
+}  // namespace
+
+BookTable ChooseBookTable(const BoundSource& source, TableRequest request, bool failed) {
   BookTable choice;
   choice.builtIn = TallyWithTable(source, kFragmentTable);
   if (request == TableRequest::kBuiltIn || !source.compressed) return choice;
+  if (FitsWithNoTable(source, choice.builtIn)) {
+    choice.untrained = Untrained::kNoRoom;
+    return choice;
+  }
+  if (failed) {
+    choice.untrained = Untrained::kFailed;
+    return choice;
+  }
 
   // Lines stored behind the plain-line marker never use a fragment.
   std::vector<TrainingLine> lines;

@@ -123,10 +123,12 @@ bool WriteImage(const BoundSource& source, const FragmentTable& table, Manuscrip
 
 bool WriteBookImage(const BoundSource& source, TableRequest request, ManuscriptImage& image,
                     BookTable& chosen, BindStatistics& statistics, Diagnostics& diagnostics) {
-  chosen = ChooseBookTable(source, request);
+  // Once the source has an error nothing is written, so no table is trained.
+  chosen = ChooseBookTable(source, request, diagnostics.HasErrors());
   const bool written = WriteImage(source, chosen.table, image, statistics, diagnostics);
   statistics.builtInTally = chosen.builtIn;
   statistics.trainedTable = chosen.trained;
+  statistics.untrained = chosen.untrained;
   statistics.trainedTally = chosen.trainedTally;
   statistics.ownTable = chosen.own;
   return written;

@@ -10,11 +10,15 @@
 #include "manuscript/fragment_training.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
-#include <numeric>
+#include <memory>
 #include <queue>
 #include <random>
+#include <thread>
 #include <unordered_map>
+
+#include "manuscript/work_crew.h"
 
 namespace {
 
@@ -31,9 +35,25 @@ constexpr unsigned kCheapestPartners = 4;
 // those choices, fixed so that training repeats.
 constexpr unsigned kPerturbation = 12;
 constexpr uint64_t kRestartSeed = 1;
+// Restarts run side by side, this many at a time, each with the seed of its
+// place; the number does not depend on the machine, so neither does the
+// table.
+constexpr unsigned kRestartsPerRound = 4;
 // Restarts end, work left or not, after this many in a row found nothing
 // better: small texts would otherwise restart millions of times.
 constexpr unsigned kFruitlessRestarts = 16;
+// Measures taken side by side: the out-of-date estimates at the top of the
+// greedy start's queue, the outside runs of an exchange round's survey, and
+// the runs an exchange round tries.
+// Fixed, so that which measures are taken never depends on the machine.
+constexpr size_t kGreedyBatch = 16;
+constexpr size_t kOutsideBatch = 1024;
+constexpr size_t kTrialBatch = 16;
+// Training uses the machine's cores, up to this many, and a thread for each
+// kBytesPerThread of text: a short text is trained in no time, on the
+// calling thread alone.
+constexpr unsigned kMostThreads = 8;
+constexpr size_t kBytesPerThread = 16384;
 
 // The distinct lines, back to back, each with how often it occurs.
 struct LineSet {
@@ -170,45 +190,32 @@ Candidates PickCandidates(const LineSet& set, unsigned wanted) {
   return candidates;
 }
 
-// The table being trained and the stored length of every line under it.
-// The table being trained and the stored length of every line under it.
-//
-// Measures are kept between uses and trusted as long as none of their lines
-// has changed: a change to the table touches only the lines that hold the
-// runs put in or taken out, so a measure over other lines stays exact. Every
-// line records the change that last touched it, every measure the change it
-// was taken after.
-struct Training {
-  const LineSet& set;
-  const Candidates& candidates;
+// Works out the stored length of lines under one view of the table. Trying a
+// change flips a flag or two in the view's own copy, so that measures can run
+// side by side, one view for each member of the crew.
+struct LineParser {
+  const LineSet* set = nullptr;
+  const Candidates* candidates = nullptr;
   // By candidate id, with room for kNoRun, which is never in the table.
   std::vector<uint8_t> inTable = std::vector<uint8_t>(size_t{kNoRun} + 1, 0);
-  std::vector<uint16_t> table;      // the ids of the entries
-  std::vector<uint32_t> lineCost;   // stored length of each line under the table
-  std::vector<uint32_t> changedAt;  // by line: the change that last touched it
-  uint32_t changes = 0;             // changes made so far
-  int64_t total = 0;                // weighted sum of lineCost
-  uint64_t encoded = 0;             // bytes run through LineCost
-
-  Training(const LineSet& s, const Candidates& c)
-      : set(s), candidates(c), lineCost(s.Count()), changedAt(s.Count(), 0) {
-    for (uint32_t line = 0; line < set.Count(); ++line) {
-      lineCost[line] = set.Length(line);
-      total += int64_t{set.Length(line)} * set.weight[line];
-    }
-  }
+  uint64_t encoded = 0;     // bytes run through Cost
+  unsigned long batch = 0;  // the batch inTable was copied for
+  // Trying a run: the cost of its lines with it as an extra entry, by line,
+  // and which lines hold it.
+  std::vector<uint32_t> costWith;
+  std::vector<uint8_t> holds;
 
   // The stored length of a line under the table as inTable has it now: the
   // fewest pieces (literals and codes, one byte each) that spell it.
-  uint32_t LineCost(uint32_t line) {
+  uint32_t Cost(uint32_t line) {
     constexpr unsigned kRing = 8;  // a piece spans at most 5 bytes
     static_assert(kMaxFragmentLength < kRing);
     constexpr uint32_t kUnreached = std::numeric_limits<uint32_t>::max();
     uint32_t cost[kRing];
     std::fill(cost, cost + kRing, kUnreached);
     cost[0] = 0;
-    const uint32_t length = set.Length(line);
-    const uint16_t* runs = candidates.runAt.data() + size_t{set.start[line]} * kRunLengths;
+    const uint32_t length = set->Length(line);
+    const uint16_t* runs = candidates->runAt.data() + size_t{set->start[line]} * kRunLengths;
     const uint8_t* const member = inTable.data();
     for (uint32_t i = 0; i < length; ++i, runs += kRunLengths) {
       const uint32_t next = cost[i % kRing] + 1;
@@ -224,6 +231,68 @@ struct Training {
     encoded += length;
     return cost[length % kRing];
   }
+};
+
+// The table being trained and the stored length of every line under it.
+//
+// Measures are kept between uses and trusted as long as none of their lines
+// has changed: a change to the table touches only the lines that hold the
+// runs put in or taken out, so a measure over other lines stays exact. Every
+// line records the change that last touched it, every measure the change it
+// was taken after.
+struct Training {
+  const LineSet& set;
+  const Candidates& candidates;
+  LineParser parser;                // its inTable is the table
+  std::vector<uint16_t> table;      // the ids of the entries
+  std::vector<uint32_t> lineCost;   // stored length of each line under the table
+  std::vector<uint32_t> changedAt;  // by line: the change that last touched it
+  uint32_t changes = 0;             // changes made so far
+  int64_t total = 0;                // weighted sum of lineCost
+  uint64_t encodedElsewhere = 0;    // bytes the crew's views ran through Cost
+  WorkCrew* crew = nullptr;         // runs batches of measures
+  std::vector<LineParser> views;    // one for each member of the crew
+  unsigned long batches = 0;        // batches run so far
+
+  Training(const LineSet& s, const Candidates& c, WorkCrew& workers)
+      : set(s), candidates(c), lineCost(s.Count()), changedAt(s.Count(), 0) {
+    parser.set = &s;
+    parser.candidates = &c;
+    for (uint32_t line = 0; line < set.Count(); ++line) {
+      lineCost[line] = set.Length(line);
+      total += int64_t{set.Length(line)} * set.weight[line];
+    }
+    UseCrew(workers);
+  }
+
+  void UseCrew(WorkCrew& workers) {
+    crew = &workers;
+    LineParser view;
+    view.set = &set;
+    view.candidates = &candidates;
+    views.assign(workers.Members(), view);
+  }
+
+  uint64_t Encoded() const { return parser.encoded + encodedElsewhere; }
+  uint32_t LineCost(uint32_t line) { return parser.Cost(line); }
+
+  // Calls measure(index, view) for every index below count, side by side,
+  // each view a copy of the table as it stands.
+  void MeasureEach(size_t count, const std::function<void(size_t, LineParser&)>& measure) {
+    ++batches;
+    crew->Run(count, [&](size_t index, unsigned member) {
+      LineParser& view = views[member];
+      if (view.batch != batches) {
+        view.inTable = parser.inTable;
+        view.batch = batches;
+      }
+      measure(index, view);
+    });
+    for (LineParser& view : views) {
+      encodedElsewhere += view.encoded;
+      view.encoded = 0;
+    }
+  }
 
   // True when no line of `lines` has changed since change `measuredAt`.
   bool Unchanged(std::span<const uint32_t> lines, uint32_t measuredAt) const {
@@ -237,8 +306,8 @@ struct Training {
   // holding either up to date. kNoRun for either stands for no run.
   void Change(uint16_t in, uint16_t out) {
     ++changes;
-    inTable[in] = in != kNoRun;
-    inTable[out] = 0;
+    parser.inTable[in] = in != kNoRun;
+    parser.inTable[out] = 0;
     if (out != kNoRun) std::erase(table, out);
     if (in != kNoRun) table.push_back(in);
     for (uint16_t id : {in, out}) {
@@ -261,21 +330,24 @@ struct GainMeasure {
   bool taken = false;
 };
 
-int64_t MeasureGain(Training& t, uint16_t id) {
-  t.inTable[id] = 1;
+// What run `id` would save as one more entry, measured in `view`.
+int64_t MeasureGain(const Training& t, LineParser& view, uint16_t id) {
+  view.inTable[id] = 1;
   int64_t gain = 0;
   for (uint32_t line : t.candidates.LinesOf(id)) {
-    gain += (int64_t{t.lineCost[line]} - t.LineCost(line)) * t.set.weight[line];
+    gain += (int64_t{t.lineCost[line]} - view.Cost(line)) * t.set.weight[line];
   }
-  t.inTable[id] = 0;
+  view.inTable[id] = 0;
   return gain;
 }
 
 // Greedy filling: repeatedly add the run that saves the most given the
 // entries already chosen. Savings are re-measured lazily: a run's last
 // measure (at first its bound) is an estimate of what it saves now, and it is
-// added only once a measure against the table as it stands still beats every
-// other run's estimate. Runs marked in `barred` are passed over.
+// added only once a measure against the table as it stands (one taken since
+// the last change to its lines) still beats every other run's estimate. The
+// estimates out of date at the top are measured side by side, kGreedyBatch
+// at a time. Runs marked in `barred` are passed over.
 void FillGreedily(Training& t, const std::vector<uint8_t>& barred) {
   struct Estimate {
     int64_t saving;
@@ -287,25 +359,41 @@ void FillGreedily(Training& t, const std::vector<uint8_t>& barred) {
   };
   std::priority_queue<Estimate> queue;
   for (uint16_t id = 0; id < t.candidates.Count(); ++id) {
-    if (!t.inTable[id] && !barred[id]) queue.push({t.candidates.bound[id], id, UINT32_MAX});
+    if (!t.parser.inTable[id] && !barred[id]) {
+      queue.push({t.candidates.bound[id], id, UINT32_MAX});
+    }
   }
+  // A measure stays exact while none of the run's lines has changed.
+  const auto current = [&](const Estimate& e) {
+    return e.measuredAt != UINT32_MAX && t.Unchanged(t.candidates.LinesOf(e.id), e.measuredAt);
+  };
+  std::vector<Estimate> stale;
   while (t.table.size() < kFragmentCount && !queue.empty()) {
-    Estimate top = queue.top();
-    queue.pop();
-    if (top.measuredAt == t.changes) {
+    if (current(queue.top())) {
+      const Estimate top = queue.top();
+      queue.pop();
       t.Change(top.id, kNoRun);
       if (top.saving <= 0) break;
       continue;
     }
-    top.saving = MeasureGain(t, top.id);
-    top.measuredAt = t.changes;
-    queue.push(top);
+    stale.clear();
+    while (stale.size() < kGreedyBatch && !queue.empty() && !current(queue.top())) {
+      stale.push_back(queue.top());
+      queue.pop();
+    }
+    t.MeasureEach(stale.size(), [&](size_t k, LineParser& view) {
+      stale[k].saving = MeasureGain(t, view, stale[k].id);
+    });
+    for (Estimate& estimate : stale) {
+      estimate.measuredAt = t.changes;
+      queue.push(estimate);
+    }
   }
   // No run saves anything on its own any more (a small text): the codes
   // left take the other runs as they come, which costs nothing and may
   // save together what none saves alone.
   while (t.table.size() < kFragmentCount && !queue.empty()) {
-    if (!t.inTable[queue.top().id]) t.Change(queue.top().id, kNoRun);
+    if (!t.parser.inTable[queue.top().id]) t.Change(queue.top().id, kNoRun);
     queue.pop();
   }
 }
@@ -332,16 +420,16 @@ struct RemovalMeasure {
   bool taken = false;
 };
 
-void MeasureRemoval(Training& t, uint16_t id, RemovalMeasure& m) {
+void MeasureRemoval(const Training& t, LineParser& view, uint16_t id, RemovalMeasure& m) {
   const std::span<const uint32_t> lines = t.candidates.LinesOf(id);
-  t.inTable[id] = 0;
+  view.inTable[id] = 0;
   m.costs.resize(lines.size());
   m.loss = 0;
   for (size_t j = 0; j < lines.size(); ++j) {
-    m.costs[j] = t.LineCost(lines[j]);
+    m.costs[j] = view.Cost(lines[j]);
     m.loss += (int64_t{m.costs[j]} - t.lineCost[lines[j]]) * t.set.weight[lines[j]];
   }
-  t.inTable[id] = 1;
+  view.inTable[id] = 1;
   m.measuredAt = t.changes;
   m.taken = true;
 }
@@ -350,53 +438,83 @@ struct ExchangeSearch {
   Training& t;
   std::vector<GainMeasure> gains;        // by candidate id
   std::vector<RemovalMeasure> removals;  // by candidate id, for entries
-  // The lines of the run being tried: cost with it as an extra entry.
-  std::vector<uint32_t> costWith;
-  std::vector<uint8_t> holds;
 
   explicit ExchangeSearch(Training& training)
-      : t(training),
-        gains(training.candidates.Count()),
-        removals(training.candidates.Count()),
-        costWith(training.set.Count(), 0),
-        holds(training.set.Count(), 0) {}
+      : t(training), gains(training.candidates.Count()), removals(training.candidates.Count()) {}
+
+  // The same search, with its measures, on a copy of its training.
+  ExchangeSearch(Training& copy, const ExchangeSearch& from)
+      : t(copy), gains(from.gains), removals(from.removals) {}
 
   const RemovalMeasure& Removal(uint16_t id) {
-    if (!Current(id)) MeasureRemoval(t, id, removals[id]);
+    if (!Current(id)) MeasureRemoval(t, t.parser, id, removals[id]);
     return removals[id];
   }
 
+  bool GainCurrent(uint16_t id) const {
+    const GainMeasure& m = gains[id];
+    return m.taken && t.Unchanged(t.candidates.LinesOf(id), m.measuredAt);
+  }
+
   int64_t Gain(uint16_t id) {
-    GainMeasure& m = gains[id];
-    if (!m.taken || !t.Unchanged(t.candidates.LinesOf(id), m.measuredAt)) {
-      m = {MeasureGain(t, id), t.changes, true};
-    }
-    return m.gain;
+    if (!GainCurrent(id)) gains[id] = {MeasureGain(t, t.parser, id), t.changes, true};
+    return gains[id].gain;
+  }
+
+  // Brings the gains of `ids` up to date, side by side.
+  void MeasureGains(const std::vector<uint16_t>& ids) {
+    t.MeasureEach(ids.size(), [&](size_t k, LineParser& view) {
+      gains[ids[k]] = {MeasureGain(t, view, ids[k]), t.changes, true};
+    });
+  }
+
+  // Brings the removal measures of `ids` up to date, side by side.
+  void MeasureRemovals(const std::vector<uint16_t>& ids) {
+    t.MeasureEach(ids.size(), [&](size_t k, LineParser& view) {
+      MeasureRemoval(t, view, ids[k], removals[ids[k]]);
+    });
   }
 
   // The outside runs that would save the most as an extra entry, strongest
   // first. Runs come in the order of their bounds, and none is measured once
-  // no bound left can beat the weakest kept.
+  // no bound left can beat the weakest kept; the runs are taken
+  // kOutsideBatch at a time, and those of a batch out of date measured side
+  // by side.
   std::vector<uint16_t> StrongestOutside(unsigned count) {
     using Measured = std::pair<int64_t, uint16_t>;
     std::vector<Measured> kept;  // a heap with the weakest in front
     const auto stronger = [](const Measured& a, const Measured& b) {
       return a.first != b.first ? a.first > b.first : a.second < b.second;
     };
+    const auto beyondReach = [&](size_t id) {
+      return kept.size() == count && t.candidates.bound[id] <= kept.front().first;
+    };
+    const size_t candidateCount = t.candidates.Count();
+    std::vector<uint16_t> stale;
     // Ids run from the largest bound to the smallest.
-    for (uint16_t id = 0; id < t.candidates.Count(); ++id) {
-      if (t.inTable[id]) continue;
-      if (kept.size() == count && t.candidates.bound[id] <= kept.front().first) break;
-      const Measured measured{Gain(id), id};
-      if (measured.first <= 0) continue;
-      if (kept.size() < count) {
-        kept.push_back(measured);
-        std::push_heap(kept.begin(), kept.end(), stronger);
-      } else if (stronger(measured, kept.front())) {
-        std::pop_heap(kept.begin(), kept.end(), stronger);
-        kept.back() = measured;
-        std::push_heap(kept.begin(), kept.end(), stronger);
+    for (size_t begin = 0; begin < candidateCount && !beyondReach(begin);) {
+      const size_t end = std::min(candidateCount, begin + kOutsideBatch);
+      stale.clear();
+      for (size_t id = begin; id < end && !beyondReach(id); ++id) {
+        const auto run = static_cast<uint16_t>(id);
+        if (!t.parser.inTable[run] && !GainCurrent(run)) stale.push_back(run);
       }
+      MeasureGains(stale);
+      for (size_t id = begin; id < end && !beyondReach(id); ++id) {
+        const auto run = static_cast<uint16_t>(id);
+        if (t.parser.inTable[run]) continue;
+        const Measured measured{Gain(run), run};
+        if (measured.first <= 0) continue;
+        if (kept.size() < count) {
+          kept.push_back(measured);
+          std::push_heap(kept.begin(), kept.end(), stronger);
+        } else if (stronger(measured, kept.front())) {
+          std::pop_heap(kept.begin(), kept.end(), stronger);
+          kept.back() = measured;
+          std::push_heap(kept.begin(), kept.end(), stronger);
+        }
+      }
+      begin = end;
     }
     std::sort(kept.begin(), kept.end(), stronger);
     std::vector<uint16_t> ids;
@@ -418,93 +536,141 @@ struct ExchangeSearch {
       return la != lb ? la < lb : a < b;
     };
     const size_t kept = std::min<size_t>(count, t.table.size());
-    std::vector<uint16_t> entries;
+    std::vector<uint16_t> entries, stale;
+    for (uint16_t id : t.table) {
+      if (!removals[id].taken) stale.push_back(id);
+    }
+    MeasureRemovals(stale);
     while (true) {
       entries = t.table;
-      for (uint16_t id : entries) {
-        if (!removals[id].taken) MeasureRemoval(t, id, removals[id]);
-      }
       std::partial_sort(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(kept),
                         entries.end(), cheaper);
       entries.resize(kept);
-      bool allCurrent = true;
+      stale.clear();
       for (uint16_t id : entries) {
-        if (Current(id)) continue;
-        MeasureRemoval(t, id, removals[id]);
-        allCurrent = false;
+        if (!Current(id)) stale.push_back(id);
       }
-      if (allCurrent) return entries;
+      if (stale.empty()) return entries;
+      MeasureRemovals(stale);
     }
   }
 
-  // Measures the lines of `in` with it as an extra entry.
-  void MeasureWith(uint16_t in) {
-    t.inTable[in] = 1;
-    for (uint32_t line : t.candidates.LinesOf(in)) {
-      costWith[line] = t.LineCost(line);
-      holds[line] = 1;
+  // The entries run `in` is tried in place of: those it is entangled with,
+  // then those of `cheapest` that lose less than it saves.
+  std::vector<uint16_t> PartnersOf(uint16_t in, const std::vector<uint16_t>& cheapest) const {
+    std::vector<uint16_t> partners;
+    for (uint16_t entry : t.table) {
+      if (Entangled(t.candidates.text[in], t.candidates.text[entry])) partners.push_back(entry);
     }
-    t.inTable[in] = 0;
+    for (uint16_t entry : cheapest) {
+      if (removals[entry].loss < gains[in].gain &&
+          std::find(partners.begin(), partners.end(), entry) == partners.end()) {
+        partners.push_back(entry);
+      }
+    }
+    return partners;
   }
 
-  void ForgetWith(uint16_t in) {
-    for (uint32_t line : t.candidates.LinesOf(in)) holds[line] = 0;
-  }
-
-  // Growth of the stored total if entry `out` made way for `in` (measured
-  // with MeasureWith): what `in` saves and `out` loses on their own,
-  // corrected on the lines that hold both.
-  int64_t ExchangeChange(uint16_t in, int64_t gain, uint16_t out) {
-    const RemovalMeasure& removal = Removal(out);
-    int64_t change = removal.loss - gain;
+  // Growth of the stored total if entry `out` made way for `in` (the lines
+  // of `in` measured with it as an extra entry in the view's costWith): what
+  // `in` saves and `out` loses on their own, corrected on the lines that
+  // hold both.
+  int64_t ExchangeChange(LineParser& view, uint16_t in, uint16_t out) const {
+    const RemovalMeasure& removal = removals[out];
+    int64_t change = removal.loss - gains[in].gain;
     const std::span<const uint32_t> lines = t.candidates.LinesOf(out);
-    t.inTable[in] = 1;
-    t.inTable[out] = 0;
+    view.inTable[in] = 1;
+    view.inTable[out] = 0;
     for (size_t j = 0; j < lines.size(); ++j) {
       const uint32_t line = lines[j];
-      if (!holds[line]) continue;
-      const int64_t both = t.LineCost(line);
-      change += (both - costWith[line] - removal.costs[j] + t.lineCost[line]) * t.set.weight[line];
+      if (!view.holds[line]) continue;
+      const int64_t both = view.Cost(line);
+      change +=
+          (both - view.costWith[line] - removal.costs[j] + t.lineCost[line]) * t.set.weight[line];
     }
-    t.inTable[in] = 0;
-    t.inTable[out] = 1;
+    view.inTable[in] = 0;
+    view.inTable[out] = 1;
     return change;
+  }
+
+  // The best exchange of `in` for one of its partners, tried in `view`,
+  // whose gain and removal measures must be current: the entry to take out
+  // (kNoRun when no exchange lowers the total).
+  uint16_t Try(LineParser& view, uint16_t in, const std::vector<uint16_t>& partners) const {
+    view.costWith.resize(t.set.Count());
+    view.holds.resize(t.set.Count());
+    view.inTable[in] = 1;
+    for (uint32_t line : t.candidates.LinesOf(in)) {
+      view.costWith[line] = view.Cost(line);
+      view.holds[line] = 1;
+    }
+    view.inTable[in] = 0;
+    int64_t best = 0;
+    uint16_t bestOut = kNoRun;
+    for (uint16_t out : partners) {
+      const int64_t change = ExchangeChange(view, in, out);
+      if (change < best || (change == best && bestOut != kNoRun && out < bestOut)) {
+        best = change;
+        bestOut = out;
+      }
+    }
+    for (uint32_t line : t.candidates.LinesOf(in)) view.holds[line] = 0;
+    return bestOut;
   }
 
   // One round: the strongest outside runs in turn, each tried in place of
   // the entries it is entangled with and of the entries the table misses
   // least; the best exchange is made when it lowers the stored total.
+  // The runs are tried kTrialBatch at a time, side by side, against the
+  // table as it stands; the first that makes an exchange ends the batch, and
+  // the runs after it are tried again against the changed table, so the
+  // exchanges made are those of trying the runs one by one.
   // Returns the number of exchanges made.
   unsigned Round(uint64_t workLimit) {
     unsigned made = 0;
-    for (uint16_t in : StrongestOutside(kTriedPerRound)) {
-      if (t.encoded >= workLimit) break;
-      if (t.inTable[in]) continue;
-      const int64_t gain = Gain(in);
-      std::vector<uint16_t> partners;
-      for (uint16_t entry : t.table) {
-        if (Entangled(t.candidates.text[in], t.candidates.text[entry])) partners.push_back(entry);
+    const std::vector<uint16_t> ins = StrongestOutside(kTriedPerRound);
+    std::vector<uint16_t> batch, stale, removalsStale;
+    std::vector<std::vector<uint16_t>> partners;
+    std::vector<uint16_t> outs;
+    for (size_t next = 0; next < ins.size() && t.Encoded() < workLimit;) {
+      batch.clear();
+      size_t end = next;
+      for (; end < ins.size() && batch.size() < kTrialBatch; ++end) {
+        if (!t.parser.inTable[ins[end]]) batch.push_back(ins[end]);
       }
-      for (uint16_t entry : Cheapest(kCheapestPartners)) {
-        if (removals[entry].loss < gain &&
-            std::find(partners.begin(), partners.end(), entry) == partners.end()) {
-          partners.push_back(entry);
+      if (batch.empty()) break;
+      const std::vector<uint16_t> cheapest = Cheapest(kCheapestPartners);
+      stale.clear();
+      for (uint16_t in : batch) {
+        if (!GainCurrent(in)) stale.push_back(in);
+      }
+      MeasureGains(stale);
+      partners.clear();
+      removalsStale.clear();
+      for (uint16_t in : batch) {
+        partners.push_back(PartnersOf(in, cheapest));
+        for (uint16_t out : partners.back()) {
+          if (!Current(out) &&
+              std::find(removalsStale.begin(), removalsStale.end(), out) == removalsStale.end()) {
+            removalsStale.push_back(out);
+          }
         }
       }
-      MeasureWith(in);
-      int64_t best = 0;
-      uint16_t bestOut = kNoRun;
-      for (uint16_t out : partners) {
-        const int64_t change = ExchangeChange(in, gain, out);
-        if (change < best || (change == best && bestOut != kNoRun && out < bestOut)) {
-          best = change;
-          bestOut = out;
-        }
+      MeasureRemovals(removalsStale);
+      outs.assign(batch.size(), kNoRun);
+      t.MeasureEach(batch.size(), [&](size_t k, LineParser& view) {
+        outs[k] = Try(view, batch[k], partners[k]);
+      });
+      const auto exchanged =
+          std::find_if(outs.begin(), outs.end(), [](uint16_t out) { return out != kNoRun; });
+      if (exchanged == outs.end()) {
+        next = end;
+        continue;
       }
-      ForgetWith(in);
-      if (bestOut == kNoRun) continue;
-      t.Change(in, bestOut);
+      const uint16_t in = batch[static_cast<size_t>(exchanged - outs.begin())];
+      t.Change(in, *exchanged);
       ++made;
+      next = static_cast<size_t>(std::find(ins.begin(), ins.end(), in) - ins.begin()) + 1;
     }
     return made;
   }
@@ -514,15 +680,26 @@ void Report(const FragmentTrainingOptions& options, const std::string& stage, co
   if (options.progress) options.progress(stage, static_cast<uint64_t>(t.total));
 }
 
-// Exchange rounds until one makes no exchange or the work is spent.
-void SearchLocally(ExchangeSearch& search, uint64_t workLimit, const std::string& label,
-                   const FragmentTrainingOptions& options) {
-  for (unsigned round = 1; search.t.encoded < workLimit; ++round) {
-    const unsigned made = search.Round(workLimit);
-    Report(options,
-           label + "round " + std::to_string(round) + ", " + std::to_string(made) + " exchanges",
-           search.t);
-    if (made == 0) break;
+// When a search stops: once its work is spent, or, when the options say
+// so, once a step buys less than one line of stored text.
+struct Stopping {
+  uint64_t workLimit = 0;
+  int64_t leastWorthwhile = 1;  // bytes a step must save to go on
+};
+
+// Exchange rounds until one makes no exchange, saves too little or the work
+// is spent. Told of each round when `options` is given.
+void SearchLocally(ExchangeSearch& search, const Stopping& stopping, const std::string& label,
+                   const FragmentTrainingOptions* options) {
+  for (unsigned round = 1; search.t.Encoded() < stopping.workLimit; ++round) {
+    const int64_t before = search.t.total;
+    const unsigned made = search.Round(stopping.workLimit);
+    if (options != nullptr) {
+      Report(*options,
+             label + "round " + std::to_string(round) + ", " + std::to_string(made) + " exchanges",
+             search.t);
+    }
+    if (made == 0 || before - search.t.total < stopping.leastWorthwhile) break;
   }
 }
 
@@ -539,17 +716,32 @@ void Perturb(Training& t, std::mt19937_64& random) {
   FillGreedily(t, barred);
 }
 
-// Makes `entries` the table again.
-void Restore(Training& t, const std::vector<uint16_t>& entries) {
-  std::vector<uint16_t> surplus, missing;
-  for (uint16_t id : t.table) {
-    if (std::find(entries.begin(), entries.end(), id) == entries.end()) surplus.push_back(id);
+// One restart, on a thread of its own where training has several: a copy of
+// the best training so far, perturbed with its own seed and searched again,
+// with a crew of its own.
+struct Restart {
+  WorkCrew crew;
+  Training training;
+  ExchangeSearch search;
+
+  Restart(const Training& best, const ExchangeSearch& bestSearch, unsigned crewSize)
+      : crew(crewSize), training(best), search(training, bestSearch) {
+    training.UseCrew(crew);
   }
-  for (uint16_t id : entries) {
-    if (!t.inTable[id]) missing.push_back(id);
+
+  void Run(uint64_t seed, Stopping stopping) {
+    std::mt19937_64 random(seed);
+    Perturb(training, random);
+    SearchLocally(search, stopping, "", nullptr);
   }
-  for (uint16_t id : surplus) t.Change(kNoRun, id);
-  for (uint16_t id : missing) t.Change(id, kNoRun);
+};
+
+// The average stored line of the training text under the table: what one
+// more line of a book costs.
+int64_t OneLine(const Training& t) {
+  int64_t lines = 0;
+  for (uint32_t weight : t.set.weight) lines += weight;
+  return std::max<int64_t>(1, t.total / std::max<int64_t>(1, lines));
 }
 
 }  // namespace
@@ -558,41 +750,79 @@ FragmentTraining TrainFragments(std::span<const TrainingLine> lines,
                                 const FragmentTrainingOptions& options) {
   const LineSet set = CollectLines(lines, options.textLimit);
   const Candidates candidates = PickCandidates(set, options.candidateCount);
-  Training t(set, candidates);
-  Report(options, "no fragments", t);
-  FillGreedily(t, std::vector<uint8_t>(candidates.Count(), 0));
-  Report(options, "greedy start", t);
-  ExchangeSearch search(t);
-  const uint64_t workLimit = t.encoded + options.workPerByte * set.bytes.size();
-  SearchLocally(search, workLimit, "", options);
-  // Restarts from perturbed copies of the best table while work is left.
-  std::vector<uint16_t> best = t.table;
-  int64_t bestTotal = t.total;
-  std::mt19937_64 random(kRestartSeed);
+  const auto textThreads =
+      static_cast<unsigned>(std::min<size_t>(kMostThreads, set.bytes.size() / kBytesPerThread + 1));
+  WorkCrew crew(options.threads != 0 ? options.threads : CoresUpTo(textThreads));
+  auto best = std::make_unique<Training>(set, candidates, crew);
+  Report(options, "no fragments", *best);
+  FillGreedily(*best, std::vector<uint8_t>(candidates.Count(), 0));
+  Report(options, "greedy start", *best);
+  auto bestSearch = std::make_unique<ExchangeSearch>(*best);
+  Stopping stopping;
+  stopping.workLimit = best->Encoded() + options.workPerByte * set.bytes.size();
+  if (options.stopBelowOneLine) stopping.leastWorthwhile = OneLine(*best);
+  SearchLocally(*bestSearch, stopping, "", &options);
+
+  // Rounds of restarts from perturbed copies of the best table, side by
+  // side, each with the seed of its place; the best of a round, the first of
+  // equals, is the start of the next, while work is left and a round helps.
   unsigned fruitless = 0;
-  for (unsigned restart = 1; t.encoded < workLimit && fruitless < kFruitlessRestarts; ++restart) {
-    Perturb(t, random);
-    SearchLocally(search, workLimit, "restart " + std::to_string(restart) + ", ", options);
-    if (t.total < bestTotal) {
-      best = t.table;
-      bestTotal = t.total;
-      fruitless = 0;
-    } else {
-      Restore(t, best);
-      ++fruitless;
+  for (unsigned round = 0;
+       best->Encoded() < stopping.workLimit && fruitless * kRestartsPerRound < kFruitlessRestarts;
+       ++round) {
+    Stopping each = stopping;
+    each.workLimit = best->Encoded() + (stopping.workLimit - best->Encoded()) / kRestartsPerRound;
+    std::vector<std::unique_ptr<Restart>> restarts;
+    std::vector<std::thread> threads;
+    for (unsigned k = 0; k < kRestartsPerRound; ++k) {
+      restarts.push_back(
+          std::make_unique<Restart>(*best, *bestSearch, crew.Members() / kRestartsPerRound));
+      const auto run = [&, k] {
+        restarts[k]->Run(kRestartSeed + round * kRestartsPerRound + k, each);
+      };
+      if (crew.Members() > 1) {
+        threads.emplace_back(run);
+      } else {
+        run();
+      }
     }
+    uint64_t encoded = 0;
+    unsigned winner = kRestartsPerRound;
+    for (unsigned k = 0; k < kRestartsPerRound; ++k) {
+      if (!threads.empty()) threads[k].join();
+      const Training& tried = restarts[k]->training;
+      encoded += tried.Encoded() - best->Encoded();
+      if (tried.total < best->total &&
+          (winner == kRestartsPerRound || tried.total < restarts[winner]->training.total)) {
+        winner = k;
+      }
+    }
+    const int64_t saved =
+        winner == kRestartsPerRound ? 0 : best->total - restarts[winner]->training.total;
+    const uint64_t spent = best->Encoded() + encoded;
+    if (winner != kRestartsPerRound) {
+      Restart& won = *restarts[winner];
+      best = std::make_unique<Training>(won.training);
+      best->UseCrew(crew);
+      bestSearch = std::make_unique<ExchangeSearch>(*best, won.search);
+    }
+    best->encodedElsewhere += spent - best->Encoded();
+    Report(options, "restarts " + std::to_string(round + 1), *best);
+    if (saved < stopping.leastWorthwhile) ++fruitless;
+    if (saved < stopping.leastWorthwhile && options.stopBelowOneLine) break;
+    if (saved >= stopping.leastWorthwhile) fruitless = 0;
   }
-  Report(options, "best", t);
+  Report(options, "best", *best);
 
   FragmentTraining result;
-  for (uint16_t id : t.table) {
-    result.fragments.push_back({candidates.text[id], search.Removal(id).loss});
+  for (uint16_t id : best->table) {
+    result.fragments.push_back({candidates.text[id], bestSearch->Removal(id).loss});
   }
   std::sort(result.fragments.begin(), result.fragments.end(), [](const auto& a, const auto& b) {
     return a.saving != b.saving ? a.saving > b.saving : a.text < b.text;
   });
-  result.storedBytes = static_cast<uint64_t>(t.total);
-  result.encodedBytes = t.encoded;
+  result.storedBytes = static_cast<uint64_t>(best->total);
+  result.encodedBytes = best->Encoded();
   return result;
 }
 

@@ -6,10 +6,12 @@
 // A greedy start adds, one at a time, the character run that lowers the
 // stored total most given the runs already chosen; exchange rounds then swap
 // a table entry for an outside run whenever that lowers the total, until no
-// exchange does; while the work allowed lasts, restarts from a perturbed copy
-// of the best table look for a better one. Training runs on one thread and
-// depends on nothing but its input and options, so the same lines always give
-// the same table.
+// exchange does; while the work allowed lasts, rounds of restarts from
+// perturbed copies of the best table look for a better one. Measures and
+// restarts run side by side on the machine's cores, but which measures are
+// taken, how many restarts run and with which seeds never depend on the
+// cores or their timing: the table depends on nothing but the lines and the
+// options, so the same lines always give the same table on every machine.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +42,15 @@ struct FragmentTrainingOptions {
   // that the result does not depend on the machine or its load; per byte of
   // text, so that every book gets the same care in time to its length.
   uint64_t workPerByte = 3000;
+  // End each search once a step (an exchange round, a round of restarts)
+  // lowers the stored total by less than one line of text, the average
+  // stored line: further effort would not fit another line into a book.
+  // Off, the searches go on while they find anything and work is left.
+  bool stopBelowOneLine = true;
+  // Threads to measure on (0: the machine's cores, at most 8 and one for
+  // each 16 KiB of text); the restarts share them out, each on a thread of
+  // its own when there are several. The table is the same for any number.
+  unsigned threads = 0;
   // Told of each stage and round with the stored total so far, when set.
   std::function<void(const std::string& stage, uint64_t storedBytes)> progress;
 };

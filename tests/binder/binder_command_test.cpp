@@ -175,23 +175,43 @@ TEST_F(BinderCommand, CheckSaysWhichTableTheBookWouldBeBoundWith) {
 // The figures of a text over the limit are what its author needs: they are
 // printed beside the message, and the status says the text cannot be bound.
 TEST_F(BinderCommand, CheckOfATextOverTheLimitPrintsItsFiguresAndFails) {
-  std::mt19937 random(7);
-  std::uniform_int_distribution<int> letter('a', 'z');
-  std::string text;
-  for (int line = 0; line < 1500; ++line) {
-    for (int k = 0; k < 60; ++k) text += static_cast<char>(letter(random));
-    text += "\n";
-  }
-  BinderResult r = RunInProcess({"--check", Source(text)});
+  // Random letters, which the built-in table stores in about 0.92 of their
+  // bytes: 1,400 lines are over by less than a quarter, so a table of the
+  // book's own is trained and counted; 1,500 are over by more, which no
+  // table can make fit, so none is trained.
+  const auto randomLines = [](int lines) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> letter('a', 'z');
+    std::string text;
+    for (int line = 0; line < lines; ++line) {
+      for (int k = 0; k < 60; ++k) text += static_cast<char>(letter(random));
+      text += "\n";
+    }
+    return text;
+  };
+  const std::string over = randomLines(1400), hopeless = randomLines(1500);
+  BinderResult r = RunInProcess({"--check", Source(over)});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("text too long"), std::string::npos) << r.err;
-  EXPECT_NE(r.out.find("lines:         1,500 of 16,800\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("lines:         1,400 of 16,800\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find(" with the book's own fragment table\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find(" with the built-in fragment table\n"), std::string::npos) << r.out;
 
+  BinderResult past = RunInProcess({"--check", Source(hopeless)});
+  EXPECT_EQ(past.status, 1);
+  EXPECT_NE(past.err.find("text too long"), std::string::npos) << past.err;
+  EXPECT_NE(past.err.find("(stored with the built-in fragment table)"), std::string::npos)
+      << past.err;
+  EXPECT_NE(past.out.find("lines:         1,500 of 16,800\n"), std::string::npos) << past.out;
+  EXPECT_NE(past.out.find("table:         the built-in, none was trained: the text cannot fit "
+                          "with any table\n"),
+            std::string::npos)
+      << past.out;
+  EXPECT_EQ(past.out.find("own fragment table"), std::string::npos) << past.out;
+
   // Other faults leave the figures out: they would count a text that is not
   // the one meant.
-  BinderResult faulty = RunInProcess({"--check", Source(text + "{q}\n")});
+  BinderResult faulty = RunInProcess({"--check", Source(over + "{q}\n")});
   EXPECT_EQ(faulty.status, 1);
   EXPECT_EQ(faulty.out, "");
 }
@@ -661,8 +681,13 @@ TEST_P(Corpus, EveryBookThatFitsBindsAndTheOthersSayByHowMuchTheyAreOver) {
     bool overflow = std::regex_search(o.messages, m, over);
     EXPECT_EQ(o.written, book.fits);
     EXPECT_EQ(overflow, !book.fits);
-    // A book's own table always stores real English in fewer bytes.
-    EXPECT_EQ(o.table.own, request == TableRequest::kBook);
+    // A book's own table always stores real English in fewer bytes, but a
+    // book no table could make fit gets none.
+    const bool hopeless = o.table.builtIn.storedBytes > kHopelessStoredBytes;
+    EXPECT_EQ(o.table.own, request == TableRequest::kBook && !hopeless);
+    if (request == TableRequest::kBook && hopeless) {
+      EXPECT_EQ(o.table.untrained, Untrained::kNoRoom);
+    }
     if (!overflow) continue;
     EXPECT_EQ(NumberIn(m[1]), StoredSizeOf(o.source, o.table.table));
     EXPECT_EQ(NumberIn(m[1]) - NumberIn(m[2]), 64512u);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,58 @@ TEST(ImageWriter, RecoverLineUndoesStoreLine) {
   for (const Bytes& line : lines) {
     for (bool compressed : {true, false}) {
       EXPECT_EQ(RecoverLine(StoreLine(line, compressed), compressed), line);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// `lines` lines of 60 random letters, which the built-in table stores in
+// about 0.92 of their bytes.
+std::string RandomLetters(int lines) {
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> letter('a', 'z');
+  std::string text;
+  for (int line = 0; line < lines; ++line) {
+    for (int k = 0; k < 60; ++k) text += static_cast<char>(letter(random));
+    text += "\n";
+  }
+  return text;
+}
+
+// A table of the book's own is trained only where it can matter: not once
+// the source has failed, nor for a text that no table could make fit (too
+// many lines, or over the text block by more than a quarter with the
+// built-in table); a text over by less is trained, since its own table may
+// still make it fit.
+TEST(ImageWriter, TrainsTheBooksTableOnlyWhereItCanMatter) {
+  const struct {
+    const char* what;
+    std::string text;
+    bool trained;
+    Untrained why;
+  } cases[] = {
+      {"a text that fits", RandomLetters(100), true, Untrained::kAsked},
+      {"over by less than a quarter", RandomLetters(1400), true, Untrained::kAsked},
+      {"over by more than a quarter", RandomLetters(1500), false, Untrained::kNoRoom},
+      {"more lines than a reader holds", std::string(16801 * 2, '\n').replace(0, 2, "a\n"), false,
+       Untrained::kNoRoom},
+      {"an error elsewhere", RandomLetters(100) + "{q}\n", false, Untrained::kFailed},
+      {"a line too long to store", RandomLetters(100) + std::string(300, 'x') + "\n", false,
+       Untrained::kFailed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    BindOutcome outcome = BindText(c.text, TableRequest::kBook);
+    EXPECT_EQ(outcome.table.trained, c.trained);
+    EXPECT_EQ(outcome.statistics.trainedTable, c.trained);
+    if (!c.trained) {
+      EXPECT_EQ(outcome.table.untrained, c.why);
+      EXPECT_EQ(outcome.statistics.untrained, c.why);
+      EXPECT_FALSE(outcome.table.own);
+      EXPECT_FALSE(outcome.written && !outcome.diagnostics.HasErrors()) << outcome.messages;
     }
   }
 }

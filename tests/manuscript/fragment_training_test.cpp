@@ -87,6 +87,30 @@ TEST(FragmentTraining, TheSameLinesGiveTheSameTable) {
               TableOfFragments(TrainFragments(LinesOf(book, 2)).fragments));
 }
 
+// Measures and restarts run side by side, but the table, what it stores and
+// even the work done are the same on any number of threads.
+TEST(FragmentTraining, TheTableIsTheSameOnAnyNumberOfThreads) {
+  const std::vector<std::string> book = BookLines("kjv_Ruth.txt");
+  ASSERT_GT(book.size(), 200u);
+  const std::vector<TrainingLine> lines = LinesOf(book);
+  FragmentTrainingOptions options;
+  unsigned restartRounds = 0;
+  options.progress = [&](const std::string& stage, uint64_t) {
+    restartRounds += stage.rfind("restarts", 0) == 0;
+  };
+  options.threads = 1;
+  const FragmentTraining alone = TrainFragments(lines, options);
+  EXPECT_GT(restartRounds, 0u) << "no restarts were tried";
+  for (unsigned threads : {2u, 3u, 8u}) {
+    SCOPED_TRACE(threads);
+    options.threads = threads;
+    const FragmentTraining crew = TrainFragments(lines, options);
+    EXPECT_TRUE(TableOfFragments(crew.fragments) == TableOfFragments(alone.fragments));
+    EXPECT_EQ(crew.storedBytes, alone.storedBytes);
+    EXPECT_EQ(crew.encodedBytes, alone.encodedBytes);
+  }
+}
+
 // Codes, tabs, "~", line ends and bytes from 127 up never get into a
 // fragment, however often they repeat; runs between them do.
 TEST(FragmentTraining, FragmentsHoldOnlyFragmentCharacters) {
