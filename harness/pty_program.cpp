@@ -132,8 +132,10 @@ PtyProgram::PtyProgram(std::vector<std::string> arguments, PtyOptions options)
   std::string slavePath = ptsname(master_);
   slave_ = open(slavePath.c_str(), O_RDWR | O_NOCTTY);
   winsize size{};
-  size.ws_row = static_cast<unsigned short>(options.rows);
-  size.ws_col = static_cast<unsigned short>(options.columns);
+  if (!options.reportsNoSize) {
+    size.ws_row = static_cast<unsigned short>(options.rows);
+    size.ws_col = static_cast<unsigned short>(options.columns);
+  }
   ioctl(slave_, TIOCSWINSZ, &size);
   modesAtStart_ = TerminalModes();
   if (options.timeOutput) timeline_.emplace();

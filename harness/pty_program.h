@@ -39,6 +39,9 @@ inline constexpr int kGenerousTimeoutMs = 20000;
 struct PtyOptions {
   int rows = 25;
   int columns = 80;
+  // The pseudo-terminal reports its size as 0 x 0, as some serial lines and
+  // containers do (the emulated screen is still rows x columns).
+  bool reportsNoSize = false;
   std::string term = "xterm-256color";
   // "NAME=value" entries set for the program (over TERM, LANG, LC_ALL too);
   // NO_COLOR, COLORTERM, COLUMNS and LINES are removed from the inherited

@@ -33,7 +33,11 @@ bool BlockWriter::Write(std::string_view bytes) {
 
 bool BlockWriter::Flush() {
   if (!Good()) return false;
-  if (used_ > 0) outcome_ = WriteBlock();
+  if (used_ > 0) {
+    errno = 0;
+    outcome_ = WriteBlock();
+    if (failed()) error_ = errno != 0 ? errno : EIO;
+  }
   used_ = 0;
   return Good();
 }

@@ -29,6 +29,9 @@ class BlockWriter {
   // or was stopped.
   bool Flush();
   bool failed() const { return outcome_ == WriteOutcome::kFailed; }
+  // The system's error number for the failed write of a writer that waits
+  // as long as it takes (EIO where the system named none); 0 before.
+  int error() const { return error_; }
   bool stopped() const { return outcome_ == WriteOutcome::kStopped; }
 
  private:
@@ -41,4 +44,5 @@ class BlockWriter {
   std::array<char, kBlockSize> block_{};
   size_t used_ = 0;
   WriteOutcome outcome_ = WriteOutcome::kWritten;
+  int error_ = 0;
 };

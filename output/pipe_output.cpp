@@ -2,7 +2,9 @@
 // the broken-pipe signal is ignored here and the failed write ends the run.
 #include "output/pipe_output.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <string>
 
 #include "manuscript/line_expansion.h"
@@ -47,5 +49,12 @@ int SendManuscriptToStream(int fd, bool utf8, int messageFd) {
   std::signal(SIGPIPE, SIG_IGN);
   const GlyphTable glyphs = utf8 ? Utf8Glyphs() : AsciiGlyphs({});
   BlockWriter writer(fd);
-  return WriteManuscript(writer, glyphs) ? 0 : kWriteFailed;
+  if (WriteManuscript(writer, glyphs)) return 0;
+  // A pipe whose reader has gone (head, a pager quit early) took all it
+  // wanted; any other failure cut the text short, and the user must know.
+  if (writer.error() != EPIPE) {
+    WriteFully(messageFd, std::string("reader: cannot write the text to standard output: ") +
+                              std::strerror(writer.error()) + "\n");
+  }
+  return kWriteFailed;
 }

@@ -18,6 +18,6 @@ void AppendShownLine(unsigned margin, const CountedString& text, const GlyphTabl
 // Writes every line of the bound manuscript to `fd` in that form, the glyphs
 // in UTF-8 when `utf8`, else as the screen's ASCII stand-ins, and returns the
 // exit status: 0 when it was written whole; 1 with a message on `messageFd`
-// when the manuscript may not be sent to a file; 1 without a message when a
-// write fails (a closed pipe included).
+// when the manuscript may not be sent to a file or a write fails (a full
+// disk, a file size limit); 1 without a message when the pipe was closed.
 int SendManuscriptToStream(int fd, bool utf8, int messageFd = 2);

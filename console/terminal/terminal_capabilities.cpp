@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "console/terminal/message_text.h"
+
 namespace {
 
 // Terminfo's delays, $<n>, are for terminals that need time to act; they are
@@ -181,7 +183,8 @@ std::optional<TerminalCapabilities> LoadTerminalCapabilities(const char* term, i
     error = "The reader needs to know the kind of terminal, but TERM is not set.";
     return std::nullopt;
   }
-  const std::string quoted = std::string("\"") + name + "\"";
+  // TERM is the user's environment, and the message goes to their terminal.
+  const std::string quoted = "\"" + ShownInMessage(name) + "\"";
   const std::string setTerm = "; set TERM to the kind of terminal in use, such as xterm-256color.";
   int status = 0;
   if (setupterm(const_cast<char*>(name), fd, &status) != OK || status != 1) {

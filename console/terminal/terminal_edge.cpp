@@ -5,7 +5,6 @@
 #include "console/terminal/terminal_edge.h"
 
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +22,7 @@
 #include "console/terminal/size_notice.h"
 #include "console/terminal/terminal_capabilities.h"
 #include "console/terminal/terminal_session.h"
+#include "console/terminal/terminal_size.h"
 #include "console/utf8_locale.h"
 
 namespace {
@@ -34,22 +34,6 @@ constexpr unsigned kLeastRows = kLeastTerminalRows;
 constexpr unsigned kMostRows = 255;
 
 bool edgeOpen = false;
-
-struct TerminalSize {
-  unsigned columns = 0;
-  unsigned rows = 0;
-};
-
-TerminalSize SizeOf(int fd) {
-  winsize size{};
-  if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0)
-    return {size.ws_col, size.ws_row};
-  const char* columns = std::getenv("COLUMNS");
-  const char* lines = std::getenv("LINES");
-  if (columns && lines)
-    return {static_cast<unsigned>(std::atoi(columns)), static_cast<unsigned>(std::atoi(lines))};
-  return {kLeastColumns, 24};
-}
 
 unsigned MillisecondsSince(Clock::time_point then) {
   auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - then);
@@ -204,8 +188,10 @@ class TerminalEdge final : public ConsoleEdge {
   // and to the session, whose undo resets the scroll region for it; a new
   // height the reader can use is handed up as an event.
   void FollowTerminalSize() {
-    const TerminalSize size = SizeOf(STDOUT_FILENO);
-    if (size.columns == size_.columns && size.rows == size_.rows) return;
+    std::string refused;  // a size the variables give was taken at the start
+    const std::optional<TerminalSize> reported = TerminalSizeOf(STDOUT_FILENO, refused);
+    if (!reported || *reported == size_) return;
+    const TerminalSize size = *reported;
     size_ = size;
     presenter_.SetTerminalSize(size.columns, size.rows);
     if (drawn_) SetSizeUndo(WholeScrollRegion(scrollRegion_, size.rows));
@@ -326,7 +312,9 @@ std::unique_ptr<ConsoleEdge> OpenTerminalEdge(TerminalFacts& facts, std::string&
             (isatty(STDIN_FILENO) ? "output" : "input") + " is not one.";
     return nullptr;
   }
-  TerminalSize size = SizeOf(STDOUT_FILENO);
+  const std::optional<TerminalSize> reported = TerminalSizeOf(STDOUT_FILENO, error);
+  if (!reported) return nullptr;
+  const TerminalSize size = *reported;
   if (size.columns < kLeastColumns || size.rows < kLeastRows) {
     error = SizeMessage(size);
     return nullptr;

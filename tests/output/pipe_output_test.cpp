@@ -116,20 +116,39 @@ TEST_F(PipeOutputTest, OnlyManuscriptsThatMayBeSentToAFile) {
   }
 }
 
-TEST_F(PipeOutputTest, ClosedPipeEndsWithAFailureStatus) {
+// Runs pipe mode into `fd`; the message text.
+std::string MessageOfSendingTo(int fd, int& status) {
+  int messages[2];
+  EXPECT_EQ(pipe(messages), 0);
+  status = SendManuscriptToStream(fd, true, messages[1]);
+  close(messages[1]);
+  std::string message = Drain(messages[0]);
+  close(messages[0]);
+  return message;
+}
+
+// A pipe whose reader has gone took all it wanted: a failure status, but no
+// message (as for `book | head`).
+TEST_F(PipeOutputTest, ClosedPipeEndsWithAFailureStatusQuietly) {
   BindTestImage(NumberedLines(2000));
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
   close(ends[0]);
-  EXPECT_NE(SendManuscriptToStream(ends[1], true), 0);
+  int status = 0;
+  EXPECT_EQ(MessageOfSendingTo(ends[1], status), "");
+  EXPECT_EQ(status, 1);
   close(ends[1]);
 }
 
-TEST_F(PipeOutputTest, FullDeviceEndsWithAFailureStatus) {
+// Any other failed write cut the text short: one line naming the error.
+TEST_F(PipeOutputTest, FullDeviceEndsWithAFailureStatusAndTheError) {
   BindTestImage(NumberedLines(3));  // all of it in the last block
   const int full = open("/dev/full", O_WRONLY);
   ASSERT_GE(full, 0);
-  EXPECT_NE(SendManuscriptToStream(full, true), 0);
+  int status = 0;
+  EXPECT_EQ(MessageOfSendingTo(full, status),
+            "reader: cannot write the text to standard output: No space left on device\n");
+  EXPECT_EQ(status, 1);
   close(full);
 }
 

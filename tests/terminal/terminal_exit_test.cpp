@@ -16,6 +16,7 @@
 #include <tuple>
 #include <vector>
 
+#include "console/terminal/message_text.h"
 #include "harness/bound_reader.h"
 #include "harness/control_sequences.h"
 #include "harness/pty_program.h"
@@ -236,15 +237,60 @@ TEST(ReaderRefusal, TerminalsThatCannotShowAPage) {
   } cases[] = {
       {"dumb", kRows, "reader: The terminal type \"dumb\" cannot place the cursor"},
       {"no-such-terminal", kRows, "reader: The terminal type \"no-such-terminal\" is not known"},
+      // The user's TERM is shown with its controls named, never sent raw.
+      {"\x1b]0;PWN\a\x1b[2J\xC2\x9B"
+       "31m",
+       kRows, "reader: The terminal type \"U+001B]0;PWNU+0007U+001B[2JU+009B31m\" is not known"},
       {"xterm-256color", 9, "reader: The reader needs a terminal of at least 80 columns"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.term);
+    SCOPED_TRACE(ShownInMessage(c.term));
     PtyProgram reader({ExitReader()}, {.rows = c.rows, .term = c.term});
     EXPECT_EQ(reader.WaitForExit(), 1);
     reader.WaitQuiet();
     EXPECT_EQ(reader.output().rfind(c.message, 0), 0u) << reader.output();
     EXPECT_EQ(reader.output().find('\x1b'), std::string::npos) << "the terminal was changed";
+    EXPECT_EQ(reader.TerminalModes(), reader.TerminalModesAtStart());
+  }
+}
+
+// A terminal that reports no size (0 x 0) is taken at the size COLUMNS and
+// LINES give; values that are no size are refused with a message naming the
+// variable, before anything is changed, never an abort or a huge screen.
+TEST(ReaderRefusal, ATerminalWithoutASizeTakesTheVariablesWithRangeChecks) {
+  ASSERT_FALSE(ExitReader().empty());
+  const struct {
+    const char* columns;
+    const char* lines;
+    const char* message;  // empty: the page shows
+  } cases[] = {
+      {"100", "30", ""},
+      {"-1", "25", "reader: The terminal reports no size, and COLUMNS (\"-1\") is not a number"},
+      {"2147483648", "25", "reader: The terminal reports no size, and COLUMNS"},
+      {"4294967376", "25", "reader: The terminal reports no size, and COLUMNS (\"4294967376\")"},
+      {"100000000", "25", "reader: The terminal reports no size, and COLUMNS"},
+      {"100", "junk", "reader: The terminal reports no size, and LINES (\"junk\")"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("COLUMNS=") + c.columns + " LINES=" + c.lines);
+    PtyProgram reader({ExitReader()}, {.rows = 30,
+                                       .columns = 100,
+                                       .reportsNoSize = true,
+                                       .environment = {std::string("COLUMNS=") + c.columns,
+                                                       std::string("LINES=") + c.lines}});
+    if (*c.message == 0) {
+      ASSERT_TRUE(reader.WaitUntil([](const VtermScreen& s) {
+        return s.RowText(2).rfind(std::string(10, ' ') + "Line 1 of the book", 0) == 0 &&
+               s.RowText(30).find("<Q>uit") != std::string::npos;
+      })) << "the page, centred in 100 columns, on 30 rows";
+      reader.Type("q");
+      EXPECT_EQ(reader.WaitForExit(), 0);
+    } else {
+      EXPECT_EQ(reader.WaitForExit(), 1);
+      reader.WaitQuiet();
+      EXPECT_EQ(reader.output().rfind(c.message, 0), 0u) << reader.output();
+      EXPECT_EQ(reader.output().find('\x1b'), std::string::npos) << "the terminal was changed";
+    }
     EXPECT_EQ(reader.TerminalModes(), reader.TerminalModesAtStart());
   }
 }
