@@ -7,6 +7,7 @@
 #include <cctype>
 #include <string>
 
+#include "binder/link_address.h"
 #include "binder/markdown_settings.h"
 #include "manuscript/line_expansion.h"
 
@@ -44,18 +45,12 @@ void CollectText(cmark_node* node, std::string& out) {
   }
 }
 
-// The address shown after a link's text: none when it repeats the text (an
-// autolink) or points inside the document.
+// The address shown after a link's text (see AddressToShow).
 std::string ShownAddress(cmark_node* link) {
   const char* url = cmark_node_get_url(link);
-  std::string address = url == nullptr ? "" : url;
-  if (address.empty() || address[0] == '#') return "";
   std::string text;
   CollectText(link, text);
-  for (const char* scheme : {"", "mailto:", "http://", "https://"}) {
-    if (address == scheme + text) return "";
-  }
-  return address;
+  return AddressToShow(url == nullptr ? "" : url, text);
 }
 
 class InlineRenderer {
@@ -78,6 +73,7 @@ class InlineRenderer {
   }
 
   std::vector<FillWord> Finish() {
+    ShowPendingAddress();
     if (visible_) {
       words_.push_back(std::move(word_));
     } else if (!word_.bytes.empty()) {
@@ -145,10 +141,24 @@ class InlineRenderer {
 
   void Link(cmark_node* link) {
     Children(link);
-    std::string address = addresses_ ? ShownAddress(link) : "";
-    if (address.empty()) return;
+    if (addresses_) {
+      pendingAddress_ = ShownAddress(link);
+      addressPlace_ = place_;
+    }
+  }
+
+  // A link's address goes after the whole word its text ends, so that
+  // letters right after the link stay with it ("Buffers (https://...)").
+  void ShowPendingAddress() {
+    if (pendingAddress_.empty()) return;
+    std::string address = "(" + std::move(pendingAddress_) + ")";
+    pendingAddress_.clear();
+    bool space = space_, lineBreak = break_;
     space_ = true;
-    Text("(" + address + ")", place_);
+    break_ = false;
+    Characters(ConvertMarkdownText(address, addressPlace_, c_).bytes);
+    space_ = space || lineBreak;
+    break_ = lineBreak;
   }
 
   // Text, split at its blanks into words; each stretch between blanks is
@@ -188,6 +198,7 @@ class InlineRenderer {
 
   void Characters(const LineBytes& bytes) {
     if (bytes.empty()) return;
+    if (space_ || break_) ShowPendingAddress();
     EndWordAtBlank();
     if (!visible_) {
       word_.spaceBefore = space_ || break_ ? 1 : 0;
@@ -201,6 +212,8 @@ class InlineRenderer {
   MarkdownContext& c_;
   SourcePlace place_;
   bool addresses_;
+  std::string pendingAddress_;  // of the last link, until its word ends
+  SourcePlace addressPlace_;
   std::vector<FillWord> words_;
   FillWord word_;
   bool visible_ = false;  // the word being built has a character

@@ -87,6 +87,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "[text](http://x.org/a) <http://y.org> [here](#anchor) www.z.org ![alt](p.png)\n",
                   0,
                   {"text (http://x.org/a) http://y.org here www.z.org alt"}},
+        // Relative addresses mean nothing in a book; absolute ones show
+        // when they say more; a link's word keeps its letters.
+        LinesCase{"OnlyAbsoluteAddressesShow",
+                  "[fs](fs.md#x) [Buffer][]s, [mail](mailto:a@b.org) [a@b.org](mailto:a@b.org) "
+                  "[ftp](FTP://f.org/) [site](https://site.org/) "
+                  "[run](javascript:x)\n\n[Buffer]: buffer.md\n",
+                  0,
+                  {"fs Buffers, mail (a@b.org) a@b.org ftp (FTP://f.org/) site (https://site.org/)",
+                   "run"}},
+        LinesCase{"AddressAfterTheWholeWord",
+                  "**[Buffer](https://b.org)s** and\n[x](https://x.org)\ny\n",
+                  0,
+                  {"{b}Buffers{/b} (https://b.org) and x (https://x.org) y"}},
         LinesCase{"BulletListWithHangingIndent",
                   "- one two three four\n- five\n",
                   12,
