@@ -89,9 +89,9 @@ bool ParseCommandLine(std::span<const std::string> args, BinderOptions& options,
     } else if (arg == "--version") {
       SetAction(options, BinderAction::kVersion, actionGiven, reader.error);
     } else if (arg == "--check") {
-      if (SetAction(options, BinderAction::kCheck, actionGiven, reader.error)) {
-        reader.TakeValue(arg, options.input);
-      }
+      // The SOURCE is the command's one plain argument, before or after the
+      // options: --check --table builtin book.md checks book.md.
+      SetAction(options, BinderAction::kCheck, actionGiven, reader.error);
     } else if (arg == "--extract") {
       if (SetAction(options, BinderAction::kExtract, actionGiven, reader.error)) {
         reader.TakeValue(arg, options.input);

@@ -17,6 +17,7 @@
 #include "binder/line_wrap.h"
 #include "binder/markdown_front_matter.h"
 #include "binder/markdown_inlines.h"
+#include "binder/markdown_nesting.h"
 #include "binder/markdown_settings.h"
 #include "binder/markdown_titles.h"
 #include "binder/setting_overrides.h"
@@ -58,29 +59,6 @@ std::unique_ptr<cmark_node, NodeDeleter> ParseMarkdown(std::string_view text) {
   }
   cmark_parser_feed(parser.get(), text.data(), text.size());
   return std::unique_ptr<cmark_node, NodeDeleter>(cmark_parser_finish(parser.get()));
-}
-
-// The walker and the inline renderer recurse once per level of nesting
-// (quotes, lists, emphasis, links inside each other). No text nests nearly
-// this deep; far deeper, the recursion would run out of stack.
-constexpr unsigned kMaxNesting = 100;
-
-// The first node that lies more than kMaxNesting levels deep, or null.
-cmark_node* NestedTooDeep(cmark_node* document) {
-  cmark_iter* iter = cmark_iter_new(document);
-  cmark_node* found = nullptr;
-  for (cmark_event_type event;
-       found == nullptr && (event = cmark_iter_next(iter)) != CMARK_EVENT_DONE;) {
-    if (event != CMARK_EVENT_ENTER) continue;
-    unsigned depth = 0;
-    cmark_node* node = cmark_iter_get_node(iter);
-    for (cmark_node* up = node; up != nullptr && depth <= kMaxNesting; up = cmark_node_parent(up)) {
-      ++depth;
-    }
-    if (depth > kMaxNesting) found = node;
-  }
-  cmark_iter_free(iter);
-  return found;
 }
 
 bool TypeIs(cmark_node* node, const char* name) {
@@ -473,9 +451,23 @@ class MarkdownWalker {
     for (LineBytes& line : lines) EmitLine(std::move(line), place, false);
   }
 
+  // How many of the containers, from the outermost, show their bars and
+  // indents: those that fit the page. A container nested deeper indents no
+  // further, so that a hundred levels still give lines within the line limit.
+  size_t ShownFrames() const {
+    unsigned width = 0;
+    size_t shown = 0;
+    for (; shown < frames_.size(); ++shown) {
+      width += DisplayWidth(frames_[shown].rest);
+      if (width > width_) break;
+    }
+    return shown;
+  }
+
   unsigned PrefixWidth() const {
     unsigned width = 0;
-    for (const Frame& f : frames_) width += DisplayWidth(f.rest);
+    const size_t shown = ShownFrames();
+    for (size_t i = 0; i < shown; ++i) width += DisplayWidth(frames_[i].rest);
     return width;
   }
 
@@ -488,9 +480,11 @@ class MarkdownWalker {
 
   LineBytes TakePrefix() {
     LineBytes prefix;
-    for (Frame& f : frames_) {
+    const size_t shown = ShownFrames();
+    for (size_t i = 0; i < frames_.size(); ++i) {
+      Frame& f = frames_[i];
       const LineBytes& part = f.used ? f.rest : f.first;
-      prefix.insert(prefix.end(), part.begin(), part.end());
+      if (i < shown) prefix.insert(prefix.end(), part.begin(), part.end());
       f.used = true;
     }
     return prefix;
@@ -620,11 +614,9 @@ BoundSource ReadMarkdown(std::string_view text, Diagnostics& diagnostics,
   ApplySettingOverrides(options.settings, book);
   unsigned width = FillWidth(book, options, diagnostics);
   book.sourceLineCount = lines.count();
-  if (cmark_node* deep = NestedTooDeep(document.get())) {
-    diagnostics.Error(PlaceOf(deep, context, {1, 1}),
-                      "the Markdown nests more than " + std::to_string(kMaxNesting) +
-                          " levels deep here (quotes, lists, emphasis or links inside each "
-                          "other); it is not read");
+  if (NestingFault deep = FindNestingFault(document.get()); deep.node != nullptr) {
+    diagnostics.Error(PlaceOf(deep.node, context, {1, 1}),
+                      "the Markdown nests " + deep.what + "; it is not read");
   } else {
     MarkdownWalker(context, width, SectionHeadings(document.get(), context))
         .Document(document.get(), settingsFirst);

@@ -123,9 +123,13 @@ std::string ValidateFragmentTable(const FragmentTable& table) {
              " characters, not 1 to " + to_string(kMaxFragmentLength);
     }
     for (unsigned k = 1; k <= entry[0]; ++k) {
+      if (entry[k] == '~') {
+        return "fragment code " + to_string(code) +
+               " holds a tilde (byte 126), which no fragment may hold: the reader never shows it";
+      }
       if (!IsFragmentCharacter(entry[k])) {
         return "fragment code " + to_string(code) + " holds byte " + to_string(entry[k]) +
-               ", which is not a printable character other than ~";
+               ", which is not a printable ASCII character (32 to 125)";
       }
     }
   }

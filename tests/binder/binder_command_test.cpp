@@ -424,6 +424,10 @@ TEST(BinderCommandLine, FormsAndRefusals) {
       {{"s", "-o", "r", "--table", "builtin"}, true, BinderAction::kBind, TableRequest::kBuiltIn},
       {{"s", "-o", "r", "--table", "book", "--image", "i"}, true, BinderAction::kBind},
       {{"--check", "s", "--table", "builtin"}, true, BinderAction::kCheck, TableRequest::kBuiltIn},
+      {{"--check", "--table", "builtin", "s"}, true, BinderAction::kCheck, TableRequest::kBuiltIn},
+      {{"--table", "builtin", "--check", "s"}, true, BinderAction::kCheck, TableRequest::kBuiltIn},
+      {{"--check", "--width", "40", "-"}, true, BinderAction::kCheck},
+      {{"--check", "--table", "builtin"}, false, {}},
       {{"s", "-o", "r", "--table", "own"}, false, {}},
       {{"s", "-o", "r", "--table"}, false, {}},
       {{"s", "-o", "r", "--table", "book", "--table", "book"}, false, {}},
@@ -479,6 +483,17 @@ TEST(BinderCommandLine, FormsAndRefusals) {
       EXPECT_NE(error, "") << shown;
       EXPECT_EQ(RunInProcess(c.args).status, kExitUsage) << shown;
     }
+  }
+  // --check's SOURCE is found before or after the options.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--check", "--table", "builtin", "book.md"},
+        std::vector<std::string>{"--table", "builtin", "--check", "book.md"},
+        std::vector<std::string>{"--check", "book.md", "--table", "builtin"}}) {
+    BinderOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseCommandLine(args, options, error)) << error;
+    EXPECT_EQ(options.input, "book.md");
+    EXPECT_EQ(options.table, "builtin");
   }
 }
 

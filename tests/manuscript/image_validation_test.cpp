@@ -118,4 +118,27 @@ TEST(ValidateImage, HugeLineCountIsRefusedFirst) {
   EXPECT_EQ(ValidateImage(image), "the manuscript has 65535 lines, more than 16800");
 }
 
+// A table's faulty entry is named with what is wrong with it, a tilde
+// plainly so.
+TEST(ValidateFragmentTable, EachFaultyEntryIsNamed) {
+  struct Case {
+    unsigned index;
+    FragmentEntry entry;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {0, {2, 'a', '~'}, "fragment code 127 holds a tilde (byte 126), which no fragment may hold"},
+      {5, {1, 7}, "fragment code 132 holds byte 7, which is not a printable ASCII character"},
+      {127, {2, 'x', 200}, "fragment code 254 holds byte 200, which is not a printable ASCII"},
+      {9, {0}, "fragment code 136 stands for 0 characters, not 1 to 5"},
+  };
+  EXPECT_EQ(ValidateFragmentTable(kFragmentTable), "");
+  for (const Case& c : cases) {
+    FragmentTable table = kFragmentTable;
+    table[c.index] = c.entry;
+    EXPECT_NE(ValidateFragmentTable(table).find(c.problem), std::string::npos)
+        << ValidateFragmentTable(table);
+  }
+}
+
 }  // namespace

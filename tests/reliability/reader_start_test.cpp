@@ -281,7 +281,7 @@ TEST_F(DamagedImage, AFragmentTableThatBreaksTheRulesIsRefusedWithItsReason) {
              "\x02"
              "a\t"),
        "fragment code 254 holds byte 9"},
-      {"a tilde", entry(130, "\x01~"), "fragment code 130 holds byte 126"},
+      {"a tilde", entry(130, "\x01~"), "fragment code 130 holds a tilde (byte 126)"},
       {"a fragment code",
        entry(131,
              "\x03"
