@@ -25,11 +25,11 @@ size_t DecodeOne(std::string_view text, char32_t& c) {
                   : lead >= 0xF0 && lead < 0xF5 ? 4
                                                 : 0;
   if (length == 0 || length > text.size()) return 0;
-  c = length == 1 ? lead : lead & (0x7F >> length);
+  c = length == 1 ? lead : static_cast<char32_t>(lead & (0x7F >> length));
   for (size_t i = 1; i < length; ++i) {
     const auto next = static_cast<uint8_t>(text[i]);
     if ((next & 0xC0) != 0x80) return 0;
-    c = (c << 6) | (next & 0x3F);
+    c = (c << 6) | static_cast<char32_t>(next & 0x3F);
   }
   static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
   if (c < kLeast[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
