@@ -159,6 +159,11 @@ int Bind(const BinderOptions& options, const std::string& defaultReaderPath, std
   OutputTarget readerTarget, imageTarget;
   if (forReader) readerTarget = TargetOrFail(options.output);
   if (bare) imageTarget = TargetOrFail(options.imageOutput);
+  // Links that lead to one file not made yet are found only now.
+  if (forReader && bare && readerTarget.way == OutputWay::kReplace &&
+      imageTarget.way == OutputWay::kReplace && readerTarget.file == imageTarget.file) {
+    throw Failed{"-o and --image name the same file, " + options.output + "; nothing was written"};
+  }
   if (!BindSource(options, forReader, bare, book, err)) return kExitBadInput;
   std::vector<uint8_t> reader;
   if (forReader) {

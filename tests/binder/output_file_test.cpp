@@ -287,6 +287,30 @@ TEST_F(OutputFile, WhatCannotBeWrittenIsNamedPlainly) {
   EXPECT_EQ(Leftovers(), std::vector<std::string>{});
 }
 
+// Standard output named as a file is the pipe it stands for, written
+// through: the image arrives whole at the other end. (Named through /proc,
+// not /dev/stdout, so that a binder that renamed over its output could not
+// harm the machine's /dev.)
+TEST_F(OutputFile, StandardOutputIsWrittenThroughToItsPipe) {
+  for (size_t m : {size_t{1}, size_t{2}}) {
+    SCOPED_TRACE(modes_[m].name);
+    BinderResult r = RunProgram(BinaryDir() / "bin" / "binder", modes_[m].args("/proc/self/fd/1"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out == expected_[m]) << r.out.size() << " bytes";
+  }
+}
+
+// Two outputs that lead to one file, through a link to a file not made yet,
+// are refused as two names of one file are.
+TEST_F(OutputFile, OutputsThatLeadToOneNewFileAreRefused) {
+  fs::create_symlink("new", dir / "to-new");
+  BinderResult r = RunInProcess({Path("book.src"), "-o", Path("to-new"), "--image", Path("new")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "binder: -o and --image name the same file, " + Path("to-new") +
+                       "; nothing was written\n");
+  EXPECT_FALSE(fs::exists(dir / "new"));
+}
+
 // An input is never written over, whatever kind of file it is: the command is
 // refused before anything is opened, so a FIFO is not even waited on.
 TEST_F(OutputFile, AnOutputThatIsAnInputIsRefusedWhateverItsKind) {
