@@ -73,6 +73,11 @@ std::string FormatStatistics(const std::string& file, const BindStatistics& s) {
   if (s.transliterated > 0) {
     text += "  transliterated: " + GroupedNumber(s.transliterated) + " characters\n";
   }
+  text += "  own glyphs:    " + GroupedNumber(s.ownGlyphs) + " characters beyond code page 437, " +
+          GroupedNumber(s.freeBytes) + " free bytes left\n";
+  if (s.standIns > 0) {
+    text += "  stand-ins:     " + GroupedNumber(s.standIns) + " characters stored as stand-ins\n";
+  }
   text += "  wide lines:    " + GroupedNumber(s.wideLines) + " wider than the page of " +
           std::to_string(s.pageWidth) + " columns";
   if (s.wideLines > 0) text += ", the first at line " + std::to_string(s.firstWideLine);

@@ -26,6 +26,9 @@ struct BindStatistics {
   unsigned pageWidth = 0;       // the page they are measured against
   unsigned plainForms = 0;      // typographic characters given plain forms
   unsigned transliterated = 0;  // characters given a transliterated form
+  unsigned ownGlyphs = 0;       // characters that travel as the book's own glyphs
+  unsigned standIns = 0;        // characters stored as their stand-ins
+  unsigned freeBytes = 0;       // bytes left that could carry more glyphs
   unsigned warnings = 0;
 };
 

@@ -80,6 +80,7 @@ struct BoundBook {
   std::unique_ptr<ManuscriptImage> readerImage = std::make_unique<ManuscriptImage>();
   BookTable table;
   std::unique_ptr<ManuscriptImage> bareImage = std::make_unique<ManuscriptImage>();
+  BookProperties properties;  // the reader's: its tildes and its own glyphs
   BindStatistics statistics;  // of the reader's image, or of the bare one alone
   // Not written only for the limits of the whole text (too long, too many
   // lines): the statistics are complete.
@@ -109,6 +110,7 @@ bool BindSource(const BinderOptions& options, bool forReader, bool bare, BoundBo
   BoundSource source =
       ReadBookSource({reinterpret_cast<const char*>(text.data()), text.size()},
                      KindOfSource(path, options.source), options.source, diagnostics, path);
+  book.properties = {source.tildesShown, source.glyphs};
   bool written = true;
   if (forReader) {
     written = WriteBookImage(source, options.tableRequest, *book.readerImage, book.table,
@@ -141,6 +143,7 @@ std::vector<uint8_t> BoundReader(const BinderOptions& options, const std::string
                                                       : options.printerPath;
   contents->ownTable = book.table.own;
   contents->table = book.table.table;
+  contents->properties = book.properties;
   std::string problem = CheckPrinterPath(contents->printerPath);
   if (!problem.empty()) throw Failed{problem};
   std::vector<uint8_t> reader =
@@ -197,6 +200,7 @@ void ImageFromFile(const std::string& path, BoundSlot& slot) {
     std::copy(bytes.begin(), bytes.end(), slot.image.bytes.begin());
     slot.ownTable = false;
     slot.table = kFragmentTable;
+    slot.properties = {};
     return;
   }
   if (FindSlots(bytes).empty()) {
@@ -211,14 +215,22 @@ void ImageFromFile(const std::string& path, BoundSlot& slot) {
 
 // A last guard behind CheckExtractable: the source binds again with the same
 // table without an error (lines wider than the page are warned about again),
-// and the image it gives has this very source.
-void ExpectSourceBindsBack(const std::string& source, const FragmentTable& table) {
+// and the image it gives has this very source and the same properties. Only
+// a slot no binder wrote can carry glyphs its source would not get back.
+void ExpectSourceBindsBack(const std::string& path, const std::string& source,
+                           const FragmentTable& table, const BookProperties& book) {
   Diagnostics diagnostics;
-  BoundSource bound = ParseSource(source, diagnostics);
+  BoundSource bound = ReadBookSource(source, SourceKind::kNative, {}, diagnostics);
+  if (bound.glyphs != book.glyphs) {
+    throw Failed{path +
+                 ": its own glyphs are not the ones its text is given when it is bound, so "
+                 "its source could not be bound again"};
+  }
   auto image = std::make_unique<ManuscriptImage>();
   BindStatistics statistics;
   bool written = WriteImage(bound, table, *image, statistics, diagnostics);
-  if (!written || diagnostics.HasErrors() || ExtractSource(*image, table) != source) {
+  if (!written || diagnostics.HasErrors() || bound.tildesShown != book.tildesShown ||
+      ExtractSource(*image, table, book) != source) {
     throw Failed{"internal error, the extracted source does not bind back to its image"};
   }
 }
@@ -230,8 +242,8 @@ int Extract(const BinderOptions& options, std::ostream& out) {
   ImageFromFile(options.input, *slot);
   std::string problem = CheckExtractable(slot->image, slot->table);
   if (!problem.empty()) throw Failed{options.input + ": " + problem};
-  std::string source = ExtractSource(slot->image, slot->table);
-  ExpectSourceBindsBack(source, slot->table);
+  std::string source = ExtractSource(slot->image, slot->table, slot->properties);
+  ExpectSourceBindsBack(options.input, source, slot->table, slot->properties);
   if (options.output.empty()) {
     out << source;
   } else {

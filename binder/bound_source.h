@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/book_glyphs.h"
 #include "manuscript/manuscript_image.h"
 
 struct SourceTextLine {
@@ -33,4 +34,11 @@ struct BoundSource {
   unsigned plainForms = 0;      // typographic characters replaced
   unsigned transliterated = 0;  // characters given a transliterated form
   unsigned sourceLineCount = 0;
+  // The book's properties: Markdown shows every "~", a native source when it
+  // asks (@tildes shown); the book's own glyphs (book_characters.h).
+  bool tildesShown = false;
+  BookGlyphs glyphs{};
+  unsigned ownGlyphs = 0;  // characters that travel as the book's own glyphs
+  unsigned standIns = 0;   // characters that are stored as their stand-ins
+  unsigned freeBytes = 0;  // bytes left that could carry more glyphs
 };

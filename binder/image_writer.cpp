@@ -77,7 +77,7 @@ void ReportOverflow(const BoundSource& source, const FragmentTable& table,
 void CountWideLines(const BoundSource& source, BindStatistics& statistics) {
   statistics.pageWidth = kRowWidth - source.leftMargin;
   for (const SourceTextLine& line : source.lines) {
-    if (DisplayWidth(line.bytes) <= statistics.pageWidth) continue;
+    if (DisplayWidth(line.bytes, source.tildesShown) <= statistics.pageWidth) continue;
     if (statistics.wideLines++ == 0) statistics.firstWideLine = line.sourceLine;
   }
 }
@@ -106,6 +106,9 @@ bool WriteImage(const BoundSource& source, const FragmentTable& table, Manuscrip
   statistics.sections = source.sections.size();
   statistics.plainForms = source.plainForms;
   statistics.transliterated = source.transliterated;
+  statistics.ownGlyphs = source.ownGlyphs;
+  statistics.standIns = source.standIns;
+  statistics.freeBytes = source.freeBytes;
   CountWideLines(source, statistics);
   statistics.warnings = diagnostics.WarningCount();
 

@@ -26,6 +26,10 @@ unsigned ColumnAt(const ByteColumns& columns, size_t index) {
   return index < columns.size() ? columns[index] : columns.back() + 1;
 }
 
+unsigned HiddenTildeWidthOf(uint8_t byte) {
+  return DisplayWidth(std::span<const uint8_t>(&byte, 1), false);
+}
+
 unsigned DisplayWidthOf(uint8_t byte) {
   return DisplayWidth(std::span<const uint8_t>(&byte, 1));
 }
@@ -36,15 +40,16 @@ unsigned ExpandedLengthOf(uint8_t byte) {
 
 }  // namespace
 
-std::vector<std::vector<uint8_t>> WrapLine(const std::vector<uint8_t>& line, unsigned width) {
+std::vector<std::vector<uint8_t>> WrapLine(const std::vector<uint8_t>& line, unsigned width,
+                                           bool tildesShown) {
   size_t textStart = 0;
   while (textStart < line.size() && (line[textStart] == ' ' || line[textStart] == 9)) ++textStart;
   std::vector<uint8_t> indent(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(textStart));
-  unsigned indentWidth = DisplayWidth(indent);
+  unsigned indentWidth = DisplayWidth(indent, tildesShown);
   unsigned textWidth = indentWidth < width ? width - indentWidth : 1;
   std::vector<FillWord> words = SplitIntoWords(std::span<const uint8_t>(line).subspan(textStart));
   std::vector<std::vector<uint8_t>> pieces;
-  for (LineBytes& filled : FillWords(words, textWidth)) {
+  for (LineBytes& filled : FillWords(words, textWidth, tildesShown)) {
     std::vector<uint8_t> piece = indent;
     piece.insert(piece.end(), filled.begin(), filled.end());
     pieces.push_back(std::move(piece));
@@ -61,9 +66,9 @@ void WrapTextLines(BoundSource& source, const std::vector<ByteColumns>& columns,
     SourceTextLine& line = source.lines[n];
     newIndex[n] = lines.size();
     const ByteColumns& cols = n < columns.size() ? columns[n] : ByteColumns{};
-    unsigned lineWidth = DisplayWidth(line.bytes);
+    unsigned lineWidth = DisplayWidth(line.bytes, source.tildesShown);
     if (wrap && lineWidth > width) {
-      for (std::vector<uint8_t>& piece : WrapLine(line.bytes, width)) {
+      for (std::vector<uint8_t>& piece : WrapLine(line.bytes, width, source.tildesShown)) {
         if (ExpandedLength(piece) > kMaxExpandedLength) {
           diagnostics.Error({line.sourceLine, ColumnAt(cols, 0)},
                             "a word of this line is so long that a wrapped line of it expands to " +
@@ -83,7 +88,8 @@ void WrapTextLines(BoundSource& source, const std::vector<ByteColumns>& columns,
                             std::to_string(kMaxExpandedLength) +
                             "; shorten it or let @wrap fill it into several lines");
     } else if (lineWidth > width) {
-      size_t edge = FirstByteBeyond(line.bytes, width, DisplayWidthOf);
+      size_t edge = FirstByteBeyond(line.bytes, width,
+                                    source.tildesShown ? DisplayWidthOf : HiddenTildeWidthOf);
       diagnostics.Warning({line.sourceLine, ColumnAt(cols, edge)},
                           "the line is " + std::to_string(lineWidth) +
                               " columns wide, wider than the page of " + std::to_string(width) +

@@ -22,4 +22,5 @@ void WrapTextLines(BoundSource& source, const std::vector<ByteColumns>& columns,
 
 // One line filled at `width` columns, its leading blanks in front of each
 // piece.
-std::vector<std::vector<uint8_t>> WrapLine(const std::vector<uint8_t>& line, unsigned width);
+std::vector<std::vector<uint8_t>> WrapLine(const std::vector<uint8_t>& line, unsigned width,
+                                           bool tildesShown = true);

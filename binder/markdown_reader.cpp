@@ -596,7 +596,8 @@ BoundSource ReadMarkdown(std::string_view text, Diagnostics& diagnostics,
   FrontMatter front = TakeFrontMatter(clean);
   MarkdownLines lines(clean);
   BoundSource book;
-  MarkdownContext context{lines, diagnostics, {options.transliterate}, book};
+  book.tildesShown = true;
+  MarkdownContext context{lines, diagnostics, {options.transliterate, options.characters}, book};
   auto document = ParseMarkdown(clean);
 
   cmark_node* first = cmark_node_first_child(document.get());

@@ -29,10 +29,10 @@ const Emphasis* EmphasisOf(uint8_t byte) {
 
 class LineFiller {
  public:
-  explicit LineFiller(unsigned width) : width_(width) {}
+  LineFiller(unsigned width, bool tildesShown) : width_(width), tildesShown_(tildesShown) {}
 
   void Add(const FillWord& word) {
-    unsigned wordWidth = DisplayWidth(word.bytes);
+    unsigned wordWidth = DisplayWidth(word.bytes, tildesShown_);
     if (hasWord_) {
       if (word.breakBefore || used_ + word.spaceBefore + wordWidth > width_) {
         BreakLine();
@@ -70,6 +70,7 @@ class LineFiller {
   }
 
   unsigned width_;
+  bool tildesShown_;
   std::vector<LineBytes> lines_;
   LineBytes line_;
   unsigned used_ = 0;
@@ -79,12 +80,12 @@ class LineFiller {
 
 }  // namespace
 
-unsigned DisplayWidth(std::span<const uint8_t> bytes) {
+unsigned DisplayWidth(std::span<const uint8_t> bytes, bool tildesShown) {
   unsigned width = 0;
   for (uint8_t byte : bytes) {
     if (byte == code::kTab) {
       width += 8;
-    } else if (!IsAttributeCode(byte) && byte != code::kHidden) {
+    } else if (!IsAttributeCode(byte) && (tildesShown || byte != code::kHidden)) {
       ++width;
     }
   }
@@ -97,8 +98,9 @@ unsigned ExpandedLength(std::span<const uint8_t> bytes) {
   return length;
 }
 
-std::vector<LineBytes> FillWords(std::span<const FillWord> words, unsigned width) {
-  LineFiller filler(width);
+std::vector<LineBytes> FillWords(std::span<const FillWord> words, unsigned width,
+                                 bool tildesShown) {
+  LineFiller filler(width, tildesShown);
   for (const FillWord& word : words) filler.Add(word);
   return filler.Finish();
 }

@@ -18,9 +18,10 @@ struct FillWord {
   bool breakBefore = false;  // a forced line break comes before it
 };
 
-// Columns the bytes take on the screen: a tab 8, an attribute code and "~"
-// none, every other byte one.
-unsigned DisplayWidth(std::span<const uint8_t> bytes);
+// Columns the bytes take on the screen: a tab 8, an attribute code none, "~"
+// one in a book that shows its tildes (every Markdown book) and none in one
+// that hides them, every other byte one.
+unsigned DisplayWidth(std::span<const uint8_t> bytes, bool tildesShown = true);
 
 // Characters of the line's plain text as files and printers get it: a tab 8,
 // every other byte (attribute codes and "~" included) one.
@@ -28,7 +29,8 @@ unsigned ExpandedLength(std::span<const uint8_t> bytes);
 
 // The words set into lines of at most `width` columns (no indent; the caller
 // puts each line behind its own). An empty run gives no line at all.
-std::vector<LineBytes> FillWords(std::span<const FillWord> words, unsigned width);
+std::vector<LineBytes> FillWords(std::span<const FillWord> words, unsigned width,
+                                 bool tildesShown = true);
 
 // The words of a line of text: split at its spaces, each word remembering
 // how many spaces stood before it. Leading and trailing spaces are dropped.

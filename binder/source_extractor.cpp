@@ -43,7 +43,9 @@ std::string RawByte(uint8_t byte) {
   return std::string("{x") + kHex[byte >> 4] + kHex[byte & 15] + "}";
 }
 
-std::string CharacterOf(uint8_t byte) {
+std::string CharacterOf(uint8_t byte, const BookProperties& book) {
+  if (book.glyphs[byte].character != 0) return EncodeUtf8(book.glyphs[byte].character);
+  if (byte == code::kHidden && book.tildesShown) return "~";
   if (const char* named = NamedCodeFor(byte)) return named;
   if (byte == '{') return "{{";
   if (byte == code::kTab) return "\t";
@@ -63,25 +65,27 @@ std::string Directive(std::string_view name, const std::string& argument) {
   return line + "\n";
 }
 
-std::string TextDirective(std::string_view name, const CountedString& text) {
-  return Directive(name, SourceTextOf({text.begin(), text.end()}, false));
+std::string TextDirective(std::string_view name, const CountedString& text,
+                          const BookProperties& book) {
+  return Directive(name, SourceTextOf({text.begin(), text.end()}, false, book));
 }
 
-std::string SettingsOf(ManuscriptHeader h) {
+std::string SettingsOf(ManuscriptHeader h, const BookProperties& book) {
   // Indexed by the permission value, kOutputNone to kOutputBoth.
   static constexpr const char* kOutputs[] = {"none", "print", "file", "both"};
-  std::string out = TextDirective("title", h.title());
+  std::string out = TextDirective("title", h.title(), book);
   out += Directive("margin", std::to_string(h.leftMargin()));
   out += Directive("scheme", std::to_string(h.schemeNumber()));
   out += Directive("menu-style", std::to_string(h.menuStyle()));
   for (unsigned k = 1; k <= h.headingCount(); ++k)
-    out += TextDirective("heading", h.headingLine(k));
-  for (unsigned k = 1; k <= h.infoCount(); ++k) out += TextDirective("info", h.infoLine(k));
+    out += TextDirective("heading", h.headingLine(k), book);
+  for (unsigned k = 1; k <= h.infoCount(); ++k) out += TextDirective("info", h.infoLine(k), book);
   // Any value above 3 offers neither command, as "none" does.
   out += Directive(
       "output",
       kOutputs[h.outputPermissions() <= kOutputBoth ? h.outputPermissions() : kOutputNone]);
   out += Directive("compressed", h.compressed() ? "yes" : "no");
+  if (book.tildesShown) out += Directive("tildes", "shown");
   return out;
 }
 
@@ -193,26 +197,28 @@ std::string CheckExtractable(const ManuscriptImage& image, const FragmentTable& 
   return problem;
 }
 
-std::string SourceTextOf(std::span<const uint8_t> bytes, bool textLine) {
+std::string SourceTextOf(std::span<const uint8_t> bytes, bool textLine,
+                         const BookProperties& book) {
   std::string out;
   if (textLine && !bytes.empty() && bytes[0] == '@') out += '@';
-  for (uint8_t byte : bytes) out += CharacterOf(byte);
+  for (uint8_t byte : bytes) out += CharacterOf(byte, book);
   return out;
 }
 
-std::string ExtractSource(const ManuscriptImage& image, const FragmentTable& table) {
+std::string ExtractSource(const ManuscriptImage& image, const FragmentTable& table,
+                          const BookProperties& book) {
   ManuscriptHeader header{const_cast<uint8_t*>(image.bytes.data())};
-  std::string out = SettingsOf(header);
+  std::string out = SettingsOf(header, book);
   unsigned section = 1;
   for (unsigned n = 1; n <= header.lineCount(); ++n) {
     while (section <= header.sectionCount() && header.sectionFirstLine(section) == n) {
       CountedString title =
           section <= header.menuCount() ? header.menuTitle(section) : CountedString{};
-      out += TextDirective("section", title);
+      out += TextDirective("section", title, book);
       ++section;
     }
     std::vector<uint8_t> plain = RecoverLine(StoredLine(image, n), header.compressed() != 0, table);
-    out += SourceTextOf(plain, true) + "\n";
+    out += SourceTextOf(plain, true, book) + "\n";
   }
   return out;
 }

@@ -18,11 +18,15 @@
 std::string CheckExtractable(const ManuscriptImage& image,
                              const FragmentTable& table = kFragmentTable);
 
-// The source of an image that CheckExtractable accepts with the same table.
-std::string ExtractSource(const ManuscriptImage& image,
-                          const FragmentTable& table = kFragmentTable);
+// The source of an image that CheckExtractable accepts with the same table,
+// with the book's properties: "@tildes shown" for a book that shows its
+// tildes, and the characters its own glyphs stand for.
+std::string ExtractSource(const ManuscriptImage& image, const FragmentTable& table = kFragmentTable,
+                          const BookProperties& book = {});
 
 // One line's or one directive's bytes in the source form: inline codes for
-// the attribute codes and "~", {{ for "{", {xHH} for a byte no character
-// stands for, UTF-8 for the rest. A text line beginning with "@" gets "@@".
-std::string SourceTextOf(std::span<const uint8_t> bytes, bool textLine);
+// the attribute codes and a hidden "~", {{ for "{", {xHH} for a byte no
+// character stands for, UTF-8 for the rest (a byte of the book's own glyphs
+// as its character). A text line beginning with "@" gets "@@".
+std::string SourceTextOf(std::span<const uint8_t> bytes, bool textLine,
+                         const BookProperties& book = {});

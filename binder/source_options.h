@@ -24,12 +24,17 @@ struct SettingOverrides {
   std::optional<bool> compressed;
 };
 
+struct BookCharacters;
+
 struct SourceOptions {
   std::optional<SourceKind> from;  // --from; else by the file name
   std::optional<unsigned> width;   // --width; else the page: 80 minus the margin
   bool wrap = false;               // --wrap
   bool transliterate = false;      // --transliterate
   SettingOverrides settings;
+  // Not from the command line: where the binder counts the characters
+  // beyond code page 437 and finds the bytes they travel as.
+  BookCharacters* characters = nullptr;
 };
 
 inline constexpr unsigned kPageColumns = 80;

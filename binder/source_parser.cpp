@@ -20,6 +20,7 @@ class SourceParser {
   SourceParser(Diagnostics& diagnostics, const SourceOptions& options)
       : diagnostics_(diagnostics), options_(options) {
     conversion_.transliterate = options.transliterate;
+    conversion_.characters = options.characters;
   }
 
   BoundSource Run(std::string_view text) {
@@ -27,6 +28,7 @@ class SourceParser {
     // At most one text line per source line: reserved once, the lines of a
     // huge source never need twice their room while the list grows.
     source_.lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    conversion_.tildesShown = AsksForShownTildes(text);
     unsigned lineNumber = 0;
     while (!text.empty()) {
       size_t end = text.find('\n');
@@ -57,6 +59,7 @@ class SourceParser {
     if (ApplySettingDirective(d, source_, diagnostics_, conversion_)) return;
     if (d.name == "section") return StartSection(d);
     if (d.name == "wrap") return SetWrap(d);
+    if (d.name == "tildes") return SetTildes(d);
     Error(1, "unknown directive @" + std::string(d.name) +
                  " (write @@ for a text line that "
                  "begins with @)");
@@ -65,6 +68,34 @@ class SourceParser {
   void SetWrap(const DirectiveLine& d) {
     if (!TrimBlanks(d.argument).empty()) return Error(d.argumentColumn, "@wrap takes no argument");
     wrap_ = true;
+  }
+
+  // "~" is a property of the whole book, so a line above the directive must
+  // already know it: the source is looked through for it first.
+  static bool AsksForShownTildes(std::string_view text) {
+    for (size_t at = 0; at < text.size();) {
+      size_t end = std::min(text.find('\n', at), text.size());
+      std::string_view line = text.substr(at, end - at);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      if (line.substr(0, 1) == "@" && line.substr(0, 2) != "@@") {
+        DirectiveLine d = SplitDirective(line, 1, 1);
+        if (d.name == "tildes" && TrimBlanks(d.argument) == "shown") return true;
+      }
+      at = end + 1;
+    }
+    return false;
+  }
+
+  void SetTildes(const DirectiveLine& d) {
+    std::string_view word = TrimBlanks(d.argument);
+    if (word != "shown" && word != "hidden") {
+      return Error(d.argumentColumn, "@tildes takes shown or hidden");
+    }
+    if (tildesLine_ != 0) {
+      return Error(1, "@tildes follows the @tildes of line " + std::to_string(tildesLine_));
+    }
+    tildesLine_ = line_;
+    source_.tildesShown = word == "shown";
   }
 
   void StartSection(const DirectiveLine& d) {
@@ -123,6 +154,7 @@ class SourceParser {
   Diagnostics& diagnostics_;
   const SourceOptions& options_;
   ConversionOptions conversion_;
+  unsigned tildesLine_ = 0;  // where @tildes stands, once it has
   BoundSource source_;
   std::vector<ByteColumns> columns_;  // beside source_.lines
   bool wrap_ = false;

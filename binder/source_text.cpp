@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "binder/book_characters.h"
 #include "binder/cp437_conversion.h"
 #include "binder/message_quoting.h"
 #include "binder/transliteration.h"
@@ -83,6 +84,9 @@ class TextScanner {
   void Append(uint8_t byte) {
     out_.bytes.push_back(byte);
     out_.columns.push_back(column_);
+    if (byte < 32 && options_.characters != nullptr) {
+      options_.characters->NoteStoredByte(byte, {line_, column_});
+    }
   }
 
   void Error(std::string message) { diagnostics_.Error({line_, column_}, std::move(message)); }
@@ -135,6 +139,14 @@ class TextScanner {
       Advance(1);
       return;
     }
+    const size_t marks = CombiningMarksAfter(text_, at_ + decoded.length);
+    if (marks > 0) {
+      if (char32_t composed = ComposedCharacter(text_.substr(at_, decoded.length + marks))) {
+        AppendCharacter(composed);
+        Advance(decoded.length + marks);
+        return;
+      }
+    }
     AppendCharacter(decoded.value);
     Advance(decoded.length);
   }
@@ -145,14 +157,10 @@ class TextScanner {
       Error("a carriage return inside a line (lines end in LF or CR LF)");
       return Append(kStandIn);
     }
-    if (c == U'~' && kind_ == TextKind::kTextLine) {
+    if (c == U'~' && kind_ == TextKind::kTextLine && !options_.tildesShown) {
       diagnostics_.Warning({line_, column_},
-                           "a literal \"~\" is never shown on the screen (write {~} to keep it "
-                           "without this warning)");
-    }
-    if (c == U'~' && kind_ == TextKind::kMarkdown) {
-      diagnostics_.Warning({line_, column_},
-                           "a literal \"~\" is never shown on the screen (it is kept in files)");
+                           "a literal \"~\" is never shown, written or printed (write {~} to "
+                           "hide it without this warning, or @tildes shown to show every \"~\")");
     }
     CharacterConversion conversion = ConvertCharacter(c);
     switch (conversion.form) {
@@ -171,10 +179,26 @@ class TextScanner {
       }
       case CharacterForm::kNoForm:
         if (options_.transliterate && AppendTransliterated(c)) return;
-        Error(Shown(c) + " has no form in code page 437" +
-              (options_.transliterate ? " and no transliteration" : ""));
-        return Append(kStandIn);
+        return AppendBeyondCodePage(c);
     }
+  }
+
+  // A character beyond the code page: its byte when it travels as one of the
+  // book's own glyphs, else its stand-in, counted for the book's warnings.
+  // A control character is no text an author writes: an error, as it is
+  // outside a book (a setting given on the command line).
+  void AppendBeyondCodePage(char32_t c) {
+    BookCharacters* characters = options_.characters;
+    const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F);
+    if (characters == nullptr || control) {
+      Error(Shown(c) + " has no form in code page 437" +
+            (options_.transliterate ? " and no transliteration" : ""));
+      return Append(kStandIn);
+    }
+    characters->Count(c, {line_, column_});
+    auto glyph = characters->bytes.find(c);
+    if (glyph != characters->bytes.end()) return Append(glyph->second);
+    for (char b : StandInFor(c)) Append(static_cast<uint8_t>(b));
   }
 
   // The transliterated form, when it has one and each of its characters is a

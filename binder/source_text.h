@@ -10,6 +10,8 @@
 
 #include "binder/diagnostics.h"
 
+struct BookCharacters;
+
 struct ConvertedText {
   std::vector<uint8_t> bytes;
   std::vector<unsigned> columns;  // source column of each byte
@@ -18,20 +20,28 @@ struct ConvertedText {
 };
 
 enum class TextKind {
-  kTextLine,  // a manuscript line: a literal "~" gets a warning
+  kTextLine,  // a manuscript line: a literal "~" gets a warning while tildes are hidden
   kArgument,  // a directive's text (title, heading, ...)
-  kMarkdown,  // text of a Markdown source: no inline codes, a literal "~" gets a warning
+  kMarkdown,  // text of a Markdown source: no inline codes, "~" an ordinary character
 };
 
 struct ConversionOptions {
-  // A character outside the code page gets its transliterated form instead
-  // of an error, when the C library knows one.
+  // A character outside the code page gets its transliterated form, when the
+  // C library knows one, instead of travelling as itself.
   bool transliterate = false;
+  // Where characters beyond the code page are counted and which bytes they
+  // travel as (book_characters.h). Without it such a character is an error:
+  // a setting given on the command line has no book to travel in.
+  BookCharacters* characters = nullptr;
+  // The book shows its tildes (@tildes shown): a literal "~" is no surprise.
+  bool tildesShown = false;
 };
 
 // Converts `text`, which starts at column `firstColumn` of source line
-// `line`. Every fault is reported to `diagnostics`; the bytes then still hold
-// a stand-in of the same size, so later size figures stay close to the truth.
+// `line`, in composed form (a letter followed by combining accents is the
+// accented letter). Every fault is reported to `diagnostics`; the bytes then
+// still hold a stand-in of the same size, so later size figures stay close
+// to the truth.
 ConvertedText ConvertSourceText(std::string_view text, unsigned line, unsigned firstColumn,
                                 TextKind kind, Diagnostics& diagnostics,
                                 const ConversionOptions& options = {});

@@ -59,13 +59,15 @@ char MapLineDrawing(std::string_view map, char vt100) {
 
 }  // namespace
 
-GlyphTable Utf8Glyphs() {
+GlyphTable Utf8Glyphs(const BookGlyphs& book) {
   GlyphTable table;
-  for (unsigned b = 0; b < 256; ++b) table[b] = Utf8Glyph(kCp437ToUnicode[b]);
+  for (unsigned b = 0; b < 256; ++b) {
+    table[b] = Utf8Glyph(book[b].character != 0 ? book[b].character : kCp437ToUnicode[b]);
+  }
   return table;
 }
 
-GlyphTable AsciiGlyphs(std::string_view lineDrawingMap) {
+GlyphTable AsciiGlyphs(std::string_view lineDrawingMap, const BookGlyphs& book) {
   GlyphTable table;
   for (unsigned b = 0; b < 256; ++b) {
     table[b].bytes[0] = kAsciiStandIns[b];
@@ -76,6 +78,12 @@ GlyphTable AsciiGlyphs(std::string_view lineDrawingMap) {
       table[entry.cp437].bytes[0] = shown;
       table[entry.cp437].lineDrawing = true;
     }
+  }
+  for (unsigned b = 0; b < 256; ++b) {
+    if (book[b].character == 0) continue;
+    table[b] = Glyph{};
+    table[b].bytes[0] = book[b].standIn;
+    table[b].length = 1;
   }
   return table;
 }

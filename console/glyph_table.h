@@ -2,12 +2,15 @@
 // form, or, in a locale that is not UTF-8, a plain ASCII stand-in or the
 // terminal's line-drawing character. None of them is a control code. The
 // terminal edge draws the grid with them, and the text written down a pipe
-// uses the same glyphs.
+// uses the same glyphs. A byte that carries one of the book's own glyphs is
+// that character in UTF-8, and its stand-in elsewhere.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string_view>
+
+#include "common/book_glyphs.h"
 
 struct Glyph {
   std::array<char, 4> bytes{};
@@ -18,9 +21,9 @@ struct Glyph {
 
 using GlyphTable = std::array<Glyph, 256>;
 
-GlyphTable Utf8Glyphs();
+GlyphTable Utf8Glyphs(const BookGlyphs& book = {});
 
 // ASCII stand-ins, with the box and block characters taken from the
 // terminal's line-drawing set where its acsc map offers them (an empty map:
 // ASCII only).
-GlyphTable AsciiGlyphs(std::string_view lineDrawingMap);
+GlyphTable AsciiGlyphs(std::string_view lineDrawingMap, const BookGlyphs& book = {});

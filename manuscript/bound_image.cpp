@@ -13,9 +13,11 @@ void BindImage(const ManuscriptImage& image) {
   BindManuscript(image, kFragmentTable);
 }
 
-void BindManuscript(const ManuscriptImage& image, const FragmentTable& table) {
+void BindManuscript(const ManuscriptImage& image, const FragmentTable& table,
+                    const BookProperties& properties) {
   BoundManuscript& manuscript = TheManuscript();
   manuscript.image = image;
   manuscript.fragments = table;
+  manuscript.properties = properties;
   manuscript.menuTitleWidth = 0;
 }

@@ -20,7 +20,7 @@ struct ByteExtent {
 };
 
 ByteExtent ExtentOf(uint8_t b, bool fragmentsOn) {
-  if (b == code::kHidden) return {1, 0};
+  if (IsHiddenTilde(b)) return {1, 0};
   const unsigned width = ScreenWidth(b, fragmentsOn);
   return {width, width};
 }

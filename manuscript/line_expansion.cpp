@@ -81,7 +81,7 @@ TextRow LayoutTextRow(uint16_t n, uint8_t shift) {
         PutCell(row, x + i, static_cast<uint8_t>(text[i]), role);
       }
       x += static_cast<unsigned>(text.size());
-    } else if (b != code::kHidden) {
+    } else if (!IsHiddenTilde(b)) {
       PutCell(row, x, b, role);
       ++x;
     }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/book_glyphs.h"
 #include "common/counted_string.h"
 #include "manuscript/fragment_table.h"
 
@@ -162,14 +163,24 @@ inline const uint8_t* TextBlockOf(const ManuscriptImage& image) {
   return image.bytes.data() + layout::kHeaderSize;
 }
 
+// What a book carries beside its image: whether "~" is an ordinary character
+// (a Markdown book, or a native one that asks for it) or the hidden one that
+// is never shown, written or printed; and its own glyphs.
+struct BookProperties {
+  bool tildesShown = false;
+  BookGlyphs glyphs{};
+};
+
 // The manuscript's program-wide record: the image the reader shows, bound once
 // at start-up, then read by every part of the reader and changed only in
 // memory; the fragment table its text was written with, which every
-// expansion of a stored line reads; and the menu titles' common width
-// (MenuTitleWidth) once EvenMenuTitles has evened them out.
+// expansion of a stored line reads; the book's properties; and the menu
+// titles' common width (MenuTitleWidth) once EvenMenuTitles has evened them
+// out.
 struct BoundManuscript {
   ManuscriptImage image{};
   FragmentTable fragments = kFragmentTable;
+  BookProperties properties;
   uint8_t menuTitleWidth = 0;
 };
 
@@ -186,11 +197,21 @@ inline const uint8_t* TextBlock() {
 inline const FragmentTable& BoundFragmentTable() {
   return TheManuscript().fragments;
 }
+inline const BookProperties& BoundBookProperties() {
+  return TheManuscript().properties;
+}
+// True for a stored byte that is never shown, written or printed: "~" in a
+// book whose tildes are hidden.
+inline bool IsHiddenTilde(uint8_t b) {
+  return b == 126 && !TheManuscript().properties.tildesShown;
+}
 
 // The manuscript's reset: a copy of the given image becomes the bound one,
 // written with the built-in fragment table, its titles not yet evened out
 // (start-up, and tests).
 void BindImage(const ManuscriptImage& image);
 
-// The same for an image written with a fragment table of its own.
-void BindManuscript(const ManuscriptImage& image, const FragmentTable& table);
+// The same for an image written with a fragment table of its own, and with
+// the book's properties (by default: tildes hidden, no glyphs of its own).
+void BindManuscript(const ManuscriptImage& image, const FragmentTable& table,
+                    const BookProperties& properties = {});

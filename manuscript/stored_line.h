@@ -33,6 +33,6 @@ inline unsigned ScreenWidth(uint8_t b, bool fragmentsOn) {
   if (IsExpandedFragment(b, fragmentsOn)) {
     return static_cast<unsigned>(FragmentText(BoundFragmentTable(), b).size());
   }
-  if (IsAttributeCode(b) || b == code::kHidden) return 0;
+  if (IsAttributeCode(b) || IsHiddenTilde(b)) return 0;
   return 1;
 }

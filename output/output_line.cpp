@@ -1,5 +1,7 @@
 // Lines for output. The text-file form keeps only whether an emphasis opens
-// or closes; line-drawing characters and every other byte pass unchanged.
+// or closes; line-drawing characters and every other byte pass unchanged,
+// but for the book's own glyphs: the file is code page 437, so they go in
+// as their stand-ins.
 #include "output/output_line.h"
 
 #include <algorithm>
@@ -20,10 +22,13 @@ CountedString MarginedLine(const CountedString& margin, uint16_t n) {
 }
 
 void AppendTextFileLine(const CountedString& line, std::string& bytes) {
+  const BookGlyphs& glyphs = BoundBookProperties().glyphs;
   for (uint8_t c : line) {
-    if (c == code::kHidden) continue;
+    if (IsHiddenTilde(c)) continue;
     if (IsAttributeCode(c)) {
       bytes += StartsEmphasis(c) ? '<' : '>';
+    } else if (glyphs[c].character != 0) {
+      bytes += glyphs[c].standIn;
     } else {
       bytes += static_cast<char>(c);
     }

@@ -1,6 +1,7 @@
 // A manuscript line as the output commands send it: the margin in front of
 // the expanded text with its attribute codes kept, and the plain-text form of
-// that line for files (emphasis marks "<" and ">", no "~", 13 10).
+// that line for files (emphasis marks "<" and ">", no hidden "~", the book's
+// own glyphs as their stand-ins, 13 10).
 #pragma once
 
 #include <cstdint>

@@ -5,7 +5,9 @@
 
 #include <string_view>
 
+#include "console/glyph_table.h"
 #include "manuscript/line_expansion.h"
+#include "manuscript/manuscript_image.h"
 #include "output/output_state.h"
 #include "output/printer_stream.h"
 
@@ -52,6 +54,15 @@ PrinterCodeSlot SlotOf(uint8_t attributeCode) {
   }
 }
 
+// Below 32 the code page's glyphs are the printer's control codes (ESC starts
+// its commands, BEL, FF and the rest act on it), so a glyph there, a "←" in
+// the text say, goes out as the plain stand-in a terminal without UTF-8
+// shows for it ("<"): the text can never change the printer's state.
+char PlainStandIn(uint8_t character) {
+  static const GlyphTable plain = AsciiGlyphs({});
+  return plain[character].bytes[0];
+}
+
 // The single and double lines become "-" and "|", their plain corners blanks;
 // tees, crossings and mixed corners go out as they are.
 char LineDrawingReplacement(uint8_t character) {
@@ -93,14 +104,16 @@ std::string PrinterBytesFor(uint8_t character) {
   if (IsAttributeCode(character)) {
     return ToStdString(TheOutput().printerCodeSet[SlotOf(character)]);
   }
+  if (IsHiddenTilde(character)) return {};
+  const BookGlyph& glyph = BoundBookProperties().glyphs[character];
+  if (glyph.character != 0) return std::string(1, glyph.standIn);
   switch (character) {
     case code::kEndOfLine:
       return "\r\n";
     case code::kTab:
       return std::string(8, ' ');
-    case code::kHidden:
-      return {};
     default:
+      if (character < 32) return std::string(1, PlainStandIn(character));
       return std::string(1, LineDrawingReplacement(character));
   }
 }

@@ -35,6 +35,9 @@ inline constexpr int16_t kStandardPageLength = 66;
 void LoadPrinterCodes(PrinterKind kind);
 
 // The printer bytes for one character of an expanded line; 13 ends the line.
+// A glyph below 32 (other than the attribute codes, the tab and the line end)
+// and a glyph of the book's own go out as their one-character plain
+// stand-ins; a hidden "~" goes out as nothing.
 std::string PrinterBytesFor(uint8_t character);
 
 // Sends one character of an expanded line to the PrinterStream, translated.

@@ -33,11 +33,7 @@ bool BindTheBoundImage(std::string& printerPath) {
     std::fprintf(stderr, "reader: %s\n", problem.c_str());
     return false;
   }
-  if (slot.ownTable) {
-    BindManuscript(slot.image, slot.table);
-  } else {
-    BindImage(slot.image);
-  }
+  BindManuscript(slot.image, slot.ownTable ? slot.table : kFragmentTable, slot.properties);
   printerPath = slot.printerPath;
   return true;
 }
@@ -45,7 +41,7 @@ bool BindTheBoundImage(std::string& printerPath) {
 int ReadOnTerminal(const std::string& printerPath, int argc, const char* const* argv) {
   TerminalFacts facts;
   std::string error;
-  std::unique_ptr<ConsoleEdge> edge = OpenTerminalEdge(facts, error);
+  std::unique_ptr<ConsoleEdge> edge = OpenTerminalEdge(facts, error, BoundBookProperties().glyphs);
   if (!edge) {
     std::fprintf(stderr, "reader: %s\n", error.c_str());
     return 1;

@@ -43,10 +43,11 @@ std::string Repeated(const std::string& text, unsigned times) {
 
 Presenter::Presenter(PresenterSettings settings)
     : settings_(std::move(settings)),
-      glyphs_(settings_.utf8 ? Utf8Glyphs()
+      glyphs_(settings_.utf8 ? Utf8Glyphs(settings_.bookGlyphs)
                              : AsciiGlyphs(settings_.capabilities.lineDrawingOn.empty()
                                                ? std::string_view()
-                                               : settings_.capabilities.lineDrawingMap)),
+                                               : settings_.capabilities.lineDrawingMap,
+                                           settings_.bookGlyphs)),
       ecmaAddressing_(FormatCapability(settings_.capabilities.cursorAddress, 4, 6) == "\x1b[5;7H"),
       rightBy_(settings_.capabilities.cursorRightBy),
       leftBy_(settings_.capabilities.cursorLeftBy),

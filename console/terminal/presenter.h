@@ -28,6 +28,7 @@
 struct PresenterSettings {
   TerminalCapabilities capabilities;
   bool utf8 = true;               // glyphs as UTF-8; else ASCII and line drawing
+  BookGlyphs bookGlyphs{};        // the bound book's own glyphs
   unsigned terminalRows = 25;     // the scroll region is reset to all of them
   unsigned terminalColumns = 80;  // the 80 columns stand centred in them
   ColourDepth depth = ColourDepth::kSixteen;

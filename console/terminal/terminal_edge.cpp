@@ -302,7 +302,8 @@ std::string SizeMessage(const TerminalSize& size) {
 
 }  // namespace
 
-std::unique_ptr<ConsoleEdge> OpenTerminalEdge(TerminalFacts& facts, std::string& error) {
+std::unique_ptr<ConsoleEdge> OpenTerminalEdge(TerminalFacts& facts, std::string& error,
+                                              const BookGlyphs& bookGlyphs) {
   if (edgeOpen) {
     error = "The terminal is already in use by this program.";
     return nullptr;
@@ -326,6 +327,7 @@ std::unique_ptr<ConsoleEdge> OpenTerminalEdge(TerminalFacts& facts, std::string&
   if (!caps) return nullptr;
   settings.capabilities = std::move(*caps);
   settings.utf8 = keys.utf8 = EnvironmentNamesUtf8();
+  settings.bookGlyphs = bookGlyphs;
   settings.terminalRows = size.rows;
   settings.terminalColumns = size.columns;
   settings.cursorHiddenAtStart = !settings.capabilities.hideCursor.empty();

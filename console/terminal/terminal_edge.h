@@ -26,6 +26,7 @@
 #include <memory>
 #include <string>
 
+#include "common/book_glyphs.h"
 #include "console/console_edge.h"
 
 // What the terminal tells the reader at start: its height in rows (10 to 255;
@@ -47,8 +48,10 @@ struct TerminalFacts {
 // is not a terminal, when TERM names no terminal type that terminfo knows or
 // one that cannot place the cursor (dumb), or when the terminal is smaller
 // than 80 columns by 10 rows.
-// Only one terminal edge exists at a time.
-std::unique_ptr<ConsoleEdge> OpenTerminalEdge(TerminalFacts& facts, std::string& error);
+// Only one terminal edge exists at a time. The cells show `bookGlyphs`, the
+// bound book's own glyphs (glyph_table.h).
+std::unique_ptr<ConsoleEdge> OpenTerminalEdge(TerminalFacts& facts, std::string& error,
+                                              const BookGlyphs& bookGlyphs = {});
 
 // Gives the terminal back now (modes, screen, cursor) and prints the farewell
 // text; later calls and the edge's destructor then do nothing more.

@@ -526,10 +526,10 @@ TEST_F(BinderCommand, MarkdownSourcesAreReadByTheirName) {
 TEST_F(BinderCommand, CheckOnMarkdownNamesTheMarkdownPlaces) {
   std::string src = Source("# T\n\ntext ©\n", "bad.md");
   BinderResult bad = RunInProcess({"--check", src});
-  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.status, 0);
   EXPECT_EQ(bad.err, src +
-                         ":3:6: \"©\" (U+00A9) has no form in code page 437\n"
-                         "binder: 1 error, 0 warnings; nothing written\n");
+                         ":3:6: warning: \"©\" (U+00A9) travels as one of the book's own glyphs; T "
+                         "files, the printer and terminals that are not UTF-8 show \"?\" (once)\n");
 
   BinderResult transliterated = RunInProcess({"--check", src, "--transliterate"});
   ASSERT_EQ(transliterated.status, 0) << transliterated.err;

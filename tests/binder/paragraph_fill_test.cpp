@@ -31,6 +31,7 @@ struct FillCase {
   std::vector<std::string> words;  // each after one space; "\n" in front forces a break
   unsigned width;
   std::vector<std::string> lines;
+  bool tildesShown = true;  // as in every Markdown book
 };
 
 class Filling : public testing::TestWithParam<FillCase> {};
@@ -41,7 +42,7 @@ TEST_P(Filling, GivesTheExpectedLines) {
     bool forced = !w.empty() && w[0] == '\n';
     words.push_back({Bytes(forced ? w.substr(1) : w), 1, forced});
   }
-  EXPECT_EQ(Notation(FillWords(words, GetParam().width)), GetParam().lines);
+  EXPECT_EQ(Notation(FillWords(words, GetParam().width, GetParam().tildesShown)), GetParam().lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -57,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
             "CodesTakeNoColumn", {"{b}aaaa{/b}", "{i}bbbbb{/i}"}, 10, {"{b}aaaa{/b} {i}bbbbb{/i}"}},
         FillCase{"TabIsEightColumns", {"a\tb", "c"}, 12, {"a\tb c"}},
         FillCase{"TabIsEightColumnsOver", {"a\tb", "c"}, 11, {"a\tb", "c"}},
-        FillCase{"TildeTakesNoColumn", {"a{~}b", "ccccccc"}, 10, {"a{~}b ccccccc"}},
+        FillCase{"HiddenTildeTakesNoColumn", {"a{~}b", "ccccccc"}, 10, {"a{~}b ccccccc"}, false},
+        FillCase{"ShownTildeTakesOne", {"a{~}b", "ccccccc"}, 10, {"a{~}b", "ccccccc"}},
         FillCase{"EmphasisClosedAndReopened",
                  {"{b}one", "two", "three{/b}", "four"},
                  8,
@@ -83,8 +85,9 @@ TEST(Filling, SplitKeepsTheSpacesBetweenWords) {
 
 TEST(Filling, WidthAndLengthCountDifferently) {
   LineBytes line = Bytes("{b}a\t{~}b{/b}");
-  EXPECT_EQ(DisplayWidth(line), 10u);    // codes and "~" take no column
-  EXPECT_EQ(ExpandedLength(line), 13u);  // but are characters of the plain text
+  EXPECT_EQ(DisplayWidth(line, false), 10u);  // codes and a hidden "~" take no column
+  EXPECT_EQ(DisplayWidth(line), 11u);         // a shown "~" takes one
+  EXPECT_EQ(ExpandedLength(line), 13u);       // but are characters of the plain text
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "binder/book_characters.h"
 #include "tests/binder/binder_fixture.h"
 
 namespace {
@@ -149,31 +150,88 @@ TEST(ReaderSlot, AFirstVersionSlotIsReadWithTheBuiltInTable) {
   EXPECT_EQ(slot->image.bytes[0], 't');
 }
 
+// A sound slot with two glyphs of the book's own, tildes shown.
+std::unique_ptr<BoundSlot> SlotWithGlyphs() {
+  auto slot = std::make_unique<BoundSlot>();
+  slot->printerPath = "/dev/lp0";
+  slot->properties.tildesShown = true;
+  slot->properties.glyphs[1] = {U'ń', 'n', {'n'}};
+  slot->properties.glyphs[0xE0] = {U'©', '?', {'(', 'C', ')'}};
+  return slot;
+}
+
+TEST(ReaderSlot, TheBooksPropertiesTravelAndTheChecksumCoversThem) {
+  Bytes file = FakeExecutable(2 * bound_slot::kSlotSize, {1000});
+  WriteSlot(file, 1000, *SlotWithGlyphs());
+  auto back = std::make_unique<BoundSlot>();
+  ASSERT_EQ(ReadSlot(file, 1000, *back), "");
+  EXPECT_TRUE(back->properties.tildesShown);
+  EXPECT_EQ(back->properties.glyphs[1].character, U'ń');
+  EXPECT_EQ(back->properties.glyphs[0xE0].LongForm(), "(C)");
+  EXPECT_EQ(back->properties.glyphs[0xE0].standIn, '?');
+  for (unsigned b = 0; b < 256; ++b) {
+    if (b != 1 && b != 0xE0) {
+      ASSERT_EQ(back->properties.glyphs[b].character, 0u) << b;
+    }
+  }
+  EXPECT_EQ(file[1000 + bound_slot::kGlyphCountOffset], 2);
+  EXPECT_EQ(file[1000 + bound_slot::kGlyphEntriesOffset], 1);
+}
+
+// Each damage the checksum cannot see (it is stamped again after the damage)
+// is still refused by the field checks, and the checksum refuses the rest.
 TEST(ReaderSlot, DamagedFieldsAreRefusedAndTheContentsLeftAlone) {
+  const size_t entry2 = bound_slot::kGlyphEntriesOffset + bound_slot::kGlyphEntrySize;
+  const size_t character2 = entry2 + bound_slot::kGlyphCharacter;
   const struct {
     const char* what;
     size_t offset;
-    uint8_t byte;
+    std::vector<uint8_t> bytes;
     const char* error;
+    bool stamped = true;  // the checksum made to fit the damage
   } cases[] = {
-      {"a table kind that is neither", bound_slot::kTableKindOffset, 2, "fragment table kind 2"},
-      {"a printer path without its end", bound_slot::kPrinterPathOffset, 'p', "has no end"},
-      {"an unknown version", bound_slot::kVersionOffset, 9, "has version 9"},
+      {"a table kind that is neither", bound_slot::kTableKindOffset, {2}, "fragment table kind 2"},
+      {"a printer path without its end", bound_slot::kPrinterPathOffset,
+       std::vector<uint8_t>(bound_slot::kPrinterPathSize, 'p'), "has no end"},
+      {"an unknown version", bound_slot::kVersionOffset, {9}, "has version 9"},
+      {"a checksum mismatch", bound_slot::kImageOffset + 500, {0x55}, "checksum", false},
+      {"a changed checksum", bound_slot::kChecksumOffset, {0}, "checksum", false},
+      {"unknown book flags", bound_slot::kBookFlagsOffset, {3}, "book flags 3"},
+      {"a glyph count out of range", bound_slot::kGlyphCountOffset, {130}, "130 glyphs"},
+      {"a count short of the entries", bound_slot::kGlyphCountOffset, {1}, "past the count"},
+      {"two entries for one byte", entry2, {1}, "two glyph entries for byte 1"},
+      {"entries out of order", bound_slot::kGlyphEntriesOffset, {0xE1}, "rising byte order"},
+      {"a stored code given a glyph", entry2, {6}, "byte 6 cannot carry"},
+      {"the tab given a glyph", bound_slot::kGlyphEntriesOffset, {9}, "byte 9 cannot carry"},
+      {"a frame glyph given a glyph", entry2, {0xC9}, "byte 201 cannot carry"},
+      {"an ASCII byte given a glyph", bound_slot::kGlyphEntriesOffset, {'A'}, "byte 65 cannot"},
+      {"a wide character", character2, {0x2D, 0x4E, 0x00, 0x00}, "two columns wide"},
+      {"an emoji", character2, {0x2C, 0xF6, 0x01, 0x00}, "two columns wide"},
+      {"a character past Unicode", character2, {0x00, 0x00, 0x11, 0x00}, "not a character beyond"},
+      {"a surrogate", character2, {0x00, 0xD8, 0x00, 0x00}, "not a character beyond"},
+      {"a glyph of the code page", character2, {0xE9, 0x00, 0x00, 0x00}, "not a character beyond"},
+      {"a control character", character2, {0x85, 0x00, 0x00, 0x00}, "not a character beyond"},
+      {"one character for two bytes", character2, {0x44, 0x01, 0x00, 0x00}, "the same character"},
+      {"a control stand-in", entry2 + bound_slot::kGlyphStandIn, {0x1B}, "no plain stand-in"},
+      {"a tilde stand-in", entry2 + bound_slot::kGlyphStandIn, {'~'}, "no plain stand-in"},
+      {"an empty plain form", entry2 + bound_slot::kGlyphLongForm, {0}, "no plain form"},
+      {"a plain form with a gap",
+       entry2 + bound_slot::kGlyphLongForm + 1,
+       {0, 'x'},
+       "no plain form"},
+      {"a plain form with a control", entry2 + bound_slot::kGlyphLongForm, {0x07}, "no plain form"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Bytes file = FakeExecutable(2 * bound_slot::kSlotSize, {0});
-    auto good = std::make_unique<BoundSlot>();
-    good->printerPath = "/dev/lp0";
-    WriteSlot(file, 0, *good);
-    if (c.offset == bound_slot::kPrinterPathOffset) {
-      std::fill_n(file.data() + c.offset, bound_slot::kPrinterPathSize, c.byte);
-    } else {
-      file[c.offset] = c.byte;
-    }
+    Bytes file = FakeExecutable(bound_slot::kSlotSize + 10, {0});
+    WriteBoundSlot(file, *SlotWithGlyphs());
+    ASSERT_EQ(ReadBoundSlot(file, *std::make_unique<BoundSlot>()), "");
+    std::copy(c.bytes.begin(), c.bytes.end(), file.begin() + static_cast<ptrdiff_t>(c.offset));
+    if (c.stamped) StampSlotChecksum(file);
     auto slot = std::make_unique<BoundSlot>();
     slot->printerPath = "untouched";
     const std::string error = ReadBoundSlot(file, *slot);
+    EXPECT_NE(error, "");
     EXPECT_NE(error.find(c.error), std::string::npos) << error;
     EXPECT_EQ(slot->printerPath, "untouched");
   }
@@ -181,6 +239,39 @@ TEST(ReaderSlot, DamagedFieldsAreRefusedAndTheContentsLeftAlone) {
   Bytes shortSlot = FakeExecutable(bound_slot::kSlotSize - 1, {0});
   auto slot = std::make_unique<BoundSlot>();
   EXPECT_EQ(ReadBoundSlot(shortSlot, *slot), "the slot is cut short");
+}
+
+// Edits that keep every field valid (the table kind set to 0, one line
+// offset changed, one byte of text) are what the checksum is for: forty
+// random byte changes anywhere past the marker are all refused.
+TEST(ReaderSlot, RandomByteChangesAreAllRefused) {
+  Bytes sound = FakeExecutable(bound_slot::kSlotSize, {0});
+  WriteBoundSlot(sound, *SlotWithGlyphs());
+  uint32_t state = 12345;
+  for (int i = 0; i < 40; ++i) {
+    state = state * 1103515245u + 12345u;
+    const size_t at = bound_slot::kVersionOffset + (state >> 8) % (sound.size() - 16);
+    const auto change = static_cast<uint8_t>(1 + (state >> 3) % 255);
+    Bytes file = sound;
+    file[at] = static_cast<uint8_t>(file[at] ^ change);
+    SCOPED_TRACE("byte " + std::to_string(at));
+    EXPECT_NE(ReadBoundSlot(file, *std::make_unique<BoundSlot>()), "");
+  }
+}
+
+// The reader cannot ask a character database; its coarse guard must never
+// call wide what the binder's database calls one column wide.
+TEST(ReaderSlot, TheReadersWidthGuardAgreesWithTheBindersDatabase) {
+  unsigned checked = 0;
+  for (char32_t c = 0xA0; c <= 0x10FFFF; ++c) {
+    if ((c >= 0xD800 && c <= 0xDFFF) || !IsOneColumnCharacter(c)) continue;
+    BookGlyph glyph{c, 'x', {'x'}};
+    const std::string problem = CheckBookGlyph(1, glyph);
+    ASSERT_TRUE(problem.empty() || problem.find("not a character beyond") != std::string::npos)
+        << std::hex << static_cast<uint32_t>(c) << ": " << problem;
+    ++checked;
+  }
+  EXPECT_GT(checked, 10000u);
 }
 
 TEST(ReaderSlot, PrinterPathRules) {

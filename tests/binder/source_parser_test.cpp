@@ -241,10 +241,28 @@ TEST(SourceParser, LiteralTildeWarnsButBinds) {
   EXPECT_FALSE(o.diagnostics.HasErrors());
   EXPECT_TRUE(o.written);
   EXPECT_EQ(o.diagnostics.WarningCount(), 1u);
-  EXPECT_NE(o.messages.find("src:1:2: warning: a literal \"~\" is never shown on the screen"),
+  EXPECT_NE(o.messages.find("src:1:2: warning: a literal \"~\" is never shown, written or printed"),
             std::string::npos)
       << o.messages;
   EXPECT_EQ(o.source.lines[0].bytes, FromText("a~b"));
+  EXPECT_FALSE(o.source.tildesShown);
+}
+
+// @tildes shown makes "~" an ordinary character of the whole book, lines
+// above it included: no warning, and it takes its column.
+TEST(SourceParser, TildesShownIsABookProperty) {
+  const std::string wide = "a~" + std::string(79, 'x') + "\n";
+  BindOutcome shown = BindText(wide + "@tildes shown\n");
+  EXPECT_EQ(shown.diagnostics.WarningCount(), 1u) << shown.messages;  // the line is 81 wide
+  EXPECT_NE(shown.messages.find("the line is 81 columns wide"), std::string::npos);
+  EXPECT_TRUE(shown.source.tildesShown);
+  BindOutcome hidden = BindText(wide + "@tildes hidden\n");
+  EXPECT_EQ(hidden.diagnostics.WarningCount(), 1u) << hidden.messages;  // the tilde's warning
+  EXPECT_FALSE(hidden.source.tildesShown);
+  for (const char* bad : {"@tildes\n", "@tildes maybe\n", "@tildes shown\n@tildes shown\n"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_TRUE(BindText(bad + std::string("text\n")).diagnostics.HasErrors());
+  }
 }
 
 // Without @wrap, a line whose plain text would pass 255 characters is an

@@ -46,10 +46,11 @@ const ShownLineCase kShownLineCases[] = {
     {"accented letters", 0, "caf\x82 \x94l", "café öl\n", "cafe ol\n"},
     {"screen glyphs of low bytes", 0, "\x01\x15\x18", "☺§↑\n", "oS^\n"},
     {"blank glyphs", 0, std::string("\x00\xFF", 2), " \u00A0\n", "  \n"},
+    {"longer plain forms", 0, "\xAB \x1A \xE1 \xF3", "½ → ß ≤\n", "1/2 -> ss <=\n"},
 };
 
 TEST(PipeLineFormat, EachLineAsThePageShowsItEndedByALineFeed) {
-  const GlyphTable utf8 = Utf8Glyphs(), ascii = AsciiGlyphs({});
+  const PipeGlyphs utf8 = PipeGlyphsFor(true), ascii = PipeGlyphsFor(false);
   for (const ShownLineCase& c : kShownLineCases) {
     SCOPED_TRACE(c.what);
     CountedString text;
@@ -100,6 +101,24 @@ TEST_F(PipeOutputTest, WritesTheWholeManuscriptAsThePageShowsIt) {
     EXPECT_EQ(output,
               std::string("  Title ") + (utf8 ? "══" : "==") + "\n  \n  Tab        here\n" + rest);
     EXPECT_EQ(message, "");
+  }
+}
+
+// The book's own glyphs are their characters in UTF-8 and their plain forms
+// elsewhere; a book that shows its tildes keeps every one.
+TEST_F(PipeOutputTest, TheBooksOwnGlyphsAndShownTildes) {
+  TestManuscript manuscript = NumberedLines(1);
+  manuscript.lines[0] = "\x01 ~/x \x02 \x07";
+  BindTestImage(manuscript);
+  BookProperties& book = TheManuscript().properties;
+  book.tildesShown = true;
+  book.glyphs[1] = {U'ń', 'n', {'n'}};
+  book.glyphs[2] = {U'©', '?', {'(', 'C', ')'}};
+  for (bool utf8 : {true, false}) {
+    SCOPED_TRACE(utf8 ? "UTF-8" : "ASCII");
+    std::string output, message;
+    EXPECT_EQ(Run(output, message, utf8), 0);
+    EXPECT_EQ(output, utf8 ? "ń ~/x © •\n" : "n ~/x (C) .\n");
   }
 }
 

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "manuscript/line_expansion.h"
+#include "manuscript/manuscript_image.h"
 #include "output/captured_printer.h"
 #include "output/output_state.h"
 #include "output/printer_stream.h"
@@ -51,7 +53,7 @@ TEST(PrinterCodes, CharactersAreTranslatedForThePrinter) {
       {13, "\r\n"}, {9, "        "}, {196, "-"}, {205, "-"},    {179, "|"},    {186, "|"},
       {191, " "},   {187, " "},      {218, " "}, {201, " "},    {192, " "},    {200, " "},
       {217, " "},   {188, " "},      {126, ""},  {204, "\xCC"}, {197, "\xC5"}, {213, "\xD5"},
-      {'a', "a"},   {12, "\x0C"},    {0, "\0"s},
+      {'a', "a"},   {12, "f"},       {0, " "},
   };
   for (const auto& [character, bytes] : cases) {
     EXPECT_EQ(PrinterBytesFor(character), bytes) << "character " << int(character);
@@ -94,6 +96,39 @@ TEST(PrinterCodes, EveryByteReachesTheDeviceUnchanged) {
   }
   UsePrinterDevice(nullptr);
   EXPECT_EQ(printer.bytes, "\x1b-\x01u\x1b-\x00 - \r\n"s);
+}
+
+// No byte of the text can start a printer command: the glyphs of the low
+// bytes go out as their plain stand-ins, and so do the book's own glyphs; a
+// book that shows its tildes prints them.
+TEST(PrinterCodes, TheTextNeverSendsAControlCode) {
+  BookProperties book;
+  book.tildesShown = true;
+  book.glyphs[2] = {U'ń', 'n', {'n'}};
+  ManuscriptImage image{};
+  BindManuscript(image, kFragmentTable, book);
+  const struct {
+    uint8_t character;
+    std::string printed;
+  } cases[] = {
+      {27, "<"}, {7, "."},   {26, ">"},  {12, "f"},      {1, "o"},     {0, " "},
+      {2, "n"},  {'~', "~"}, {'A', "A"}, {0x82, "\x82"}, {13, "\r\n"},
+  };
+  for (PrinterKind kind : {PrinterKind::kHpLaser, PrinterKind::kEpsonDotMatrix}) {
+    LoadPrinterCodes(kind);
+    for (const auto& c : cases) {
+      EXPECT_EQ(PrinterBytesFor(c.character), c.printed) << int(c.character);
+    }
+  }
+  for (unsigned b = 0; b < 256; ++b) {
+    const auto byte = static_cast<uint8_t>(b);
+    if (IsAttributeCode(byte)) continue;
+    const std::string out = PrinterBytesFor(byte);
+    if (byte == code::kEndOfLine) continue;
+    for (char c : out) EXPECT_GE(static_cast<uint8_t>(c), 32) << b;
+  }
+  BindImage(image);
+  EXPECT_EQ(PrinterBytesFor('~'), "");
 }
 
 TEST(PrinterCodes, PrintCharacterReportsAFailedWrite) {

@@ -238,9 +238,14 @@ TEST_F(DamagedImage, ADamagedSlotIsRefused) {
     const char* what;
     size_t offset;
     std::string bytes;
+    bool checksumFits = true;
   } cases[] = {
-      {"a later format version", bound_slot::kVersionOffset, std::string("\x03\0\0\0", 4)},
+      {"a later format version", bound_slot::kVersionOffset, std::string("\x04\0\0\0", 4)},
       {"the first format version", bound_slot::kVersionOffset, std::string("\x01\0\0\0", 4)},
+      {"the second format version", bound_slot::kVersionOffset, std::string("\x02\0\0\0", 4)},
+      {"a text byte the checksum does not match", bound_slot::kImageOffset + 40000, "\x01", false},
+      {"the built-in table asked for by a book with its own", bound_slot::kTableKindOffset,
+       std::string(1, '\0'), false},
       {"a printer path without its end", bound_slot::kPrinterPathOffset,
        std::string(bound_slot::kPrinterPathSize, 'p')},
       {"a fragment table kind that is neither", bound_slot::kTableKindOffset, "\x02"},
@@ -248,7 +253,7 @@ TEST_F(DamagedImage, ADamagedSlotIsRefused) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string damaged = (folder_->path / "damaged").string();
-    ASSERT_TRUE(DamageSlotBytes(sound_, damaged, c.offset, c.bytes));
+    ASSERT_TRUE(DamageSlotBytes(sound_, damaged, c.offset, c.bytes, c.checksumFits));
     ExpectRefused(damaged, "the bound-manuscript slot of this reader is damaged");
   }
 }

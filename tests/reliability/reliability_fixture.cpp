@@ -54,12 +54,13 @@ bool DamageBoundImage(const std::string& reader, const std::string& damaged,
 }
 
 bool DamageSlotBytes(const std::string& reader, const std::string& damaged, size_t offset,
-                     const std::string& replacement) {
+                     const std::string& replacement, bool checksumFits) {
   std::vector<uint8_t> bytes = ReadBytes(reader);
   std::string problem;
   const size_t slot = LocateSlot(bytes, problem);
   if (!problem.empty()) return false;
   std::copy(replacement.begin(), replacement.end(), bytes.data() + slot + offset);
+  if (checksumFits) StampSlotChecksum(std::span(bytes).subspan(slot));
   return WriteProgram(damaged, bytes);
 }
 

@@ -30,7 +30,7 @@ bool DamageBoundImage(const std::string& reader, const std::string& damaged,
 // Writes a copy of `reader` to `damaged` with the bytes of its slot from
 // `offset` on (offsets as in manuscript/bound_slot_format.h) replaced by `bytes`.
 bool DamageSlotBytes(const std::string& reader, const std::string& damaged, size_t offset,
-                     const std::string& bytes);
+                     const std::string& bytes, bool checksumFits = true);
 
 // The page is up once the bottom status line, drawn last, shows.
 bool WaitForPage(PtyProgram& reader);
