@@ -73,8 +73,9 @@ std::string FormatStatistics(const std::string& file, const BindStatistics& s) {
   if (s.transliterated > 0) {
     text += "  transliterated: " + GroupedNumber(s.transliterated) + " characters\n";
   }
-  text += "  own glyphs:    " + GroupedNumber(s.ownGlyphs) + " characters beyond code page 437, " +
-          GroupedNumber(s.freeBytes) + " free bytes left\n";
+  text += "  own glyphs:    " + GroupedNumber(s.ownGlyphs) + " characters beyond code page 437" +
+          (s.glyphList.empty() ? "" : ": " + s.glyphList) + "\n";
+  text += "  free bytes:    " + GroupedNumber(s.freeBytes) + " left for more\n";
   if (s.standIns > 0) {
     text += "  stand-ins:     " + GroupedNumber(s.standIns) + " characters stored as stand-ins\n";
   }

@@ -29,6 +29,7 @@ struct BindStatistics {
   unsigned ownGlyphs = 0;       // characters that travel as the book's own glyphs
   unsigned standIns = 0;        // characters stored as their stand-ins
   unsigned freeBytes = 0;       // bytes left that could carry more glyphs
+  std::string glyphList;        // the characters and their plain forms (GlyphList)
   unsigned warnings = 0;
 };
 

@@ -99,23 +99,20 @@ void BookCharacters::Count(char32_t c, SourcePlace place) {
 
 namespace {
 
-// What a terminal takes the byte for, for the bytes below 32 that it acts on
-// and stored text may hold as glyphs; null for the others.
+// What a terminal takes the byte for, for the bytes below 32 that change
+// what it shows or sound it and that stored text may hold as glyphs; null
+// for the others (a line feed or a form feed only moves down).
 const char* TerminalMeaning(uint8_t byte) {
   switch (byte) {
     case 7:
       return "the bell";
-    case 27:
-      return "the escape code that starts its commands";
     case 8:
-    case 10:
-    case 11:
-    case 12:
+      return "the backspace, which writes over what is shown";
     case 14:
     case 15:
-    case 24:
-    case 26:
-      return "a control code";
+      return "a switch of its character set";
+    case 27:
+      return "the escape code that starts its commands";
     default:
       return nullptr;
   }
@@ -123,6 +120,9 @@ const char* TerminalMeaning(uint8_t byte) {
 
 void WarnAboutControlGlyphs(const BookCharacters& characters, Diagnostics& diagnostics) {
   for (const auto& [byte, place] : characters.controlGlyphs) {
+    const bool ownGlyph = std::any_of(characters.bytes.begin(), characters.bytes.end(),
+                                      [b = byte](const auto& entry) { return entry.second == b; });
+    if (ownGlyph) continue;  // a T file holds its stand-in
     diagnostics.Warning(place, Named(kCp437ToUnicode[byte]) + " is byte " + std::to_string(byte) +
                                    " in a T file (code page 437), which a terminal takes as " +
                                    TerminalMeaning(byte) +
@@ -222,15 +222,7 @@ void WarnAboutCharacters(const BookCharacters& characters, bool sendsToFile,
                          Diagnostics& diagnostics) {
   if (sendsToFile) WarnAboutControlGlyphs(characters, diagnostics);
   for (const auto& [c, use] : characters.uses) {
-    const std::string times = " (" + Times(use.count) + ")";
-    if (characters.bytes.count(c) != 0) {
-      const std::string standIn(1, GlyphFor(c).standIn);
-      diagnostics.Warning(use.first, Named(c) +
-                                         " travels as one of the book's own glyphs; T files, the "
-                                         "printer and terminals that are not UTF-8 show \"" +
-                                         standIn + "\"" + times);
-      continue;
-    }
+    if (characters.bytes.count(c) != 0) continue;  // it travels as itself
     const std::string standIn = StandInFor(c);
     const std::string becomes =
         standIn.empty() ? "it is left out" : "it is stored as \"" + standIn + "\"";
@@ -243,7 +235,23 @@ void WarnAboutCharacters(const BookCharacters& characters, bool sendsToFile,
       why = " finds no free byte to travel as (its text and its other glyphs use all " +
             std::to_string(kBookGlyphCapacity) + " that can carry one)";
     }
-    diagnostics.Warning(
-        use.first, Named(c) + " has no form in code page 437 and" + why + "; " + becomes + times);
+    diagnostics.Warning(use.first, Named(c) + " has no form in code page 437 and" + why + "; " +
+                                       becomes + " (" + Times(use.count) + ")");
   }
+}
+
+std::string GlyphList(const BookGlyphs& glyphs) {
+  std::string shown, standIns;
+  unsigned listed = 0;
+  for (const BookGlyph& glyph : glyphs) {
+    if (glyph.character == 0) continue;
+    if (++listed > kListedGlyphs) {
+      shown += " ...";
+      break;
+    }
+    shown += (shown.empty() ? "" : " ") + EncodeUtf8(glyph.character);
+    standIns += (standIns.empty() ? "" : " ") + std::string(glyph.LongForm());
+  }
+  if (listed == 0) return "";
+  return shown + " (elsewhere " + standIns + (listed > kListedGlyphs ? " ..." : "") + ")";
 }

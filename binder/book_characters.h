@@ -62,8 +62,15 @@ BookGlyph GlyphFor(char32_t c);
 // `characters.bytes`, `characters.freeBytes` and `glyphs`.
 void ChooseBookGlyphs(const BoundSource& source, BookCharacters& characters, BookGlyphs& glyphs);
 
-// One warning per character counted, at its first place: what it becomes
-// where it cannot show, or in the stored text when it cannot travel. For a
-// book that offers T (`sendsToFile`), one for each byte a terminal acts on.
+// One warning per character counted that cannot travel as itself, at its
+// first place, saying what the stored text holds instead and how often. (The
+// book's own glyphs get none: where one cannot show, its stand-in is what
+// binder(1) says, and --check lists them.) For a book that offers T
+// (`sendsToFile`), one for each byte a terminal acts on.
 void WarnAboutCharacters(const BookCharacters& characters, bool sendsToFile,
                          Diagnostics& diagnostics);
+
+// For --check: the characters of the book's own glyphs, the first
+// kListedGlyphs of them, then their plain forms: "ń © (elsewhere n (C))".
+inline constexpr unsigned kListedGlyphs = 24;
+std::string GlyphList(const BookGlyphs& glyphs);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "binder/book_characters.h"
 #include "binder/line_storage.h"
 #include "binder/paragraph_fill.h"
 #include "manuscript/line_expansion.h"
@@ -109,6 +110,7 @@ bool WriteImage(const BoundSource& source, const FragmentTable& table, Manuscrip
   statistics.ownGlyphs = source.ownGlyphs;
   statistics.standIns = source.standIns;
   statistics.freeBytes = source.freeBytes;
+  statistics.glyphList = GlyphList(source.glyphs);
   CountWideLines(source, statistics);
   statistics.warnings = diagnostics.WarningCount();
 

@@ -527,9 +527,11 @@ TEST_F(BinderCommand, CheckOnMarkdownNamesTheMarkdownPlaces) {
   std::string src = Source("# T\n\ntext ©\n", "bad.md");
   BinderResult bad = RunInProcess({"--check", src});
   EXPECT_EQ(bad.status, 0);
-  EXPECT_EQ(bad.err, src +
-                         ":3:6: warning: \"©\" (U+00A9) travels as one of the book's own glyphs; T "
-                         "files, the printer and terminals that are not UTF-8 show \"?\" (once)\n");
+  EXPECT_EQ(bad.err, "");
+  EXPECT_NE(bad.out.find("  own glyphs:    1 characters beyond code page 437: © (elsewhere (C))\n"
+                         "  free bytes:    128 left for more\n"),
+            std::string::npos)
+      << bad.out;
 
   BinderResult transliterated = RunInProcess({"--check", src, "--transliterate"});
   ASSERT_EQ(transliterated.status, 0) << transliterated.err;

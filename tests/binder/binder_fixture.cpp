@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "binder/binder_run.h"
+#include "binder/book_source.h"
 #include "binder/image_writer.h"
 #include "binder/markdown_reader.h"
 #include "binder/source_parser.h"
@@ -90,7 +91,7 @@ BinderResult RunProgram(const fs::path& program, const std::vector<std::string>&
 
 BindOutcome BindText(const std::string& text, TableRequest request) {
   BindOutcome outcome;
-  outcome.source = ParseSource(text, outcome.diagnostics);
+  outcome.source = ReadBookSource(text, SourceKind::kNative, {}, outcome.diagnostics);
   outcome.written = WriteBookImage(outcome.source, request, *outcome.image, outcome.table,
                                    outcome.statistics, outcome.diagnostics);
   outcome.messages = FormatDiagnostics("src", outcome.diagnostics);
@@ -99,7 +100,7 @@ BindOutcome BindText(const std::string& text, TableRequest request) {
 
 BindOutcome BindMarkdown(const std::string& text, TableRequest request) {
   BindOutcome outcome;
-  outcome.source = ReadMarkdown(text, outcome.diagnostics);
+  outcome.source = ReadBookSource(text, SourceKind::kMarkdown, {}, outcome.diagnostics);
   outcome.written = WriteBookImage(outcome.source, request, *outcome.image, outcome.table,
                                    outcome.statistics, outcome.diagnostics);
   outcome.messages = FormatDiagnostics("src", outcome.diagnostics);

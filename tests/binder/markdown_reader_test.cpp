@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "binder/book_source.h"
 #include "binder/image_writer.h"
 #include "binder/paragraph_fill.h"
 #include "binder/source_extractor.h"
@@ -26,7 +27,7 @@ struct MarkdownOutcome {
 
 MarkdownOutcome Read(const std::string& markdown, const SourceOptions& options = {}) {
   MarkdownOutcome o;
-  o.book = ReadMarkdown(markdown, o.diagnostics, options);
+  o.book = ReadBookSource(markdown, SourceKind::kMarkdown, options, o.diagnostics);
   o.messages = FormatDiagnostics("md", o.diagnostics);
   for (const SourceTextLine& line : o.book.lines)
     o.lines.push_back(SourceTextOf(line.bytes, false));
@@ -356,9 +357,9 @@ TEST_P(MarkdownFaults, AreReportedAtTheirPlaceInTheMarkdown) {
 INSTANTIATE_TEST_SUITE_P(
     Places, MarkdownFaults,
     testing::Values(
-        FaultCase{"NoFormInTheCodePage", "para\n\nab © c\n",
-                  "md:3:4: \"©\" (U+00A9) has no form in code page 437", true},
-        FaultCase{"ColumnsCountCharacters", "éé *x* ©\n", "md:1:8: \"©\"", true},
+        FaultCase{"NoFormInTheCodePage", "para\n\nab 😬 c\n",
+                  "md:3:4: warning: \"😬\" (U+1F62C) has no form in code page 437", false},
+        FaultCase{"ColumnsCountCharacters", "éé *x* 😬\n", "md:1:8: warning: \"😬\"", false},
         FaultCase{"InsideAListItem", "- one\n- t ♥\n",
                   "md:2:5: \"♥\" (U+2665) is byte 3 of code page 437", true},
         FaultCase{"InvalidUtf8", "ok\nab\xFFz\n", "md:2:3: invalid UTF-8 byte sequence", true},
@@ -411,8 +412,8 @@ TEST(MarkdownReader, TransliterationOnRequest) {
   EXPECT_EQ(o.lines, std::vector<std::string>{"(C) 2026 Lódz, 5 EUR"});
   EXPECT_EQ(o.book.transliterated, 4u);
   MarkdownOutcome none = Read("a 中 b\n", options);
-  EXPECT_NE(none.messages.find("md:1:3: \"中\" (U+4E2D) has no form in code page 437 and no "
-                               "transliteration"),
+  EXPECT_NE(none.messages.find("md:1:3: warning: \"中\" (U+4E2D) has no form in code page 437 "
+                               "and is two columns wide"),
             std::string::npos)
       << none.messages;
 }
@@ -527,7 +528,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param_info) { return param_info.param.name; });
 
 TEST(MarkdownReader, FrontMatterKeepsTheLineNumbers) {
-  MarkdownOutcome o = Read("---\ntitle: T\n---\n\ntext ©\n");
+  MarkdownOutcome o = Read("---\ntitle: T\n---\n\ntext 😬\n");
   EXPECT_NE(o.messages.find("md:5:6:"), std::string::npos) << o.messages;
 }
 

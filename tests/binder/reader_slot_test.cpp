@@ -352,6 +352,8 @@ TEST(BuiltReader, TheGuideCarriesTheGuideSource) {
   EXPECT_TRUE(slot->image.bytes == guide.image->bytes);
   EXPECT_TRUE(slot->ownTable);
   EXPECT_TRUE(slot->table == guide.table.table);
+  EXPECT_TRUE(slot->properties.tildesShown);
+  EXPECT_TRUE(slot->properties.glyphs == guide.source.glyphs);
   EXPECT_EQ(slot->printerPath, "/dev/lp0");
   ASSERT_GE(guide.header().menuCount(), 3);
 

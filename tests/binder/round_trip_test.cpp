@@ -30,7 +30,8 @@ void ExpectRoundTrip(const std::string& source, const std::string& what, bool ma
     BindOutcome first = markdown ? BindMarkdown(source, request) : BindText(source, request);
     ASSERT_TRUE(first.written) << what << "\n" << first.messages;
     ASSERT_FALSE(first.diagnostics.HasErrors()) << what << "\n" << first.messages;
-    std::string extracted = ExtractSource(*first.image, first.table.table);
+    const BookProperties book{first.source.tildesShown, first.source.glyphs};
+    std::string extracted = ExtractSource(*first.image, first.table.table, book);
     BindOutcome second = BindText(extracted, request);
     ASSERT_TRUE(second.written) << what << "\n" << second.messages;
     // Lines wider than the page are warned about again; nothing else is said.
@@ -42,8 +43,10 @@ void ExpectRoundTrip(const std::string& source, const std::string& what, bool ma
     EXPECT_TRUE(first.image->bytes == second.image->bytes) << what;
     EXPECT_EQ(first.table.own, second.table.own) << what;
     EXPECT_TRUE(first.table.table == second.table.table) << what;
+    EXPECT_TRUE(second.source.glyphs == first.source.glyphs) << what;
+    EXPECT_EQ(second.source.tildesShown, first.source.tildesShown) << what;
     // The extract is a fixed point: extracting again changes nothing.
-    EXPECT_EQ(ExtractSource(*second.image, second.table.table), extracted) << what;
+    EXPECT_EQ(ExtractSource(*second.image, second.table.table, book), extracted) << what;
   }
 }
 

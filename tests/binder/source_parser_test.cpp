@@ -181,7 +181,7 @@ std::vector<ErrorCase> ErrorCases() {
        "src:1:4: \"♥\" (U+2665) is byte 3 of code page 437, which stored text reads as the "
        "underline-on code, so it can never be shown"},
       {"CodeGlyphInTitle", "@title ◄\nx\n", "src:1:8: \"◄\" (U+25C4) is byte 17 of code page 437"},
-      {"NoCodePageForm", "a © b\n", "src:1:3: \"©\" (U+00A9) has no form in code page 437"},
+      {"NoCodePageForm", "a \x01 b\n", "src:1:3: U+0001 has no form in code page 437"},
       {"ControlCharacter", "a\x07\n", "src:1:2: U+0007 has no form in code page 437"},
       {"InvalidUtf8", "ab\xFFz\n", "src:1:3: invalid UTF-8 byte sequence"},
       {"CarriageReturnInsideALine", "ab\rcd\n", "src:1:3: a carriage return inside a line"},
