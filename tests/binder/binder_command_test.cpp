@@ -614,7 +614,8 @@ TEST_F(BinderCommand, NoMessageHoldsATerminalControl) {
   const std::string evilName = "evil\x1b]0;t\x07.src";
   struct Case {
     std::vector<std::string> args;
-    std::string shown;  // in the messages, quoted
+    std::string shown;    // in the messages, quoted
+    bool refused = true;  // else bound with a warning (a character left out)
   };
   const std::vector<Case> cases = {
       {{"--check", Source("<!-- @x\x1b]0;owned\x07\x1b[2J -->\n# T\n\ntext\n", "evil.md")},
@@ -626,7 +627,8 @@ TEST_F(BinderCommand, NoMessageHoldsATerminalControl) {
       {{"--check", Source("text \xe2\x80\xae"
                           "txt.exe\n",
                           "bidi.src")},
-       "bidi.src:1:6: U+202E has no form in code page 437"},
+       "bidi.src:1:6: warning: U+202E has no form in code page 437",
+       false},
       {{"--check", Source("text \xc2\x9b"
                           "31m\n",
                           "c1.src")},
@@ -634,7 +636,8 @@ TEST_F(BinderCommand, NoMessageHoldsATerminalControl) {
       {{"--check", Source("@title \xe2\x81\xa6"
                           "x\ntext\n",
                           "title.md")},
-       "U+2066"},
+       "U+2066",
+       false},
       {{"--check", Path("gone\x1b]0;t\x07.src")},
        "cannot open " + Path("goneU+001B]0;tU+0007.src")},
       {{"--check", Path("book.src"), "--title", "\x1b[2Jxx"},
@@ -647,7 +650,7 @@ TEST_F(BinderCommand, NoMessageHoldsATerminalControl) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
     BinderResult r = RunInProcess(c.args);
-    EXPECT_NE(r.status, 0);
+    EXPECT_EQ(r.status != 0, c.refused);
     EXPECT_NE(r.err.find(c.shown), std::string::npos) << testing::PrintToString(r.err);
     EXPECT_FALSE(HoldsTerminalControl(r.err)) << testing::PrintToString(r.err);
   }
