@@ -323,8 +323,10 @@ struct Training {
   }
 };
 
-// What a run would save as one more entry, kept between rounds.
+// What a run would save as one more entry, kept between rounds, line by
+// line, so that measuring it again parses only the lines changed since.
 struct GainMeasure {
+  std::vector<uint32_t> costs;  // each line of the run's, with it as an extra entry
   int64_t gain = 0;
   uint32_t measuredAt = 0;
   bool taken = false;
@@ -413,6 +415,7 @@ bool Entangled(const std::string& a, const std::string& b) {
 
 // What the table would lose without each entry, line by line, so that an
 // exchange needs measuring only on the lines that hold both runs.
+// Measured again, only the lines changed since are parsed.
 struct RemovalMeasure {
   std::vector<uint32_t> costs;  // each line of the entry's, without it
   int64_t loss = 0;             // growth of the stored total without it
@@ -420,18 +423,34 @@ struct RemovalMeasure {
   bool taken = false;
 };
 
-void MeasureRemoval(const Training& t, LineParser& view, uint16_t id, RemovalMeasure& m) {
+// Brings the line costs of a measure of run `id` up to date, with the run's
+// flag set to `member` in `view`, and returns the weighted growth of the
+// stored total they make. Only the lines changed since the measure was taken
+// are parsed again: a line's cost depends on nothing but the runs in it.
+template <typename Measure>
+int64_t UpdateCosts(const Training& t, LineParser& view, uint16_t id, uint8_t member, Measure& m) {
   const std::span<const uint32_t> lines = t.candidates.LinesOf(id);
-  view.inTable[id] = 0;
-  m.costs.resize(lines.size());
-  m.loss = 0;
+  const bool whole = !m.taken;
+  if (whole) m.costs.assign(lines.size(), 0);
+  const uint8_t was = view.inTable[id];
+  view.inTable[id] = member;
+  int64_t growth = 0;
   for (size_t j = 0; j < lines.size(); ++j) {
-    m.costs[j] = view.Cost(lines[j]);
-    m.loss += (int64_t{m.costs[j]} - t.lineCost[lines[j]]) * t.set.weight[lines[j]];
+    if (whole || t.changedAt[lines[j]] > m.measuredAt) m.costs[j] = view.Cost(lines[j]);
+    growth += (int64_t{m.costs[j]} - t.lineCost[lines[j]]) * t.set.weight[lines[j]];
   }
-  view.inTable[id] = 1;
+  view.inTable[id] = was;
   m.measuredAt = t.changes;
   m.taken = true;
+  return growth;
+}
+
+void MeasureRemoval(const Training& t, LineParser& view, uint16_t id, RemovalMeasure& m) {
+  m.loss = UpdateCosts(t, view, id, 0, m);
+}
+
+void UpdateGain(const Training& t, LineParser& view, uint16_t id, GainMeasure& m) {
+  m.gain = -UpdateCosts(t, view, id, 1, m);
 }
 
 struct ExchangeSearch {
@@ -457,15 +476,14 @@ struct ExchangeSearch {
   }
 
   int64_t Gain(uint16_t id) {
-    if (!GainCurrent(id)) gains[id] = {MeasureGain(t, t.parser, id), t.changes, true};
+    if (!GainCurrent(id)) UpdateGain(t, t.parser, id, gains[id]);
     return gains[id].gain;
   }
 
   // Brings the gains of `ids` up to date, side by side.
   void MeasureGains(const std::vector<uint16_t>& ids) {
-    t.MeasureEach(ids.size(), [&](size_t k, LineParser& view) {
-      gains[ids[k]] = {MeasureGain(t, view, ids[k]), t.changes, true};
-    });
+    t.MeasureEach(ids.size(),
+                  [&](size_t k, LineParser& view) { UpdateGain(t, view, ids[k], gains[ids[k]]); });
   }
 
   // Brings the removal measures of `ids` up to date, side by side.
