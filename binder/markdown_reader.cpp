@@ -365,17 +365,23 @@ class MarkdownWalker {
     char fenceCharacter = 0;
     bool fenced = cmark_node_get_fenced(node, &fenceLength, &fenceOffset, &fenceCharacter) != 0;
     unsigned line = place.line + (fenced ? 1 : 0);
+    // A fence whose info string starts with the word "wide" holds lines
+    // meant to be wider than the page: they are not warned about.
+    const char* info = fenced ? cmark_node_get_fence_info(node) : nullptr;
+    std::string_view infoText = info != nullptr ? info : "";
+    const bool wideOnPurpose = infoText.substr(0, infoText.find_first_of(" \t")) == "wide";
     std::string_view literal = LiteralOf(node);
     while (!literal.empty()) {
       size_t end = literal.find('\n');
-      CodeLine(literal.substr(0, end), line++);
+      CodeLine(literal.substr(0, end), line++, !wideOnPurpose);
       literal = end == std::string_view::npos ? std::string_view() : literal.substr(end + 1);
     }
   }
 
   // A line of code as it stands, its tabs expanded to the next multiple of
-  // eight, so that its columns stay aligned.
-  void CodeLine(std::string_view code, unsigned line) {
+  // eight, so that its columns stay aligned; one wider than the page is
+  // warned about when `warnIfWide`.
+  void CodeLine(std::string_view code, unsigned line, bool warnIfWide) {
     std::string_view source = c_.lines.Line(line);
     bool atEnd = source.size() >= code.size() && source.substr(source.size() - code.size()) == code;
     unsigned contentColumn =
@@ -400,7 +406,8 @@ class MarkdownWalker {
     LineBytes content = Blanks(kCodeIndent);
     content.insert(content.end(), text.bytes.begin(), text.bytes.end());
     unsigned lineWidth = PrefixWidth() + DisplayWidth(content);
-    if (lineWidth > page_ && ExpandedLength(content) + PrefixWidth() <= kMaxExpandedLength) {
+    if (warnIfWide && lineWidth > page_ &&
+        ExpandedLength(content) + PrefixWidth() <= kMaxExpandedLength) {
       unsigned used = PrefixWidth() + kCodeIndent;
       size_t edge = 0;
       while (edge < text.bytes.size() &&

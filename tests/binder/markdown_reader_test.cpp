@@ -192,6 +192,28 @@ TEST(MarkdownReader, LongLinesGoOnBehindAContinuationMark) {
   for (const SourceTextLine& line : o.book.lines) EXPECT_LE(ExpandedLength(line.bytes), 255u);
 }
 
+// A fence whose info string starts with the word "wide" holds lines wider
+// than the page on purpose: they are kept whole, and not warned about.
+TEST(MarkdownReader, AFenceMarkedWideIsNotWarnedAbout) {
+  const std::string wide = Repeat("c", 90);
+  const struct {
+    const char* fence;
+    bool warned;
+  } cases[] = {
+      {"```wide", false},     {"~~~ wide shift it sideways", false},
+      {"```", true},          {"```wider", true},
+      {"```text wide", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fence);
+    const std::string closing = std::string(3, c.fence[0]);
+    MarkdownOutcome o = Read(std::string(c.fence) + "\n" + wide + "\n" + closing + "\n");
+    EXPECT_FALSE(o.diagnostics.HasErrors()) << o.messages;
+    EXPECT_EQ(o.diagnostics.WarningCount(), c.warned ? 1u : 0u) << o.messages;
+    EXPECT_EQ(o.lines, std::vector<std::string>{"    " + wide});
+  }
+}
+
 TEST(MarkdownReader, FillsToThePageLessTheMargin) {
   std::string words = Repeat("word ", 40);
   for (unsigned margin : {0u, 10u}) {
@@ -465,10 +487,11 @@ TEST(MarkdownBooks, TheReadmeAndTheGuideFitThePage) {
     unsigned page = 80 - o.book.leftMargin;
     size_t wide = 0;
     for (const SourceTextLine& line : o.book.lines) wide += DisplayWidth(line.bytes) > page;
-    // The guide keeps one long line on purpose, to try sideways moves on.
+    // The guide keeps one long line on purpose, to try sideways moves on, in
+    // a fence marked wide.
     EXPECT_EQ(wide, std::string(file) == "README.md" ? 0u : 1u) << file;
-    // That line is the only thing the binder has to say about either.
-    EXPECT_EQ(o.diagnostics.WarningCount(), wide) << file << "\n" << o.messages;
+    // The binder has nothing to say about either.
+    EXPECT_EQ(o.diagnostics.WarningCount(), 0u) << file << "\n" << o.messages;
     std::vector<std::string> titles;
     for (const SourceSection& s : o.book.sections) titles.push_back(s.menuTitle);
     // The README's one first-level heading is its title, not a menu entry.
