@@ -7,8 +7,8 @@
 #include <cctype>
 #include <string>
 
+#include "binder/html_nodes.h"
 #include "binder/link_address.h"
-#include "binder/markdown_settings.h"
 #include "manuscript/line_expansion.h"
 
 namespace {
@@ -112,13 +112,8 @@ class InlineRenderer {
       case CMARK_NODE_LINK:
         return WithPlace(place, [&] { Link(node); });
       case CMARK_NODE_HTML_INLINE:
-        if (IsLineBreakTag(literal)) {
-          break_ = true;
-          return;
-        }
-        if (!IsComment(literal)) {
-          c_.diagnostics.Warning(place, "raw HTML is dropped: the book shows its text only");
-        }
+        // The other tags were read before, as the nodes they stand for.
+        if (IsLineBreakTag(literal)) break_ = true;
         return;
       default:
         if (TypeIs(node, "strikethrough")) {
@@ -225,6 +220,9 @@ class InlineRenderer {
 }  // namespace
 
 SourcePlace PlaceOf(cmark_node* node, const MarkdownContext& context, SourcePlace fallback) {
+  if (std::optional<SourcePlace> made = MadeNodePlace(node)) {
+    return context.lines.Place(made->line, made->column);
+  }
   int line = cmark_node_get_start_line(node);
   int column = cmark_node_get_start_column(node);
   if (line <= 0) return fallback;

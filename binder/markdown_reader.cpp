@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "binder/html_in_markdown.h"
 #include "binder/line_wrap.h"
 #include "binder/markdown_front_matter.h"
 #include "binder/markdown_inlines.h"
@@ -267,10 +268,7 @@ class MarkdownWalker {
         return CodeBlock(node, place);
       case CMARK_NODE_THEMATIC_BREAK:
         return EmitLine(LineBytes(TextWidth(), kRule), place, false);
-      case CMARK_NODE_HTML_BLOCK:
-        if (!IsComment(LiteralOf(node))) {
-          c_.diagnostics.Warning(place, "raw HTML is dropped: the book shows its text only");
-        }
+      case CMARK_NODE_HTML_BLOCK:  // the settings comment: the rest is read as HTML
         return;
       default:
         if (TypeIs(node, "table")) return Table(node, place);
@@ -619,6 +617,7 @@ BoundSource ReadMarkdown(std::string_view text, Diagnostics& diagnostics,
                         context.conversion);
   }
   TitleFromFrontMatter(front, context);
+  ReadHtmlInMarkdown(document.get(), settingsFirst ? first : nullptr, lines, diagnostics);
   ApplySettingOverrides(options.settings, book);
   unsigned width = FillWidth(book, options, diagnostics);
   book.sourceLineCount = lines.count();
