@@ -17,6 +17,8 @@
 #include <iterator>
 #include <memory>
 
+#include "binder/file_access.h"
+
 namespace {
 
 std::string CannotWrite(const std::string& named, const std::string& why) {
@@ -100,6 +102,21 @@ bool RegularFileTarget(const std::string& path, OutputTarget& target, std::strin
   target.file = real.get();
   target.way = OutputWay::kReplace;
   return true;
+}
+
+// /dev/stdout, /dev/fd/2 and the like, when the stream is a regular file:
+// what the shell opened it as (truncated by >, appended to by >>) is kept.
+bool NamesAnOpenStream(const std::string& path, OutputTarget& target) {
+  struct stat link {};
+  if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return false;
+  for (int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+    if (IsOpenFile(fd, path)) {
+      target.way = OutputWay::kOpenFile;
+      target.fd = fd;
+      return true;
+    }
+  }
+  return false;
 }
 
 bool WriteAll(int fd, std::span<const uint8_t> bytes) {
@@ -262,6 +279,7 @@ bool FindOutputTarget(const std::string& path, OutputTarget& target, std::string
     problem = CannotWrite(path);
     return false;
   }
+  if (S_ISREG(status.st_mode) && NamesAnOpenStream(path, target)) return true;
   if (S_ISREG(status.st_mode)) return RegularFileTarget(path, target, problem);
   if (S_ISDIR(status.st_mode)) {
     problem = path + " is a directory";
@@ -281,6 +299,8 @@ std::string WriteOutput(const OutputTarget& target, std::span<const uint8_t> byt
       return WriteThrough(target, bytes);
     case OutputWay::kSocket:
       return WriteToSocket(target, bytes);
+    case OutputWay::kOpenFile:
+      return WriteAll(target.fd, bytes) ? "" : CannotWrite(target.named);
     case OutputWay::kReplace:
       break;
   }

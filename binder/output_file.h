@@ -2,7 +2,8 @@
 // (or the file a symbolic link leads to) is replaced whole, through a
 // temporary file beside it and a rename, so that a failed or killed run
 // never leaves it half written; a character device, a FIFO or a socket is
-// written through in place and never renamed over. Every refusal names the
+// written through in place and never renamed over; a link to the file open
+// as standard output or error writes that open file. Every refusal names the
 // real problem (a directory, a missing folder, a folder that cannot be
 // written) before anything is bound.
 #pragma once
@@ -17,12 +18,15 @@ enum class OutputWay {
   kReplace,       // a regular file, or none yet: through a temporary file
   kWriteThrough,  // a character device or a FIFO: opened and written
   kSocket,        // a Unix socket: connected to and written
+  kOpenFile,      // a link to the file open as standard output or error: that
+                  // open file is written, so that a shell's >> still appends
 };
 
 struct OutputTarget {
   std::string named;  // as the user named it, for messages
   std::string file;   // what is written: the file the links lead to, for kReplace
   OutputWay way = OutputWay::kReplace;
+  int fd = -1;  // for kOpenFile
 };
 
 // Where `path` leads and how it is written; false with a message in

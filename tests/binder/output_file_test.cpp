@@ -12,6 +12,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -297,6 +298,27 @@ TEST_F(OutputFile, StandardOutputIsWrittenThroughToItsPipe) {
     BinderResult r = RunProgram(BinaryDir() / "bin" / "binder", modes_[m].args("/proc/self/fd/1"));
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(r.out == expected_[m]) << r.out.size() << " bytes";
+  }
+}
+
+// Standard output that is a file, named by a link, is written as the shell
+// opened it: after >> the output is appended and what was there stays.
+TEST_F(OutputFile, StandardOutputThatIsAFileIsWrittenAsItWasOpened) {
+  for (size_t m = 0; m < modes_.size(); ++m) {
+    SCOPED_TRACE(modes_[m].name);
+    WriteText(dir / "log", "kept\n");
+    int log = open(Path("log").c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(log, 0);
+    std::fflush(stdout);
+    int saved = dup(STDOUT_FILENO);
+    dup2(log, STDOUT_FILENO);
+    close(log);
+    BinderResult r = RunInProcess(modes_[m].args("/proc/self/fd/1"));
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(ReadText(dir / "log") == "kept\n" + expected_[m]);
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{});
   }
 }
 
