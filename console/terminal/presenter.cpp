@@ -58,6 +58,8 @@ Presenter::Presenter(PresenterSettings settings)
       eraseBy_(settings_.capabilities.eraseChars),
       deleteBy_(settings_.capabilities.deleteChars),
       insertBy_(settings_.capabilities.insertChars),
+      foregroundOf_(settings_.capabilities.setForeground),
+      backgroundOf_(settings_.capabilities.setBackground),
       regionBottom_(settings_.terminalRows - 1) {}
 
 std::string Presenter::Frame(Console& console) {
@@ -435,9 +437,13 @@ bool Presenter::ShiftRowIfCheaper(unsigned row, const RowCells& wanted) {
     if (!removal.empty()) {
       unsigned k = end;
       while (k > first && wanted[k - 1] == shown[k - 1 + n]) --k;
-      unsigned cost = differingBefore(k) + misses(end, kScreenColumns, incomingAtEnd) +
-                      static_cast<unsigned>(removal.size());
-      if (k < end && k <= latest && cost < best.cost) best = {true, k, n, cost};
+      // Costed only where it can be taken: rows with new text (a page
+      // further on) end the scan far right, and cost nothing more.
+      if (k < end && k <= latest) {
+        unsigned cost = differingBefore(k) + misses(end, kScreenColumns, incomingAtEnd) +
+                        static_cast<unsigned>(removal.size());
+        if (cost < best.cost) best = {true, k, n, cost};
+      }
     }
     const std::string& insertion = insertBy_(n);
     const bool pushedOutFits =
@@ -597,6 +603,8 @@ std::string Presenter::AddressOf(unsigned row, unsigned column) const {
 }
 
 void Presenter::MoveTo(unsigned row, unsigned column) {
+  // Drawing a row moves along it cell by cell: mostly the cursor is there.
+  if (cursor_ == CursorPlace::kAtCell && row == cursorRow_ && column == cursorColumn_) return;
   out_ += MoveSequence(row, column);
   cursor_ = CursorPlace::kAtCell;
   cursorRow_ = row;
@@ -692,11 +700,11 @@ void Presenter::UsePen(const Pen& pen) {
 }
 
 // On a 24-bit terminal a colour goes out as its exact PC value, whatever the
-// user's palette makes of the colour numbers.
+// user's palette makes of the colour numbers; elsewhere as its number, the
+// terminal's sequence for it formed once.
 std::string Presenter::ColourSequence(bool foreground, uint8_t colour) const {
-  const TerminalCapabilities& caps = settings_.capabilities;
   if (settings_.depth != ColourDepth::kDirect)
-    return FormatCapability(foreground ? caps.setForeground : caps.setBackground, colour);
+    return (foreground ? foregroundOf_ : backgroundOf_)(colour);
   const Rgb rgb = TextModeRgb(colour);
   return std::string(foreground ? "\x1b[38;2;" : "\x1b[48;2;") + std::to_string(rgb.red) + ';' +
          std::to_string(rgb.green) + ';' + std::to_string(rgb.blue) + 'm';

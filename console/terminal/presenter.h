@@ -143,6 +143,7 @@ class Presenter {
   // The capabilities with a count or a place, kept formed.
   NumberedSequence rightBy_, leftBy_, columnAt_, rowAt_, upBy_, downBy_;
   NumberedSequence eraseBy_, deleteBy_, insertBy_;
+  NumberedSequence foregroundOf_, backgroundOf_;  // colours by number
   // The terminal's state as far as this frame has brought it.
   std::string out_;
   CursorPlace cursor_ = CursorPlace::kUnknown;
