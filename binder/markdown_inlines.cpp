@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <string>
 
 #include "binder/html_nodes.h"
@@ -115,15 +116,38 @@ class InlineRenderer {
         // The other tags were read before, as the nodes they stand for.
         if (IsLineBreakTag(literal)) break_ = true;
         return;
+      case CMARK_NODE_FOOTNOTE_REFERENCE:
+        return FootnoteReference(literal);
       default:
-        if (TypeIs(node, "strikethrough")) {
-          return WithPlace(place, [&] {
-            Emphasized({code::kUnderlineOn, code::kUnderlineOff}, node);
-          });
-        }
+        if (TypeIs(node, "strikethrough")) return WithPlace(place, [&] { Struck(node); });
         // Images show their alternative text; anything else its children.
         return WithPlace(place, [&] { Children(node); });
     }
+  }
+
+  // Struck text is set off by "[-" and "-]", as word-by-word comparisons
+  // mark what was taken out: plain characters that read the same on the
+  // screen, in files and in the pipe, and no emphasis, which would say the
+  // opposite.
+  void Struck(cmark_node* node) {
+    Characters({'[', '-'});
+    Children(node);
+    Characters({'-', ']'});
+  }
+
+  // The note's mark right after the word it belongs to: "text[1]".
+  void FootnoteReference(const char* number) {
+    if (c_.footnotes == nullptr || number == nullptr) return;
+    unsigned n = static_cast<unsigned>(std::strtoul(number, nullptr, 10));
+    if (n == 0) return;
+    FootnoteMarks& marks = *c_.footnotes;
+    if (marks.shownAs.size() <= n) marks.shownAs.resize(n + 1, 0);
+    if (marks.shownAs[n] == 0) {
+      marks.shownAs[n] = ++marks.count;
+      marks.pending.push_back(n);
+    }
+    std::string mark = FootnoteMark(marks.shownAs[n]);
+    Characters(LineBytes(mark.begin(), mark.end()));
   }
 
   template <typename Body>
@@ -218,6 +242,10 @@ class InlineRenderer {
 };
 
 }  // namespace
+
+std::string FootnoteMark(unsigned number) {
+  return "[" + std::to_string(number) + "]";
+}
 
 SourcePlace PlaceOf(cmark_node* node, const MarkdownContext& context, SourcePlace fallback) {
   if (std::optional<SourcePlace> made = MadeNodePlace(node)) {

@@ -51,9 +51,9 @@ struct NodeDeleter {
 // the native format, and only "~~" strikes through.
 std::unique_ptr<cmark_node, NodeDeleter> ParseMarkdown(std::string_view text) {
   cmark_gfm_core_extensions_ensure_registered();
-  std::unique_ptr<cmark_parser, ParserDeleter> parser(
-      cmark_parser_new(CMARK_OPT_SOURCEPOS | CMARK_OPT_STRIKETHROUGH_DOUBLE_TILDE));
-  for (const char* name : {"table", "strikethrough", "autolink"}) {
+  std::unique_ptr<cmark_parser, ParserDeleter> parser(cmark_parser_new(
+      CMARK_OPT_SOURCEPOS | CMARK_OPT_STRIKETHROUGH_DOUBLE_TILDE | CMARK_OPT_FOOTNOTES));
+  for (const char* name : {"table", "strikethrough", "autolink", "tasklist"}) {
     if (cmark_syntax_extension* extension = cmark_find_syntax_extension(name)) {
       cmark_parser_attach_syntax_extension(parser.get(), extension);
     }
@@ -229,7 +229,15 @@ class MarkdownWalker {
   void Document(cmark_node* document, bool settingsFirst) {
     cmark_node* first = cmark_node_first_child(document);
     if (settingsFirst) first = cmark_node_next(first);
+    // The parser puts the notes referred to at the end, in the order of
+    // their numbers.
+    for (cmark_node* n = first; n != nullptr; n = cmark_node_next(n)) {
+      if (cmark_node_get_type(n) == CMARK_NODE_FOOTNOTE_DEFINITION) notes_.push_back(n);
+    }
+    c_.footnotes = &marks_;
     Blocks(first, true);
+    ShowNotes();
+    c_.footnotes = nullptr;
     if (book_.title.empty() && firstTitle_) TakeTitle();
     std::vector<std::string> titles;
     for (const SourceSection& section : book_.sections) titles.push_back(section.menuTitle);
@@ -268,6 +276,8 @@ class MarkdownWalker {
         return CodeBlock(node, place);
       case CMARK_NODE_THEMATIC_BREAK:
         return EmitLine(LineBytes(TextWidth(), kRule), place, false);
+      case CMARK_NODE_FOOTNOTE_DEFINITION:
+        return;                    // shown at the end of its section
       case CMARK_NODE_HTML_BLOCK:  // the settings comment: the rest is read as HTML
         return;
       default:
@@ -282,17 +292,46 @@ class MarkdownWalker {
 
   void Heading(cmark_node* node, SourcePlace place) {
     int level = cmark_node_get_heading_level(node);
-    std::vector<FillWord> words = InlineWords(node, c_, {code::kBoldOn, code::kBoldOff});
     LineBytes text = OwnText(node);
     if (std::find(sectionHeadings_.begin(), sectionHeadings_.end(), node) !=
         sectionHeadings_.end()) {
+      ShowNotes();
       pendingSection_ = SourceSection{MenuTitle(text, place), 0};
     }
     if (!firstTitle_) firstTitle_ = {text, place};
+    std::vector<FillWord> words = InlineWords(node, c_, {code::kBoldOn, code::kBoldOff});
     std::vector<LineBytes> lines = FillWords(words, TextWidth());
     if (lines.empty()) lines.emplace_back();
     for (LineBytes& line : lines) EmitLine(std::move(line), place, true);
     if (level == 1) EmitLine(LineBytes(TextWidth(), kDoubleRule), place, false);
+  }
+
+  // The notes referred to since the last section started, each behind its
+  // mark with a hanging indent, an empty line before each; outside any
+  // container the heading that ends the section may stand in. A note that
+  // refers to another shows that one after it.
+  void ShowNotes() {
+    if (marks_.pending.empty()) return;
+    std::vector<Frame> outer;
+    std::swap(outer, frames_);
+    while (!marks_.pending.empty()) {
+      std::vector<unsigned> numbers;
+      std::swap(numbers, marks_.pending);
+      for (unsigned n : numbers) {
+        if (n > notes_.size()) continue;
+        std::string mark = FootnoteMark(marks_.shownAs[n]) + " ";
+        Frame frame{LineBytes(mark.begin(), mark.end()),
+                    Blanks(static_cast<unsigned>(mark.size()))};
+        blankPending_ = true;
+        frames_.push_back(std::move(frame));
+        size_t before = book_.lines.size();
+        Blocks(cmark_node_first_child(notes_[n - 1]), true);
+        if (book_.lines.size() == before) EmitLine({}, PlaceOf(notes_[n - 1], c_, {1, 1}), false);
+        frames_.pop_back();
+      }
+    }
+    std::swap(outer, frames_);
+    blankPending_ = true;
   }
 
   // The heading's own text, as a title: no codes, no link addresses, and
@@ -339,6 +378,9 @@ class MarkdownWalker {
     for (cmark_node* item = cmark_node_first_child(list); item; item = cmark_node_next(item)) {
       std::string marker = ordered ? std::to_string(number++) + delimiter
                                    : std::string(1, static_cast<char>(bullet));
+      if (TypeIs(item, "tasklist")) {
+        marker += cmark_gfm_extensions_get_tasklist_item_checked(item) ? " [x]" : " [ ]";
+      }
       Frame frame;
       frame.first =
           Blanks(static_cast<unsigned>(markerWidth - std::min(marker.size(), markerWidth)));
@@ -590,6 +632,8 @@ class MarkdownWalker {
   bool blankPending_ = false;
   std::optional<SourceSection> pendingSection_;
   std::optional<std::pair<LineBytes, SourcePlace>> firstTitle_;
+  std::vector<cmark_node*> notes_;  // the footnotes' definitions, by number
+  FootnoteMarks marks_;
 };
 
 }  // namespace

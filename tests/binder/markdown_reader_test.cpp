@@ -81,7 +81,26 @@ INSTANTIATE_TEST_SUITE_P(
         LinesCase{"EmphasisKinds",
                   "*it* **bo** `co de` ~~st~~\n",
                   0,
-                  {"{i}it{/i} {b}bo{/b} {u}co de{/u} {u}st{/u}"}},
+                  {"{i}it{/i} {b}bo{/b} {u}co de{/u} [-st-]"}},
+        // Struck text reads struck out, never as emphasis.
+        LinesCase{"StruckText",
+                  "~~mostly~~ accurate, **~~a b~~**\n",
+                  0,
+                  {"[-mostly-] accurate, {b}[-a b-]{/b}"}},
+        LinesCase{"TaskListItems",
+                  "- [ ] todo and\n  more\n- [x] done\n1. [X] first\n",
+                  14,
+                  {"∙ [ ] todo and", "      more", "∙ [x] done", "", "1. [x] first"}},
+        // Notes at the end of the section that first refers to them, in
+        // the order of their numbers; a note's own reference follows it.
+        LinesCase{"FootnotesAtTheEndOfTheirSection",
+                  "# A\n\nText[^n] and[^b] again[^n].\n\n## B\n\nmore[^c]\n\n"
+                  "[^n]: The *note*\n    goes on.\n[^b]: Two[^d].\n[^d]: Four.\n[^c]: Three.\n"
+                  "[^x]: Never referred to.\n",
+                  30,
+                  {"{b}A{/b}", Repeat("═", 30), "", "Text[1] and[2] again[1].", "",
+                   "[1] The {i}note{/i} goes on.", "", "[2] Two[3].", "", "[3] Four.", "",
+                   "{b}B{/b}", "", "more[4]", "", "[4] Three."}},
         LinesCase{"EmphasisDoesNotNest", "**a *b* c**\n", 0, {"{b}a b c{/b}"}},
         LinesCase{"HardBreak", "one  \ntwo\\\nthree\n", 0, {"one", "two", "three"}},
         LinesCase{"LinksShowTheirAddress",
