@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "d</code>, <em>it</em>, <del>old</del>, 1<sup>st</sup>\n",
                   {"Specifies the version.",
                    "Also {b}bold and{/b} {u}Ctrl{/u}+{u}c d{/u}, "
-                   "{i}it{/i}, {u}old{/u}, 1st"}},
+                   "{i}it{/i}, [-old-], 1st"}},
         LinesCase{"UnclosedInlineTagEndsWithItsParagraph",
                   "a <b>bold\n\nnext\n",
                   {"a {b}bold{/b}", "", "next"}},
