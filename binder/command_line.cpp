@@ -161,7 +161,7 @@ std::string UsageText() {
          "  --width N                fill text to N columns (20 to the page width)\n"
          "  --wrap                   fill native lines wider than the page\n"
          "  --transliterate          give characters outside code page 437 their\n"
-         "                           closest plain form instead of an error\n"
+         "                           closest plain form in the stored text\n"
          "  --title TEXT, --margin N, --scheme N, --menu-style N, --heading TEXT,\n"
          "  --info TEXT, --output none|print|file|both, --compressed yes|no\n"
          "                           book settings, over the source's own; --heading\n"

@@ -1,13 +1,16 @@
 // Fuzz target: any bytes as a bound manuscript image and the fragment table
 // bound with it, laid out as they follow each other in the bound-manuscript
 // slot: the 101,458-byte image, the table kind byte (odd: the table that
-// follows, even: the built-in one) and the 768-byte table. Shorter inputs are
-// padded with zeros (an image alone is read with the built-in table), longer
-// ones cut. The start-up checks either refuse the image or its table, or
-// every line of the image expands and lays out within bounds at every
-// horizontal shift the reader can reach. An image that the binder's extract
+// follows, even: the built-in one), the 768-byte table, the book flags, the
+// glyph count and the book's glyph entries. Shorter inputs are padded with
+// zeros (an image alone is read with the built-in table and no glyphs of its
+// own), longer ones cut; the slot is given a true checksum. The start-up
+// checks either refuse the slot, the image or its table, or every line of
+// the image expands and lays out within bounds at every horizontal shift the
+// reader can reach, and its pipe text and T-file lines hold no control code
+// and none of the book's own glyph bytes. An image that the binder's extract
 // takes gives a source that binds again with the same table, without an
-// error, to an image of that same source.
+// error, to an image of that same source, with the same glyphs.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "binder/bind_statistics.h"
+#include "binder/book_source.h"
 #include "binder/diagnostics.h"
 #include "binder/image_writer.h"
 #include "binder/source_extractor.h"
@@ -26,6 +30,8 @@
 #include "manuscript/line_expansion.h"
 #include "manuscript/line_index.h"
 #include "manuscript/manuscript_image.h"
+#include "output/output_line.h"
+#include "output/pipe_output.h"
 
 namespace {
 
@@ -45,7 +51,7 @@ constexpr size_t kCheckBudget = kChecksPerLine * layout::kTextBlockSize;
 }
 
 bool NeverShown(uint8_t b) {
-  return b == code::kEndOfLine || b == code::kTab || b == code::kHidden || IsAttributeCode(b);
+  return b == code::kEndOfLine || b == code::kTab || IsHiddenTilde(b) || IsAttributeCode(b);
 }
 
 bool HasByte(const CountedString& text, bool (*test)(uint8_t)) {
@@ -123,22 +129,67 @@ void CheckSections(uint16_t lineCount) {
   }
 }
 
-void CheckExtractBindsBack(const ManuscriptImage& image, const FragmentTable& table) {
+// A slot no binder wrote may give glyphs its text would not be given: the
+// binder's extract refuses it, and so does this check.
+void CheckExtractBindsBack(const ManuscriptImage& image, const FragmentTable& table,
+                           const BookProperties& book) {
   if (!CheckExtractable(image, table).empty()) return;
-  const std::string source = ExtractSource(image, table);
+  const std::string source = ExtractSource(image, table, book);
   Diagnostics diagnostics;
-  const BoundSource bound = ParseSource(source, diagnostics);
+  const BoundSource bound = ReadBookSource(source, SourceKind::kNative, {}, diagnostics);
+  if (bound.glyphs != book.glyphs) return;
   static ManuscriptImage again;
   BindStatistics statistics;
   if (!WriteImage(bound, table, again, statistics, diagnostics) || diagnostics.HasErrors()) {
     Fail(0, "an extracted source does not bind again");
   }
-  if (ExtractSource(again, table) != source) Fail(0, "an extracted source binds to another image");
+  if (ExtractSource(again, table, book) != source) {
+    Fail(0, "an extracted source binds to another image");
+  }
+}
+
+// The plain text of line n in the pipe (both kinds of locale) and in a T
+// file: no control code but the line ends, and no byte of the book's own
+// glyphs left in the code page 437 file.
+void CheckOutputs(uint16_t n, const PipeGlyphs& utf8, const PipeGlyphs& ascii) {
+  const CountedString plain = ExpandLine(n, false);
+  for (const PipeGlyphs* glyphs : {&utf8, &ascii}) {
+    std::string bytes;
+    AppendShownLine(0, plain, *glyphs, bytes);
+    for (size_t i = 0; i + 1 < bytes.size(); ++i) {
+      const auto b = static_cast<uint8_t>(bytes[i]);
+      if (b < 32 || b == 127) Fail(n, "the pipe text holds a control code");
+      if (glyphs == &ascii && b > 127) Fail(n, "the plain pipe text is not ASCII");
+    }
+  }
+  std::string file;
+  AppendTextFileLine(ExpandLine(n, true), file);
+  for (size_t i = 0; i + 2 < file.size(); ++i) {
+    if (BoundBookProperties().glyphs[static_cast<uint8_t>(file[i])].character != 0) {
+      Fail(n, "a T-file line holds a byte of the book's own glyphs");
+    }
+  }
 }
 
 constexpr size_t kTableKindAt = layout::kImageSize;
 constexpr size_t kTableAt = kTableKindAt + 1;
-constexpr size_t kInputSize = kTableAt + bound_slot::kTableSize;
+constexpr size_t kFlagsAt = kTableAt + bound_slot::kTableSize;
+constexpr size_t kInputSize =
+    kFlagsAt + (bound_slot::kChecksumOffset - bound_slot::kBookFlagsOffset);
+
+// The input laid out as a slot of the current version, its checksum true.
+std::string ReadInputSlot(const uint8_t* input, BoundSlot& slot) {
+  static std::vector<uint8_t> bytes(bound_slot::kSlotSize);
+  std::fill(bytes.begin(), bytes.end(), uint8_t{0});
+  bytes[bound_slot::kVersionOffset] = static_cast<uint8_t>(bound_slot::kFormatVersion);
+  std::memcpy(bytes.data() + bound_slot::kImageOffset, input, layout::kImageSize);
+  std::memcpy(bytes.data() + bound_slot::kPrinterPathOffset, "/dev/lp0", 8);
+  bytes[bound_slot::kTableKindOffset] = input[kTableKindAt] & 1;
+  std::memcpy(bytes.data() + bound_slot::kTableOffset, input + kTableAt, bound_slot::kTableSize);
+  std::memcpy(bytes.data() + bound_slot::kBookFlagsOffset, input + kFlagsAt, kInputSize - kFlagsAt);
+  StampSlotChecksum(bytes);
+  return ReadBoundSlot(bytes, slot);
+}
 
 }  // namespace
 
@@ -146,18 +197,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static uint8_t input[kInputSize];
   std::memset(input, 0, sizeof input);
   std::memcpy(input, data, size < kInputSize ? size : kInputSize);
-  static ManuscriptImage image;
-  std::memcpy(image.bytes.data(), input, layout::kImageSize);
+  static BoundSlot slot;
+  if (!ReadInputSlot(input, slot).empty()) return 0;
+  const ManuscriptImage& image = slot.image;
   if (!ValidateImage(image).empty()) return 0;
-
-  static FragmentTable table;
-  table = kFragmentTable;
-  if (input[kTableKindAt] & 1) {
-    std::memcpy(table.data(), input + kTableAt, sizeof table);
-    if (!ValidateFragmentTable(table).empty()) return 0;
-  }
-  CheckExtractBindsBack(image, table);
-  BindManuscript(image, table);
+  const FragmentTable& table = slot.table;
+  if (slot.ownTable && !ValidateFragmentTable(table).empty()) return 0;
+  CheckExtractBindsBack(image, table, slot.properties);
+  BindManuscript(image, table, slot.properties);
+  static PipeGlyphs utf8, ascii;
+  utf8 = PipeGlyphsFor(true, slot.properties.glyphs);
+  ascii = PipeGlyphsFor(false, slot.properties.glyphs);
   const uint16_t lineCount = Header().lineCount();
   // A line's rows depend only on where its bytes start: lines sharing an
   // offset are checked once.
@@ -170,6 +220,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     work += kChecksPerLine * (StoredLength(offset) + 1);
     if (work > kCheckBudget) break;
     CheckLine(static_cast<uint16_t>(n));
+    CheckOutputs(static_cast<uint16_t>(n), utf8, ascii);
   }
   // Lines beyond the manuscript are blank, whatever the index holds there.
   const TextRow beyond = LayoutTextRow(static_cast<uint16_t>(lineCount + 1), 0);

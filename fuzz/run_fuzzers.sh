@@ -27,7 +27,7 @@ cmake --build "$build" -j "$(nproc)" --target "${targets[@]/%/_fuzzer}"
 
 # Per target: longest input, and the limit past which one input counts as a
 # hang. Source text and images may be as large as the format allows.
-declare -A max_len=([binder_source]=131072 [image]=102227 [reader_keys]=4096)
+declare -A max_len=([binder_source]=131072 [image]=104035 [reader_keys]=4096)
 declare -A smoke_runs=([binder_source]=4000 [image]=400 [reader_keys]=4000)
 
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1
