@@ -129,11 +129,20 @@ size_t LinesThatFit(const BoundSource& source, const FragmentTable& table) {
 // Each book of the corpus bound on its own, whole: the stored size with its
 // own table and with the built-in one, whether it fits a reader, and if not
 // how many of its lines do.
+// The book's own table is trained here as the binder trains it, also for a
+// book far too large for a reader, for which the binder trains none.
 void BM_CorpusBook(benchmark::State& state, const char* file) {
   const BoundSource source = BindableSource(CorpusFile(file));
+  const std::vector<TrainingLine> lines = TrainingLinesOf(source);
+  FragmentTrainingOptions options;
+  options.textLimit = kTrainingTextLimit;
   BookTable choice;
   for (auto _ : state) {
-    choice = ChooseBookTable(source, TableRequest::kBook);
+    const FragmentTable trained = TableOfFragments(TrainFragments(lines, options).fragments);
+    choice.builtIn = TallyWithTable(source, kFragmentTable);
+    choice.trainedTally = TallyWithTable(source, trained);
+    choice.own = choice.trainedTally.storedBytes < choice.builtIn.storedBytes;
+    choice.table = choice.own ? trained : kFragmentTable;
     benchmark::DoNotOptimize(choice.table);
   }
   const StorageTally& chosen = choice.own ? choice.trainedTally : choice.builtIn;

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
-#include <random>
 #include <regex>
 #include <string>
 #include <tuple>
@@ -179,17 +178,7 @@ TEST_F(BinderCommand, CheckOfATextOverTheLimitPrintsItsFiguresAndFails) {
   // bytes: 1,400 lines are over by less than a quarter, so a table of the
   // book's own is trained and counted; 1,500 are over by more, which no
   // table can make fit, so none is trained.
-  const auto randomLines = [](int lines) {
-    std::mt19937 random(7);
-    std::uniform_int_distribution<int> letter('a', 'z');
-    std::string text;
-    for (int line = 0; line < lines; ++line) {
-      for (int k = 0; k < 60; ++k) text += static_cast<char>(letter(random));
-      text += "\n";
-    }
-    return text;
-  };
-  const std::string over = randomLines(1400), hopeless = randomLines(1500);
+  const std::string over = RandomLetters(1400), hopeless = RandomLetters(1500);
   BinderResult r = RunInProcess({"--check", Source(over)});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("text too long"), std::string::npos) << r.err;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "binder/binder_run.h"
@@ -120,4 +121,15 @@ void ScratchFolder::SetUp() {
 
 void ScratchFolder::TearDown() {
   fs::remove_all(dir);
+}
+
+std::string RandomLetters(int lines) {
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> letter('a', 'z');
+  std::string text;
+  for (int line = 0; line < lines; ++line) {
+    for (int k = 0; k < 60; ++k) text += static_cast<char>(letter(random));
+    text += "\n";
+  }
+  return text;
 }

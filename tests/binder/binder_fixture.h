@@ -56,6 +56,10 @@ BindOutcome BindText(const std::string& text, TableRequest request = TableReques
 // The same for a Markdown source.
 BindOutcome BindMarkdown(const std::string& text, TableRequest request = TableRequest::kBuiltIn);
 
+// `lines` lines of 60 random letters, the same for every call: the built-in
+// table stores them in about 0.92 of their bytes, a book's own in about 0.81.
+std::string RandomLetters(int lines);
+
 // A fresh empty folder for one test, removed afterwards.
 class ScratchFolder : public ::testing::Test {
  protected:

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
@@ -157,19 +156,6 @@ TEST(ImageWriter, RecoverLineUndoesStoreLine) {
 }  // namespace
 
 namespace {
-
-// `lines` lines of 60 random letters, which the built-in table stores in
-// about 0.92 of their bytes.
-std::string RandomLetters(int lines) {
-  std::mt19937 random(7);
-  std::uniform_int_distribution<int> letter('a', 'z');
-  std::string text;
-  for (int line = 0; line < lines; ++line) {
-    for (int k = 0; k < 60; ++k) text += static_cast<char>(letter(random));
-    text += "\n";
-  }
-  return text;
-}
 
 // A table of the book's own is trained only where it can matter: not once
 // the source has failed, nor for a text that no table could make fit (too
