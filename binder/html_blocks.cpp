@@ -536,6 +536,7 @@ class HtmlBlockBuilder {
         }
         break;
     }
+    if (wrapper != nullptr) SetOffPicture(cmark_node_last_child(target), wrapper);
     if (wrapper == nullptr || !AppendOrFree(target, wrapper)) return Inlines(element, target);
     Inlines(element, wrapper);
     if (EmphasisOf(tag) == HtmlEmphasis::kCode) {
@@ -553,6 +554,7 @@ class HtmlBlockBuilder {
     cmark_node_set_url(image, source != nullptr ? source : "");
     // The alternative text stands in the tag, after its name.
     AppendOrFree(image, NewTextNode(alt, place));
+    SetOffPicture(cmark_node_last_child(target), image);
     AppendOrFree(target, image);
   }
 

@@ -179,7 +179,10 @@ class InlineTagReader {
   // Puts a made node where `at` stands: inside the innermost open element,
   // or in front of it.
   bool Put(cmark_node* at, cmark_node* made) {
-    if (!open_.empty()) return AppendOrFree(open_.back().wrapper, made);
+    cmark_node* inside = open_.empty() ? nullptr : open_.back().wrapper;
+    SetOffPicture(inside != nullptr ? cmark_node_last_child(inside) : cmark_node_previous(at),
+                  made);
+    if (inside != nullptr) return AppendOrFree(inside, made);
     if (cmark_node_insert_before(at, made) != 0) return true;
     cmark_node_free(made);
     return false;

@@ -146,3 +146,13 @@ unsigned WordsIn(std::string_view text) {
   }
   return words;
 }
+
+void SetOffPicture(cmark_node* previous, cmark_node* made) {
+  auto isPicture = [](cmark_node* node) {
+    cmark_node_type type = cmark_node_get_type(node);
+    return type == CMARK_NODE_IMAGE || type == CMARK_NODE_LINK;
+  };
+  if (previous == nullptr || !isPicture(previous) || !isPicture(made)) return;
+  cmark_node* blank = NewTextNode(" ", BytePlaceOf(made).value_or(SourcePlace{}));
+  if (cmark_node_insert_after(previous, blank) == 0) cmark_node_free(blank);
+}

@@ -50,3 +50,8 @@ void MakeCodeSpan(cmark_node* wrapper);
 
 // The number of words (runs between blanks) in `text`.
 unsigned WordsIn(std::string_view text);
+
+// Puts a blank text node between `previous` and an image or a link that
+// follows it, when `previous` is one too: pictures side by side, each
+// shown by its alternative text (and address), must not run together.
+void SetOffPicture(cmark_node* previous, cmark_node* made);

@@ -74,6 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "<p align=\"center\"><a href=\"https://ci.example.org\"><img alt=\"Build\" "
                   "src=\"b.svg\"></a> <img src=\"x.png\"> <img alt=\"Licence: MIT\"></p>\n",
                   {"Build (https://ci.example.org) Licence: MIT"}},
+        LinesCase{"PicturesSideBySideStayApart",
+                  "<p><a href=\"https://a.org\"><img alt=\"npm\"></a><a href=\"https://b.org\">"
+                  "<img alt=\"CI\"></a><img alt=\"Cat\"></p>\n\nText <img alt=\"One\"><img "
+                  "alt=\"Two\">s\n",
+                  {"npm (https://a.org) CI (https://b.org) Cat", "", "Text One Twos"}},
         LinesCase{"InlineTagsInMarkdownText",
                   "Specifies the version.<br>Also <b>bold *and*</b> <kbd>Ctrl</kbd>+<code>c "
                   "d</code>, <em>it</em>, <del>old</del>, 1<sup>st</sup>\n",
