@@ -48,7 +48,7 @@ bool FollowLinks(const std::string& path, std::string& end) {
     ssize_t n = readlink(end.c_str(), text, sizeof text - 1);
     if (n < 0) return true;
     std::string target(text, static_cast<size_t>(n));
-    end = target[0] == '/' ? target : FolderOf(end) + "/" + target;
+    end = !target.empty() && target[0] == '/' ? target : FolderOf(end) + "/" + target;
   }
   errno = ELOOP;
   return false;

@@ -34,6 +34,10 @@ std::string NodeOf(const fs::path& path) {
     return "character device " + std::to_string(major(status.st_rdev)) + "," +
            std::to_string(minor(status.st_rdev));
   }
+  if (S_ISBLK(status.st_mode)) {
+    return "block device " + std::to_string(major(status.st_rdev)) + "," +
+           std::to_string(minor(status.st_rdev));
+  }
   if (S_ISFIFO(status.st_mode)) return "FIFO";
   if (S_ISSOCK(status.st_mode)) return "socket";
   if (S_ISDIR(status.st_mode)) return "directory";
@@ -181,6 +185,8 @@ TEST_F(OutputFile, DevicesAreWrittenThroughAndStayDevices) {
   if (geteuid() != 0) GTEST_SKIP() << "making device nodes takes root (mknod)";
   ASSERT_EQ(mknod(Path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
   ASSERT_EQ(mknod(Path("full").c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
+  // A disk is never written: a loop device's node, never opened.
+  ASSERT_EQ(mknod(Path("disk").c_str(), S_IFBLK | 0600, makedev(7, 200)), 0);
   for (const Mode& mode : modes_) {
     SCOPED_TRACE(mode.name);
     // Bound and thrown away.
@@ -193,6 +199,11 @@ TEST_F(OutputFile, DevicesAreWrittenThroughAndStayDevices) {
     EXPECT_EQ(full.status, 1);
     EXPECT_EQ(full.err, "binder: cannot write " + Path("full") + ": No space left on device\n");
     EXPECT_EQ(NodeOf(dir / "full"), "character device 1,7");
+    BinderResult disk = RunInProcess(mode.args(Path("disk")));
+    EXPECT_EQ(disk.status, 1);
+    EXPECT_EQ(disk.err,
+              "binder: " + Path("disk") + " is a block device; the binder writes no disk\n");
+    EXPECT_EQ(NodeOf(dir / "disk"), "block device 7,200");
     EXPECT_EQ(Leftovers(), std::vector<std::string>{});
   }
 }
