@@ -18,12 +18,12 @@
 #include "binder/file_access.h"
 #include "binder/image_writer.h"
 #include "binder/input_limits.h"
-#include "binder/message_quoting.h"
 #include "binder/output_file.h"
 #include "binder/reader_executable.h"
 #include "binder/reader_slot.h"
 #include "binder/source_extractor.h"
 #include "binder/source_parser.h"
+#include "common/terminal_quoting.h"
 #include "manuscript/image_validation.h"
 
 #ifndef BINDER_VERSION

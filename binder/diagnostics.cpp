@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "binder/message_quoting.h"
+#include "common/terminal_quoting.h"
 
 namespace {
 

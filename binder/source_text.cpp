@@ -8,8 +8,8 @@
 
 #include "binder/book_characters.h"
 #include "binder/cp437_conversion.h"
-#include "binder/message_quoting.h"
 #include "binder/transliteration.h"
+#include "common/terminal_quoting.h"
 
 namespace {
 

@@ -21,9 +21,9 @@
 #include "binder/image_writer.h"
 #include "binder/line_storage.h"
 #include "binder/markdown_reader.h"
-#include "binder/message_quoting.h"
 #include "binder/paragraph_fill.h"
 #include "binder/source_parser.h"
+#include "common/terminal_quoting.h"
 #include "manuscript/image_validation.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "binder/message_quoting.h"
+#include "common/terminal_quoting.h"
 
 namespace {
 
