@@ -140,6 +140,11 @@ TEST(MessageText, ControlAndBidiCharactersAreNamedAndTheRestStands) {
        "abcU+202Efdp.exe"},
       {"isolates", "\xE2\x81\xA6x\xE2\x81\xA9", "U+2066xU+2069"},
       {"marks", "\xE2\x80\x8F\xD8\x9C", "U+200FU+061C"},
+      {"a line separator",
+       "a\xE2\x80\xA8"
+       "b",
+       "aU+2028b"},
+      {"beside the controls", "\xE2\x80\xA7\xE2\x81\xB0", "\xE2\x80\xA7\xE2\x81\xB0"},
       {"a sequence cut short", "ab\xE2\x94", "ab\\xE2\\x94"},
       {"an overlong slash", "\xC0\xAF", "\\xC0\\xAF"},
       {"a surrogate", "\xED\xA0\x80", "\\xED\\xA0\\x80"},
