@@ -38,9 +38,8 @@
 #include "console/scripted_edge.h"
 #include "console/windows.h"
 #include "manuscript/manuscript_image.h"
-#include "output/output_range.h"
-#include "output/output_state.h"
 #include "search/text_search.h"
+#include "viewer/display/line_range.h"
 #include "viewer/display/viewer_state.h"
 #include "viewer/startup.h"
 
@@ -185,8 +184,8 @@ void PrepareGlobalScan(const std::string& word) {
   TheSearch().searchText = Counted(word);
   TheSearch().pattern = UpperCaseString(TheSearch().searchText);
   TheSearch().repeating = true;
-  TheOutput().range.first = 1;
-  TheOutput().range.last = View().lineCount;
+  TheViewer().range.first = 1;
+  TheViewer().range.last = View().lineCount;
 }
 
 void BM_ScanFindingNothing(benchmark::State& state) {

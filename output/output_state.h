@@ -1,5 +1,4 @@
-// The output's program-wide values in one record: the range the last range
-// question (or Find) chose, the file name remembered for the run, the printer
+// The output's program-wide values in one record: the file name remembered for the run, the printer
 // code set, kind and page length of the last print command with the page
 // being printed, and how long a printer or file may take nothing before its
 // write fails. Start-up resets it.
@@ -9,12 +8,10 @@
 #include <cstdint>
 
 #include "common/counted_string.h"
-#include "output/output_range.h"
 #include "output/printer_codes.h"
 #include "output/watched_write.h"
 
 struct OutputState {
-  OutputRange range;           // shared with the search, which keeps its range here
   CountedString sendFileName;  // at most 80 characters
   PrinterKind printerKind = PrinterKind::kEpsonDotMatrix;
   PrinterCodeSet printerCodeSet;  // the slots of printerKind, after LoadPrinterCodes
@@ -26,6 +23,6 @@ struct OutputState {
 // The program-wide output record.
 OutputState& TheOutput();
 
-// The output's reset: the range empty from line 1, no file name, no code set
+// The output's reset: no file name, no code set
 // loaded, a page of 66 lines, the stall limit as shipped.
 void ResetOutput();

@@ -15,14 +15,14 @@
 #include "console/keyboard.h"
 #include "console/screen_writer.h"
 #include "manuscript/line_expansion.h"
-#include "output/key_question.h"
 #include "output/output_line.h"
-#include "output/output_range.h"
 #include "output/output_state.h"
 #include "output/printer_codes.h"
 #include "output/printer_stream.h"
 #include "viewer/display/bottom_row.h"
 #include "viewer/display/colour_schemes.h"
+#include "viewer/display/key_question.h"
+#include "viewer/display/line_range.h"
 #include "viewer/display/status_lines.h"
 #include "viewer/display/viewer_state.h"
 #include "viewer/display/whole_number.h"
@@ -151,7 +151,7 @@ JobEnd PrintPages(bool pause) {
   const unsigned textLinesPerPage =
       static_cast<unsigned>(TheOutput().pageLength) - kTopAndBottomLines;
   unsigned linesOnPage = 0;
-  for (unsigned n = TheOutput().range.first; n <= TheOutput().range.last; ++n) {
+  for (unsigned n = TheViewer().range.first; n <= TheViewer().range.last; ++n) {
     if (EscTyped()) return JobEnd::kCancelled;
     if (linesOnPage == textLinesPerPage) {
       ended = BreakPage(pause);

@@ -13,13 +13,13 @@
 #include "console/keyboard.h"
 #include "console/screen_writer.h"
 #include "output/block_writer.h"
-#include "output/key_question.h"
 #include "output/output_line.h"
-#include "output/output_range.h"
 #include "output/output_state.h"
 #include "output/text_file.h"
 #include "viewer/display/bottom_row.h"
 #include "viewer/display/colour_schemes.h"
+#include "viewer/display/key_question.h"
+#include "viewer/display/line_range.h"
 #include "viewer/display/page_display.h"
 #include "viewer/display/status_lines.h"
 #include "viewer/display/viewer_state.h"
@@ -89,7 +89,7 @@ SendEnd SendLines(BlockWriter& writer) {
   if (!writer.Write(kTextFileOpening)) return EndOfFailedWrite(writer);
   const CountedString margin = TheViewer().marginString;
   std::string bytes;
-  for (unsigned n = TheOutput().range.first; n <= TheOutput().range.last; ++n) {
+  for (unsigned n = TheViewer().range.first; n <= TheViewer().range.last; ++n) {
     bytes.clear();
     AppendTextFileLine(MarginedLine(margin, static_cast<uint16_t>(n)), bytes);
     writer.Write(bytes);

@@ -7,14 +7,13 @@
 #include "console/keyboard.h"
 #include "console/screen_writer.h"
 #include "manuscript/line_expansion.h"
-#include "output/output_range.h"
-#include "output/output_state.h"
 #include "search/hit_display.h"
 #include "search/search_progress.h"
 #include "search/substring_search.h"
 #include "search/text_search.h"
 #include "viewer/display/bottom_row.h"
 #include "viewer/display/colour_schemes.h"
+#include "viewer/display/line_range.h"
 #include "viewer/display/page_display.h"
 #include "viewer/display/status_lines.h"
 #include "viewer/display/viewer_state.h"
@@ -34,7 +33,7 @@ uint8_t BottomRow() {
 // beginning of the range.
 unsigned StartLine() {
   if (TheSearch().repeating && TheSearch().repeatStartLine != 0) return TheSearch().repeatStartLine;
-  return TheOutput().range.first;
+  return TheViewer().range.first;
 }
 
 // True when a plain Esc is waiting; any other waiting key is thrown away.
@@ -47,7 +46,7 @@ bool EscWaiting() {
 }
 
 void ShowProgress(unsigned n) {
-  const int percent = ProgressPercent(n, TheOutput().range.first, TheOutput().range.last);
+  const int percent = ProgressPercent(n, TheViewer().range.first, TheViewer().range.last);
   PutText(kProgressColumn, BottomRow(), TheViewer().promptAttribute, ProgressText(percent));
 }
 
@@ -84,7 +83,7 @@ uint8_t FindInLine(const PreparedPattern& prepared, uint16_t n) {
 void RunSearchScan() {
   PutText(1, BottomRow(), TheViewer().promptAttribute, Counted(" Searching (    ) "));
   const PreparedPattern prepared = PreparePattern(TheSearch().pattern);
-  const unsigned last = TheOutput().range.last;
+  const unsigned last = TheViewer().range.last;
   // A Repeat takes no progress step at the first line it examines.
   bool skipStep = TheSearch().repeating;
   for (unsigned n = StartLine(); n <= last; ++n) {

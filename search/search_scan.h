@@ -12,5 +12,5 @@
 uint8_t FindInLine(const PreparedPattern& prepared, uint16_t n);
 
 // Scans from the start line (the repeat-start line for a Repeat, else the
-// range's first line) up to OutputRange.last for TheSearch().pattern.
+// range's first line) up to LineRange.last for TheSearch().pattern.
 void RunSearchScan();

@@ -1,7 +1,7 @@
 // Find and Repeat. The SearchState is the search's own record for the run:
 // the text as typed, its upper-cased pattern, the scope and where a Repeat
 // goes on. Find asks for the text and the scope and keeps its range in the
-// shared OutputRange; Repeat asks nothing and scans that range again.
+// shared LineRange; Repeat asks nothing and scans that range again.
 #include "search/text_search.h"
 
 #include "console/cursor.h"
@@ -9,11 +9,10 @@
 #include "console/keyboard.h"
 #include "manuscript/line_index.h"
 #include "manuscript/manuscript_image.h"
-#include "output/output_range.h"
-#include "output/output_state.h"
 #include "search/search_scan.h"
 #include "viewer/display/bottom_row.h"
 #include "viewer/display/colour_schemes.h"
+#include "viewer/display/line_range.h"
 #include "viewer/display/status_lines.h"
 #include "viewer/display/viewer_state.h"
 
@@ -71,11 +70,11 @@ void AskScope() {
 // the line on the first text row.
 void SetRangeForScope() {
   if (TheSearch().localScope) {
-    TheOutput().range.first = SectionFirstLine(View().currentLine);
-    TheOutput().range.last = SectionLastLine(View().currentLine);
+    TheViewer().range.first = SectionFirstLine(View().currentLine);
+    TheViewer().range.last = SectionLastLine(View().currentLine);
   } else {
-    TheOutput().range.first = 1;
-    TheOutput().range.last = Header().lineCount();
+    TheViewer().range.first = 1;
+    TheViewer().range.last = Header().lineCount();
   }
 }
 

@@ -31,9 +31,9 @@ SearchState& TheSearch();
 // The search's reset: the start-up values (global scope, empty text).
 void ResetSearchState();
 // Find (TheSearch().repeating false): asks for the text and the scope, sets
-// OutputRange and scans it. Repeat (TheSearch().repeating true): scans from the
-// line after the last hit, or from OutputRange.first before any hit, up to
-// OutputRange.last. A hit moves the view and marks the found text; a miss
+// LineRange and scans it. Repeat (TheSearch().repeating true): scans from the
+// line after the last hit, or from LineRange.first before any hit, up to
+// LineRange.last. A hit moves the view and marks the found text; a miss
 // shows its message for 1.5 seconds; Esc at any question or during the scan
 // ends the command quietly.
 void FindText();

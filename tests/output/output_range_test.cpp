@@ -1,14 +1,12 @@
 // The range question: which lines each answer gives, the keys it ignores, and
 // what it leaves on the screen.
-#include "output/output_range.h"
-
 #include <gtest/gtest.h>
 
 #include "console/cursor.h"
 #include "console/grid_dump.h"
-#include "output/output_state.h"
 #include "tests/output/output_fixture.h"
 #include "viewer/display/bottom_row.h"
+#include "viewer/display/line_range.h"
 #include "viewer/display/viewer_state.h"
 
 namespace {
@@ -38,8 +36,8 @@ TEST_P(RangeAnswerTest, SetsTheRangeOfTheAnswer) {
   ChooseOutputRange();
 
   EXPECT_EQ(TheViewer().promptCancelled, 0);
-  EXPECT_EQ(TheOutput().range.first, c.first);
-  EXPECT_EQ(TheOutput().range.last, c.last);
+  EXPECT_EQ(TheViewer().range.first, c.first);
+  EXPECT_EQ(TheViewer().range.last, c.last);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -60,8 +58,8 @@ TEST_F(OutputTest, ScreenRangeFollowsTheScreenHeight) {
   Start(NumberedLines(200), 40);
   edge.Key('C');
   ChooseOutputRange();
-  EXPECT_EQ(TheOutput().range.first, 1);
-  EXPECT_EQ(TheOutput().range.last, 38);
+  EXPECT_EQ(TheViewer().range.first, 1);
+  EXPECT_EQ(TheViewer().range.last, 38);
 }
 
 // The screen range is what the user sees when answering: on a terminal
@@ -77,8 +75,8 @@ TEST_F(OutputTest, ScreenRangeIsWhatTheTerminalShowsWhenAnswered) {
     SetTopLine(23);
     edge.Resize(c.rows).Key('C');
     ChooseOutputRange();
-    EXPECT_EQ(TheOutput().range.first, 23) << +c.rows << " rows";
-    EXPECT_EQ(TheOutput().range.last, c.last) << +c.rows << " rows";
+    EXPECT_EQ(TheViewer().range.first, 23) << +c.rows << " rows";
+    EXPECT_EQ(TheViewer().range.last, c.last) << +c.rows << " rows";
   }
 }
 
@@ -97,7 +95,7 @@ TEST_F(OutputTest, RangeQuestionWaitsWithTheCursorOnTheDefault) {
   EXPECT_EQ(waiting.cursorColumn, 66);
   EXPECT_TRUE(waiting.cursorVisible);
   EXPECT_EQ(edge.KeysLeft(), 0u);
-  EXPECT_EQ(TheOutput().range.last, 50);
+  EXPECT_EQ(TheViewer().range.last, 50);
   EXPECT_EQ(RowText(25), statusRow);
   EXPECT_FALSE(CursorVisible());
 }
@@ -106,14 +104,14 @@ TEST_F(OutputTest, EscLeavesTheRangeAndRedrawsTheStatusLine) {
   Start(NumberedLines(50));
   const std::string statusRow = RowText(25);
   const std::string statusColours = RowAttributes(25);
-  TheOutput().range = {7, 9};
+  TheViewer().range = {7, 9};
   edge.Key(key::kEsc);
 
   ChooseOutputRange();
 
   EXPECT_EQ(TheViewer().promptCancelled, key::kEsc);
-  EXPECT_EQ(TheOutput().range.first, 7);
-  EXPECT_EQ(TheOutput().range.last, 9);
+  EXPECT_EQ(TheViewer().range.first, 7);
+  EXPECT_EQ(TheViewer().range.last, 9);
   EXPECT_EQ(RowText(25), statusRow);
   EXPECT_EQ(RowAttributes(25), statusColours);
 }

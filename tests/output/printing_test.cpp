@@ -9,12 +9,12 @@
 
 #include "console/grid_dump.h"
 #include "console/program_end.h"
-#include "output/output_range.h"
 #include "output/output_state.h"
 #include "output/printer_stream.h"
 #include "tests/output/output_fixture.h"
 #include "tests/support/stalled_fifo.h"
 #include "viewer/display/bottom_row.h"
+#include "viewer/display/line_range.h"
 #include "viewer/display/viewer_state.h"
 
 namespace {
@@ -118,7 +118,7 @@ TEST_F(PrintingTest, EmptyRangePrintsOnePage) {
   SetTopLine(40);  // the screen holds no line of the manuscript
   QueueJob('H', 'C', "", 'N');
   PrintRange();
-  EXPECT_GT(TheOutput().range.first, TheOutput().range.last);
+  EXPECT_GT(TheViewer().range.first, TheViewer().range.last);
   EXPECT_EQ(printer.bytes, kHpLength66 + PageHeader(1) + LineEnds(60));
 }
 

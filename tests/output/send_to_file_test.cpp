@@ -16,11 +16,11 @@
 
 #include "console/grid_dump.h"
 #include "console/program_end.h"
-#include "output/output_range.h"
 #include "output/output_state.h"
 #include "tests/output/output_fixture.h"
 #include "tests/support/stalled_fifo.h"
 #include "viewer/display/bottom_row.h"
+#include "viewer/display/line_range.h"
 #include "viewer/display/viewer_state.h"
 
 namespace {
@@ -97,8 +97,8 @@ TEST_F(SendToFileTest, EmptyRangeGivesTheTwoEmptyLinesOnly) {
   SetTopLine(40);  // the window stands past the end: the screen holds no line
   QueueSend('C', "empty.txt");
   SendToFile();
-  EXPECT_EQ(TheOutput().range.first, 40);
-  EXPECT_EQ(TheOutput().range.last, 30);
+  EXPECT_EQ(TheViewer().range.first, 40);
+  EXPECT_EQ(TheViewer().range.last, 30);
   EXPECT_EQ(FileBytes("empty.txt"), "\r\n\r\n");
 }
 

@@ -16,11 +16,11 @@
 #include "console/keyboard.h"
 #include "manuscript/line_expansion.h"
 #include "manuscript/manuscript_image.h"
-#include "output/output_range.h"
-#include "output/output_state.h"
 #include "search/text_search.h"
 #include "tests/search/random_lines.h"
 #include "tests/search/search_fixture.h"
+#include "viewer/display/line_range.h"
+#include "viewer/display/viewer_state.h"
 
 namespace {
 
@@ -161,8 +161,8 @@ class ScanAgainstLineByLine : public SearchTest, public testing::WithParamInterf
     TheSearch().searchText = Counted(pattern);
     TheSearch().pattern = Counted(pattern);
     TheSearch().repeatStartLine = 0;
-    TheOutput().range.first = static_cast<uint16_t>(first);
-    TheOutput().range.last = static_cast<uint16_t>(last);
+    TheViewer().range.first = static_cast<uint16_t>(first);
+    TheViewer().range.last = static_cast<uint16_t>(last);
     Repeat();
     return TheSearch().repeatStartLine == 0 ? 0 : TheSearch().repeatStartLine - 1u;
   }

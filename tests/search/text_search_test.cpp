@@ -13,11 +13,10 @@
 #include "console/cursor.h"
 #include "console/grid_dump.h"
 #include "console/keyboard.h"
-#include "output/output_range.h"
-#include "output/output_state.h"
 #include "search/search_progress.h"
 #include "tests/search/search_fixture.h"
 #include "viewer/display/bottom_row.h"
+#include "viewer/display/line_range.h"
 #include "viewer/display/page_display.h"
 #include "viewer/display/viewer_state.h"
 
@@ -343,8 +342,8 @@ TEST_F(SearchTest, ARangeFrom90To159TakesNoProgressStep) {
   Start(m);
   SetTopLine(100);
   Find("absent", 'L');
-  EXPECT_EQ(TheOutput().range.first, 90);
-  EXPECT_EQ(TheOutput().range.last, 159);
+  EXPECT_EQ(TheViewer().range.first, 90);
+  EXPECT_EQ(TheViewer().range.last, 159);
   EXPECT_EQ(PollsSinceLastRead(), 0u);
   EXPECT_TRUE(ProgressFrames().empty());
 }
@@ -374,7 +373,7 @@ TEST_F(SearchTest, RepeatTakesNoProgressStepAtItsFirstLine) {
 TEST_F(SearchTest, EscAtTheTextPromptChangesNothing) {
   Start(LinesWith(40, {{25, "needle"}, {30, "other"}}));
   Find("needle", 'G');
-  const OutputRange range = TheOutput().range;
+  const LineRange range = TheViewer().range;
   edge.frames.clear();
   edge.Type("other").Key(key::kEsc);
   FindText();
@@ -382,8 +381,8 @@ TEST_F(SearchTest, EscAtTheTextPromptChangesNothing) {
   EXPECT_EQ(ToStdString(TheSearch().searchText), "needle");
   EXPECT_EQ(ToStdString(TheSearch().pattern), "NEEDLE");
   EXPECT_EQ(TheSearch().repeatStartLine, 26);
-  EXPECT_EQ(TheOutput().range.first, range.first);
-  EXPECT_EQ(TheOutput().range.last, range.last);
+  EXPECT_EQ(TheViewer().range.first, range.first);
+  EXPECT_EQ(TheViewer().range.last, range.last);
   EXPECT_EQ(View().currentLine, 15);
   EXPECT_TRUE(ProgressFrames().empty());
   EXPECT_TRUE(edge.sleeps.empty());
@@ -410,14 +409,14 @@ TEST_P(EscAtTheScopeQuestion, KeepsTheNewTextSetsTheRangeAndDoesNotScan) {
   Start(m);
   SetTopLine(22);
   TheSearch().localScope = c.localBefore;
-  TheOutput().range = {3, 4};
+  TheViewer().range = {3, 4};
   edge.Type("word").Key(key::kEnter).Key(key::kEsc);
   FindText();
   EXPECT_EQ(ToStdString(TheSearch().searchText), "word");
   EXPECT_EQ(ToStdString(TheSearch().pattern), "WORD");
   EXPECT_EQ(TheSearch().localScope, c.localBefore);
-  EXPECT_EQ(TheOutput().range.first, c.first);
-  EXPECT_EQ(TheOutput().range.last, c.last);
+  EXPECT_EQ(TheViewer().range.first, c.first);
+  EXPECT_EQ(TheViewer().range.last, c.last);
   EXPECT_TRUE(ProgressFrames().empty());
   EXPECT_TRUE(edge.sleeps.empty());
   EXPECT_EQ(View().currentLine, 22);
@@ -437,7 +436,7 @@ TEST_F(SearchTest, EscDuringTheScanCancelsQuietly) {
   Start(LinesWith(623, {{500, "needle"}}));
   TheSearch().searchText = Counted("needle");
   TheSearch().pattern = Counted("NEEDLE");
-  TheOutput().range = {1, 623};
+  TheViewer().range = {1, 623};
   SetTopLine(50);
   DrawPage();
   // Line 80 throws a plain key away, line 160 an extended one with Esc's
@@ -474,7 +473,7 @@ TEST_P(EscAtAKeyboardTest, CancelsBeforeThatLineIsSearched) {
   Start(LinesWith(400, {{c.needleLine, "needle"}}));
   TheSearch().searchText = Counted("needle");
   TheSearch().pattern = Counted("NEEDLE");
-  TheOutput().range = {1, 400};
+  TheViewer().range = {1, 400};
   edge.Key('x').Key('y').Key(key::kEsc);
   Repeat();
   EXPECT_EQ(edge.polls, c.polls);
@@ -513,8 +512,8 @@ TEST_P(ScopeQuestion, TakesGLEnterAndIgnoresOtherKeys) {
   FindText();
   EXPECT_EQ(edge.KeysLeft(), 0u) << c.what;
   EXPECT_EQ(TheSearch().localScope, c.local) << c.what;
-  EXPECT_EQ(TheOutput().range.first, c.local ? 50 : 1) << c.what;
-  EXPECT_EQ(TheOutput().range.last, c.local ? 99 : 150) << c.what;
+  EXPECT_EQ(TheViewer().range.first, c.local ? 50 : 1) << c.what;
+  EXPECT_EQ(TheViewer().range.last, c.local ? 99 : 150) << c.what;
   EXPECT_EQ(TheSearch().repeatStartLine, 71) << c.what;
   EXPECT_FALSE(CursorVisible()) << c.what;
 

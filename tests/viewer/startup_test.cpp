@@ -7,12 +7,12 @@
 #include "console/cursor.h"
 #include "console/grid_dump.h"
 #include "console/screen_writer.h"
-#include "output/output_range.h"
 #include "output/output_state.h"
 #include "output/send_to_file.h"
 #include "search/text_search.h"
 #include "tests/support/headless_reader.h"
 #include "viewer/display/colour_schemes.h"
+#include "viewer/display/line_range.h"
 #include "viewer/display/viewer_state.h"
 
 namespace {
@@ -108,7 +108,7 @@ TEST(StartUpTest, EveryRunStartsFromTheInitialState) {
   ASSERT_NE(View().currentLine, 1);
   ASSERT_FALSE(TheConsole().insertMode);
   TheOutput().sendFileName = Counted("left.txt");
-  TheOutput().range = {5, 9};
+  TheViewer().range = {5, 9};
   TheOutput().pageLength = 20;
   TheViewer().promptCancelled = 27;
   TheViewer().menuSelection = 3;
@@ -122,8 +122,8 @@ TEST(StartUpTest, EveryRunStartsFromTheInitialState) {
   EXPECT_TRUE(TheSearch().searchText.empty());
   EXPECT_FALSE(TheSearch().localScope);
   EXPECT_TRUE(TheOutput().sendFileName.empty());
-  EXPECT_EQ(TheOutput().range.first, 1);
-  EXPECT_EQ(TheOutput().range.last, 0);
+  EXPECT_EQ(TheViewer().range.first, 1);
+  EXPECT_EQ(TheViewer().range.last, 0);
   EXPECT_EQ(TheOutput().pageLength, 66);
   EXPECT_EQ(TheViewer().menuSelection, 1);
   EXPECT_EQ(TheViewer().promptCancelled, 0);

@@ -1,7 +1,8 @@
 // The viewer's program-wide values in one record: the view, the colour
 // scheme's attributes and the other fixed colours, the margin, the section
-// menu's remembered entry, the Esc flag of the bottom-row questions, and
-// whether the main loop is waiting for a key. Start-up resets it; the page,
+// menu's remembered entry, the line range that the output and the search
+// share, the Esc flag of the bottom-row questions, and whether the main loop
+// is waiting for a key. Start-up resets it; the page,
 // the status lines, the commands, the search and the output read it.
 #pragma once
 
@@ -9,6 +10,7 @@
 
 #include "common/counted_string.h"
 #include "console/console_state.h"
+#include "viewer/display/line_range.h"
 #include "viewer/display/view_state.h"
 
 // Scheme 0: light grey text, yellow emphasis, a black on light grey status bar.
@@ -33,6 +35,9 @@ struct ViewerState {
   TextAttribute savedAttribute = kPlainAttribute;  // the console's attribute at start
   CountedString marginString;                      // leftMargin blanks, at most 80
   uint8_t menuSelection = 1;                       // highlighted section-menu entry, from 1
+  // The lines the last range question or Find chose: the output commands
+  // write them and a Repeat scans them again. Empty from line 1 at start.
+  LineRange range;
   // 27 when the last bottom-row question, line edit or the section menu was
   // left with Esc; AskText stores the code of the key that ended the edit.
   uint8_t promptCancelled = 0;

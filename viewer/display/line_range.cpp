@@ -1,6 +1,7 @@
-// The whole / section / screen question that sets the shared OutputRange. The search keeps its own
-// range in the same record, so a range chosen here is also the one a later Repeat scans.
-#include "output/output_range.h"
+// The whole / section / screen question that sets the shared line range. The
+// search keeps its range in the same record, so a range chosen here is also
+// the one a later Repeat scans.
+#include "viewer/display/line_range.h"
 
 #include <algorithm>
 
@@ -8,10 +9,9 @@
 #include "console/screen_size.h"
 #include "manuscript/line_index.h"
 #include "manuscript/manuscript_image.h"
-#include "output/key_question.h"
-#include "output/output_state.h"
 #include "viewer/display/bottom_row.h"
 #include "viewer/display/colour_schemes.h"
+#include "viewer/display/key_question.h"
 #include "viewer/display/status_lines.h"
 #include "viewer/display/viewer_state.h"
 
@@ -23,14 +23,14 @@ constexpr char kRangePrompt[] =
 // The lines now on the text rows the user sees, cut at the manuscript's last
 // line: on a terminal lowered while the question stands, only those above its
 // bottom line.
-OutputRange ScreenRange() {
+LineRange ScreenRange() {
   const unsigned textRowsInSight = TopRowsInSight() - 1u;  // rows 2 and on
   const unsigned last =
       std::min<unsigned>(View().linesAbove + textRowsInSight, Header().lineCount());
   return {static_cast<uint16_t>(View().linesAbove + 1), static_cast<uint16_t>(last)};
 }
 
-OutputRange RangeFor(uint8_t answer) {
+LineRange RangeFor(uint8_t answer) {
   switch (answer) {
     case 'S':
       return {SectionFirstLine(View().currentLine), SectionLastLine(View().currentLine)};
@@ -53,7 +53,7 @@ void ChooseOutputRange() {
     // manuscript without sections gives the whole manuscript.
     if (answer == key::kEnter) answer = 'S';
     if (answer == 'S' && Header().sectionCount() == 0) answer = 'W';
-    TheOutput().range = RangeFor(answer);
+    TheViewer().range = RangeFor(answer);
   }
   UseBodyAttribute();
   DrawStatusBars();

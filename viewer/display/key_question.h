@@ -1,4 +1,4 @@
-// The single-key questions of the output commands: a prompt on the bottom row
+// The single-key questions of the commands: a prompt on the bottom row
 // in PromptAttribute, the cursor on its default letter, and keys read until
 // one of the accepted answers arrives.
 #pragma once

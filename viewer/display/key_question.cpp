@@ -1,6 +1,6 @@
 // Single-key questions: the prompt stays on the bottom row until an accepted
 // key arrives; every other key is ignored without a sound.
-#include "output/key_question.h"
+#include "viewer/display/key_question.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 // The range of lines an output command (or the search) works on; the one in
-// force is TheOutput().range.
+// force is TheViewer().range (viewer_state.h).
 #pragma once
 
 #include <cstdint>
 
 // Lines first to last, inclusive; empty when first is above last.
-struct OutputRange {
+struct LineRange {
   uint16_t first = 1;
   uint16_t last = 0;
 };
