@@ -613,6 +613,9 @@ class MarkdownWalker {
       // Blanks at the cut go on with the rest, where they are seen.
       size_t keep = cut;
       while (keep > ownIndent + 1 && line[keep - 1] == ' ') --keep;
+      // A run of blanks reaching back to the lead would leave this line no
+      // longer than before: cut inside the blanks instead.
+      if (keep <= lead.size()) keep = std::max(cut, lead.size() + 1);
       LineBytes rest = lead;
       rest.insert(rest.end(), line.begin() + static_cast<std::ptrdiff_t>(keep), line.end());
       line.resize(keep);

@@ -211,6 +211,20 @@ TEST(MarkdownReader, LongLinesGoOnBehindAContinuationMark) {
   for (const SourceTextLine& line : o.book.lines) EXPECT_LE(ExpandedLength(line.bytes), 255u);
 }
 
+// A long run of blanks inside a long line is carried on like any other
+// text; cutting it never leaves a line as long as the one it came from.
+TEST(MarkdownReader, ALongRunOfBlanksInALongLineGoesOnToo) {
+  const std::string code = "x" + std::string(600, ' ') + "y";
+  MarkdownOutcome o = Read("```\n" + code + "\n```\n");
+  EXPECT_FALSE(o.diagnostics.HasErrors()) << o.messages;
+  EXPECT_EQ(o.diagnostics.WarningCount(), 1u) << o.messages;
+  ASSERT_GE(o.lines.size(), 2u);
+  EXPECT_LE(o.lines.size(), 4u);
+  EXPECT_EQ(o.lines.front().substr(0, 5), "    x");
+  EXPECT_EQ(o.lines.back().back(), 'y');
+  for (const SourceTextLine& line : o.book.lines) EXPECT_LE(ExpandedLength(line.bytes), 255u);
+}
+
 // A fence whose info string starts with the word "wide" holds lines wider
 // than the page on purpose: they are kept whole, and not warned about.
 TEST(MarkdownReader, AFenceMarkedWideIsNotWarnedAbout) {
