@@ -88,14 +88,12 @@ bool ParseCommandLine(std::span<const std::string> args, BinderOptions& options,
       SetAction(options, BinderAction::kHelp, actionGiven, reader.error);
     } else if (arg == "--version") {
       SetAction(options, BinderAction::kVersion, actionGiven, reader.error);
-    } else if (arg == "--check") {
-      // The SOURCE is the command's one plain argument, before or after the
-      // options: --check --table builtin book.md checks book.md.
-      SetAction(options, BinderAction::kCheck, actionGiven, reader.error);
-    } else if (arg == "--extract") {
-      if (SetAction(options, BinderAction::kExtract, actionGiven, reader.error)) {
-        reader.TakeValue(arg, options.input);
-      }
+    } else if (arg == "--check" || arg == "--extract") {
+      // The file is the command's one plain argument, before or after the
+      // options: --check --table builtin book.md checks book.md, and
+      // --extract -o book.txt book extracts from book.
+      SetAction(options, arg == "--check" ? BinderAction::kCheck : BinderAction::kExtract,
+                actionGiven, reader.error);
     } else if (arg == "-o") {
       reader.TakeValue(arg, options.output);
     } else if (arg == "--image") {

@@ -473,7 +473,7 @@ TEST(BinderCommandLine, FormsAndRefusals) {
       EXPECT_EQ(RunInProcess(c.args).status, kExitUsage) << shown;
     }
   }
-  // --check's SOURCE is found before or after the options.
+  // The file of --check and --extract is found before or after the options.
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--check", "--table", "builtin", "book.md"},
         std::vector<std::string>{"--table", "builtin", "--check", "book.md"},
@@ -483,6 +483,16 @@ TEST(BinderCommandLine, FormsAndRefusals) {
     ASSERT_TRUE(ParseCommandLine(args, options, error)) << error;
     EXPECT_EQ(options.input, "book.md");
     EXPECT_EQ(options.table, "builtin");
+  }
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--extract", "-o", "book.txt", "book"},
+        std::vector<std::string>{"-o", "book.txt", "--extract", "book"}}) {
+    BinderOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseCommandLine(args, options, error)) << error;
+    EXPECT_EQ(options.action, BinderAction::kExtract);
+    EXPECT_EQ(options.input, "book");
+    EXPECT_EQ(options.output, "book.txt");
   }
 }
 
