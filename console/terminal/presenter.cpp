@@ -433,8 +433,12 @@ bool Presenter::ShiftRowIfCheaper(unsigned row, const RowCells& wanted) {
   const unsigned latest = first + kMostCellsBeforeShift;
   for (unsigned n = 1; n <= kMostColumnsShifted; ++n) {
     const unsigned end = kScreenColumns - n;
+    // A shift at k <= latest needs every cell from latest on to match: one
+    // look at that cell turns away the rows whose text is new.
+    const bool removalFits = latest >= end || wanted[latest] == shown[latest + n];
+    const bool insertionFits = latest >= end || wanted[latest + n] == shown[latest];
     const std::string& removal = Deletion(n);
-    if (!removal.empty()) {
+    if (removalFits && !removal.empty()) {
       unsigned k = end;
       while (k > first && wanted[k - 1] == shown[k - 1 + n]) --k;
       // Costed only where it can be taken: rows with new text (a page
@@ -447,9 +451,10 @@ bool Presenter::ShiftRowIfCheaper(unsigned row, const RowCells& wanted) {
     }
     const std::string& insertion = insertBy_(n);
     const bool pushedOutFits =
-        !rightMargin || std::all_of(shown + end, shown + kScreenColumns,
-                                    [&](const ShadowCell& cell) { return cell == plainBlank; });
-    if (!insertion.empty() && pushedOutFits) {
+        !rightMargin || !insertionFits ||
+        std::all_of(shown + end, shown + kScreenColumns,
+                    [&](const ShadowCell& cell) { return cell == plainBlank; });
+    if (insertionFits && !insertion.empty() && pushedOutFits) {
       unsigned k = end;
       while (k > first && wanted[k - 1 + n] == shown[k - 1]) --k;
       if (k < end && k <= latest) {
@@ -500,6 +505,8 @@ unsigned Presenter::EraseBlanksIfCheaper(unsigned row, unsigned column, const Ro
   if (eraseBy_.empty()) return 0;
   const ShadowCell& blank = wanted[column];
   if (!IsBlank(blank.character) || !ErasesTo(blank.pen) || blank.pen.flags != 0) return 0;
+  // One blank (a word's gap) is never worth an erase and a move past it.
+  if (column + 1 == kScreenColumns || !(wanted[column + 1] == blank)) return 0;
   if (!settings_.capabilities.backgroundErase && blank.pen != Pen{}) return 0;
   unsigned end = column;
   while (end < kScreenColumns && wanted[end] == blank) ++end;
