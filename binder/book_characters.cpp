@@ -176,6 +176,7 @@ char32_t ComposedCharacter(std::string_view cluster) {
 }
 
 std::string StandInFor(char32_t c) {
+  if (c == U'\f') return "";
   if (utf8proc_charwidth(static_cast<utf8proc_int32_t>(c)) == 0 &&
       utf8proc_category(static_cast<utf8proc_int32_t>(c)) != UTF8PROC_CATEGORY_CC) {
     return "";

@@ -47,7 +47,7 @@ char32_t ComposedCharacter(std::string_view cluster);
 // The bytes of stored text that stand in for `c`: its transliteration where
 // that is one printable ASCII character, nothing for a character that takes
 // no column (a zero-width space, a variation selector, a mark that composes
-// with nothing), else kStandInMark.
+// with nothing) and for a form feed, else kStandInMark.
 std::string StandInFor(char32_t c);
 
 // The glyph entry for `c`: the character, the stand-in (never empty: a

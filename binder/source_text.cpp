@@ -171,6 +171,8 @@ class TextScanner {
         for (char b : conversion.bytes) Append(static_cast<uint8_t>(b));
         return;
       case CharacterForm::kStoredCode: {
+        // Its own byte is a code, but another byte may carry it.
+        if (options_.characters != nullptr) return AppendBeyondCodePage(c);
         uint8_t byte = static_cast<uint8_t>(conversion.bytes[0]);
         Error(Shown(c) + " is byte " + std::to_string(byte) +
               " of code page 437, which stored text reads as " + StoredCodeName(byte) +
@@ -189,7 +191,8 @@ class TextScanner {
   // outside a book (a setting given on the command line).
   void AppendBeyondCodePage(char32_t c) {
     BookCharacters* characters = options_.characters;
-    const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F);
+    // A form feed, a page break in older texts, is left out with a warning.
+    const bool control = (c < 0x20 && c != U'\f') || (c >= 0x7F && c <= 0x9F);
     if (characters == nullptr || control) {
       Error(Shown(c) + " has no form in code page 437" +
             (options_.transliterate ? " and no transliteration" : ""));

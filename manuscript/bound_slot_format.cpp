@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/cp437.h"
+#include "manuscript/line_expansion.h"
 
 namespace {
 
@@ -16,8 +17,16 @@ void PutWord32(uint8_t* v, uint32_t value) {
   for (int k = 0; k < 4; ++k) v[k] = static_cast<uint8_t>(value >> (8 * k));
 }
 
-bool IsCp437Glyph(char32_t c) {
-  return std::find(kCp437ToUnicode.begin(), kCp437ToUnicode.end(), c) != kCp437ToUnicode.end();
+// A character that stored text holds as its own byte of the code page; the
+// glyphs of the bytes it reads as codes (the card suits, the note ...) are
+// not, and may travel as one of the book's own glyphs instead.
+bool IsStorableCp437Glyph(char32_t c) {
+  for (unsigned b = 0; b < 256; ++b) {
+    const auto byte = static_cast<uint8_t>(b);
+    if (kCp437ToUnicode[b] != c) continue;
+    if (!IsAttributeCode(byte) && byte != code::kTab && byte != code::kEndOfLine) return true;
+  }
+  return false;
 }
 
 // The blocks whose characters take two columns on a terminal: a coarse
@@ -127,7 +136,7 @@ void StampSlotChecksum(std::span<uint8_t> bytes) {
 std::string CheckBookGlyph(uint8_t byte, const BookGlyph& glyph) {
   if (!CanCarryBookGlyph(byte)) return "byte " + std::to_string(byte) + " cannot carry a glyph";
   const char32_t c = glyph.character;
-  if (c < 0xA0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) || IsCp437Glyph(c)) {
+  if (c < 0xA0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) || IsStorableCp437Glyph(c)) {
     return GlyphProblem(byte, "is not a character beyond code page 437");
   }
   if (IsSurelyWide(c)) return GlyphProblem(byte, "is two columns wide");

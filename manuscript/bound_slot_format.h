@@ -116,7 +116,8 @@ std::string ReadBoundSlot(std::span<const uint8_t> bytes, BoundSlot& slot,
 // Empty when `glyph` may stand for byte `byte` in a slot; else why not: the
 // byte cannot carry a glyph (CanCarryBookGlyph), the character is not one
 // beyond code page 437 (ASCII, a control character, a surrogate, past
-// U+10FFFF, a glyph the code page has) or is surely two columns wide (the
+// U+10FFFF, a glyph the code page stores as its own byte) or is surely two
+// columns wide (the
 // East Asian wide and full-width blocks, the emoji), or the stand-in and
 // plain form are not printable ASCII.
 std::string CheckBookGlyph(uint8_t byte, const BookGlyph& glyph);

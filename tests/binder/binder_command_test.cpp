@@ -267,7 +267,7 @@ TEST_F(BinderCommand, NothingIsWrittenOnError) {
   };
   const std::vector<Case> cases = {
       {"@margin 99\ntext\n", {}, "book.src:1:9: margin 99 is out of range"},
-      {"text ♠\n", {}, "book.src:1:6:"},
+      {"text \x01\n", {}, "book.src:1:6:"},
       {"@compressed no\n" + LinesOf(700, std::string(99, 'x')), {}, "text too long"},
       {"fine\n", {"--reader", Path("book.src")}, "no bound-manuscript slot found"},
       {"fine\n", {"--reader", Path("missing")}, "cannot open"},

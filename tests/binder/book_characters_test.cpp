@@ -79,6 +79,9 @@ TEST(BookCharacters, WhatCannotTravelHasAStandInAndOneWarningWithItsFirstPlace) 
       {"a variation selector", "⚠\xEF\xB8\x8F!\n", "\x01!",
        "src:1:2: warning: U+FE0F has no form in code page 437 and takes no column; it is left "
        "out (once)"},
+      {"a form feed", "a\fb\n", "ab",
+       "src:1:2: warning: U+000C has no form in code page 437 and takes no column; it is left out "
+       "(once)"},
       {"a bidi control",
        "a\xE2\x80\xAE"
        "b\n",

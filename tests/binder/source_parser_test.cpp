@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "binder/source_text.h"
+#include "common/utf8.h"
 #include "tests/binder/binder_fixture.h"
 
 namespace {
@@ -177,10 +179,6 @@ std::vector<ErrorCase> ErrorCases() {
       {"RawByteNotHex", "{x0G}\n", "src:1:1: unknown inline code {x0G}"},
       {"RawLineEnd", "ab{x0D}\n", "src:1:3: {x0D} is the line end, which no line can hold"},
       {"UnclosedInlineCode", "é{b\n", "src:1:2: \"{\" starts an inline code that is never closed"},
-      {"CodeGlyphInText", "ok ♥\n",
-       "src:1:4: \"♥\" (U+2665) is byte 3 of code page 437, which stored text reads as the "
-       "underline-on code, so it can never be shown"},
-      {"CodeGlyphInTitle", "@title ◄\nx\n", "src:1:8: \"◄\" (U+25C4) is byte 17 of code page 437"},
       {"NoCodePageForm", "a \x01 b\n", "src:1:3: U+0001 has no form in code page 437"},
       {"ControlCharacter", "a\x07\n", "src:1:2: U+0007 has no form in code page 437"},
       {"InvalidUtf8", "ab\xFFz\n", "src:1:3: invalid UTF-8 byte sequence"},
@@ -197,12 +195,24 @@ std::vector<ErrorCase> ErrorCases() {
 INSTANTIATE_TEST_SUITE_P(EveryLimit, SourceErrors, testing::ValuesIn(ErrorCases()),
                          [](const auto& param_info) { return param_info.param.name; });
 
-TEST(SourceParser, EachCodeGlyphIsRefused) {
-  for (const char* glyph : {"♥", "♦", "♣", "♠", "○", "♪", "►", "◄"}) {
-    BindOutcome o = BindText(std::string("a") + glyph + "\n");
-    EXPECT_NE(o.messages.find("src:1:2:"), std::string::npos) << glyph;
-    EXPECT_NE(o.messages.find("can never be shown"), std::string::npos) << glyph;
-    EXPECT_TRUE(o.diagnostics.HasErrors()) << glyph;
+// The glyph of a byte that stored text reads as a code can never be that
+// byte; it travels on another, as one of the book's own glyphs. A setting
+// given on the command line has no book to carry it and is refused.
+TEST(SourceParser, EachCodeGlyphTravelsOnAByteOfItsOwn) {
+  const char32_t glyphs[] = {U'♥', U'♦', U'♣', U'♠', U'○', U'♪', U'►', U'◄'};
+  for (char32_t glyph : glyphs) {
+    const std::string text = EncodeUtf8(glyph);
+    SCOPED_TRACE(text);
+    BindOutcome o = BindText("a" + text + "\n@title " + text + "\n");
+    EXPECT_FALSE(o.diagnostics.HasErrors()) << o.messages;
+    ASSERT_EQ(o.source.lines[0].bytes.size(), 2u);
+    const uint8_t byte = o.source.lines[0].bytes[1];
+    EXPECT_EQ(o.source.glyphs[byte].character, glyph);
+    EXPECT_EQ(o.source.title, std::string(1, static_cast<char>(byte)));
+    Diagnostics diagnostics;
+    ConvertSourceText(text, 1, 1, TextKind::kArgument, diagnostics);
+    ASSERT_TRUE(diagnostics.HasErrors());
+    EXPECT_NE(diagnostics.items[0].message.find("can never be shown"), std::string::npos);
   }
 }
 
