@@ -7,23 +7,35 @@ packages=(g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libgmock-
           libbenchmark-dev libvterm-dev
           libcmark-gfm-dev libcmark-gfm-extensions-dev libgumbo-dev libutf8proc-dev
           clang-format groff-base man-db less util-linux strace)
-if [ "${1:-}" = "--with-fuzzing" ]; then packages+=(clang libclang-rt-14-dev); fi
-# The soak attaches gdb to a reader that does not quit, for its stack.
-if [ "${1:-}" = "--with-soak" ]; then packages+=(gdb); fi
-
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+# Without their recommendations: qemu-user's would register the emulator
+# for foreign programs, which the tests never rely on.
+cross=()
+for option in "$@"; do
+  case $option in
+    --with-fuzzing) packages+=(clang libclang-rt-14-dev) ;;
+    # The soak attaches gdb to a reader that does not quit, for its stack.
+    --with-soak) packages+=(gdb) ;;
+    # The arm64 stub's cross compiler, and the emulator its tests run it under.
+    --with-cross) cross+=(g++-aarch64-linux-gnu qemu-user) ;;
+  esac
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+missing=() missing_cross=()
+for p in "${packages[@]}"; do installed "$p" || missing+=("$p"); done
+for p in "${cross[@]}"; do installed "$p" || missing_cross+=("$p"); done
+[ ${#missing[@]} -eq 0 ] && [ ${#missing_cross[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -eq 0 ]; then
-  echo "Installing: ${missing[*]}"
+  echo "Installing: ${missing[*]} ${missing_cross[*]}"
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
-  apt-get install -y -qq "${missing[@]}"
+  [ ${#missing[@]} -eq 0 ] || apt-get install -y -qq "${missing[@]}"
+  [ ${#missing_cross[@]} -eq 0 ] || apt-get install -y -qq --no-install-recommends "${missing_cross[@]}"
 else
   echo "Missing packages. Run this once, then try again:" >&2
-  echo "  sudo apt-get install -y ${missing[*]}" >&2
+  [ ${#missing[@]} -eq 0 ] || echo "  sudo apt-get install -y ${missing[*]}" >&2
+  [ ${#missing_cross[@]} -eq 0 ] ||
+    echo "  sudo apt-get install -y --no-install-recommends ${missing_cross[*]}" >&2
   exit 1
 fi

@@ -8,7 +8,7 @@
 # unformatted file, compiler warning, failure or sanitizer report.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/ensure-packages.sh --with-fuzzing
+scripts/ensure-packages.sh --with-fuzzing --with-cross
 jobs=$(nproc)
 passed=0
 failed=0
@@ -57,6 +57,9 @@ count_fuzz_targets() {
 
 if ! scripts/check-format.sh; then failed=$((failed + 1)); fi
 
+# The arm64 stub is cross-built inside build/ (cmake/ForeignStubs.cmake), and
+# the terminal tests run on its books under qemu-aarch64 too.
+if ! scripts/make-sysroot.sh linux-arm64 build/linux-arm64/sysroot; then failed=$((failed + 1)); fi
 build_and_test build scripts/build.sh
 
 echo "== The same tests under AddressSanitizer and UndefinedBehaviorSanitizer =="

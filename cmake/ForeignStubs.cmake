@@ -1,0 +1,69 @@
+# Bare readers for other machines than the host, each cross-built by this
+# same project, in a build folder of its own under this one, with its
+# toolchain from cmake/toolchains/ and terminfo from a sysroot that
+# scripts/make-sysroot.sh made:
+#
+#   <build>/<machine>/sysroot/   the target's ncurses packages, unpacked
+#   <build>/<machine>/stub/      the cross build (only its reader target)
+#   <build>/bin/<machine>/reader the stub, where the binder beside it looks
+#
+# READER_FOREIGN_STUBS is "auto" (every machine whose cross compiler and
+# sysroot are there), "none", or a list of machines, each then required.
+include(ExternalProject)
+include(GNUInstallDirs)
+
+set(READER_FOREIGN_STUBS auto CACHE STRING
+    "Reader stubs cross-built for other machines: auto, none or a list (linux-arm64)")
+set(READER_FOREIGN_STUB_JOBS 4 CACHE STRING "Parallel jobs of each cross build")
+
+# What each machine's cross build needs: its toolchain, its compiler, and a
+# file of the sysroot that shows it is complete.
+set(foreign_linux-arm64_toolchain aarch64-linux-gnu.cmake)
+set(foreign_linux-arm64_compiler aarch64-linux-gnu-g++)
+set(foreign_linux-arm64_sysroot_file usr/lib/aarch64-linux-gnu/libtinfo.a)
+set(foreign_linux-arm64_processor aarch64)
+
+set(READER_FOREIGN_MACHINES "")
+if(NOT READER_SANITIZE AND NOT READER_FUZZ AND NOT READER_FOREIGN_STUBS STREQUAL "none")
+  set(wanted ${READER_FOREIGN_STUBS})
+  if(READER_FOREIGN_STUBS STREQUAL "auto")
+    set(wanted linux-arm64)
+  endif()
+  foreach(machine ${wanted})
+    if(NOT DEFINED foreign_${machine}_toolchain)
+      message(FATAL_ERROR "READER_FOREIGN_STUBS: no toolchain is known for ${machine}")
+    endif()
+    if(CMAKE_SYSTEM_PROCESSOR STREQUAL foreign_${machine}_processor)
+      continue()  # the host's own machine: its stub is the reader itself
+    endif()
+    find_program(foreign_${machine}_found ${foreign_${machine}_compiler})
+    set(sysroot ${CMAKE_BINARY_DIR}/${machine}/sysroot)
+    if(foreign_${machine}_found AND EXISTS ${sysroot}/${foreign_${machine}_sysroot_file})
+      list(APPEND READER_FOREIGN_MACHINES ${machine})
+    elseif(NOT READER_FOREIGN_STUBS STREQUAL "auto")
+      message(FATAL_ERROR "READER_FOREIGN_STUBS: ${machine} needs ${foreign_${machine}_compiler} "
+                          "and its sysroot: scripts/make-sysroot.sh ${machine} ${sysroot}")
+    endif()
+  endforeach()
+endif()
+message(STATUS "Reader stubs for other machines: ${READER_FOREIGN_MACHINES}")
+
+foreach(machine ${READER_FOREIGN_MACHINES})
+  set(folder ${CMAKE_BINARY_DIR}/${machine})
+  set(stub ${CMAKE_BINARY_DIR}/bin/${machine}/reader)
+  # Always run: the cross build's own rules then decide what to rebuild.
+  ExternalProject_Add(
+    stub-${machine}
+    SOURCE_DIR ${PROJECT_SOURCE_DIR}
+    BINARY_DIR ${folder}/stub
+    PREFIX ${folder}/external
+    CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/toolchains/${foreign_${machine}_toolchain}
+               -DREADER_SYSROOT=${folder}/sysroot -DCMAKE_BUILD_TYPE=RelWithDebInfo
+               -DREADER_WERROR=${READER_WERROR}
+    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target reader -j ${READER_FOREIGN_STUB_JOBS}
+    INSTALL_COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/bin/${machine}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different <BINARY_DIR>/bin/reader ${stub}
+    BUILD_ALWAYS ON
+    BUILD_BYPRODUCTS ${stub})
+  install(PROGRAMS ${stub} DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/bound-reader/${machine})
+endforeach()
