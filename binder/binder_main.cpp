@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "binder/binder_run.h"
+#include "binder/reader_machine.h"
 
 namespace {
 
@@ -26,15 +27,25 @@ std::string BinderFolder(const char* argv0) {
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 
-// The reader the binder copies by default: the stub installed with it under
-// the same prefix or, in the build tree, the reader in the binder's own folder.
-// The installed stub comes first, because the installed bin/reader beside the
+// The reader the binder copies by default for `machine`: the stub installed
+// with it under the same prefix or, in the build tree, the one in the
+// binder's own folder. Installed, each machine's stub is in a folder named
+// after it; an installation older than that holds the binder's own
+// machine's stub bare in bound-reader/. In the build tree the binder's own
+// machine's reader stands beside it, the others' in their folders. The
+// installed stub comes first, because the installed bin/reader beside the
 // binder is the guide, not a bare reader.
-std::string DefaultReader(const char* argv0) {
-  std::string folder = BinderFolder(argv0);
-  std::string installed = folder + "/" BINDER_STUB_FROM_BINDIR "/reader";
-  if (access(installed.c_str(), F_OK) == 0) return installed;
-  return folder + "/reader";
+std::string DefaultReader(const std::string& folder, const ReaderMachine& machine) {
+  const bool own = &machine == BinderMachine();
+  const std::string installed = folder + "/" BINDER_STUB_FROM_BINDIR "/";
+  std::vector<std::string> candidates = {installed + machine.name + "/reader"};
+  if (own) candidates.push_back(installed + "reader");
+  candidates.push_back(folder + "/" + machine.name + "/reader");
+  if (own) candidates.push_back(folder + "/reader");
+  for (const std::string& candidate : candidates) {
+    if (access(candidate.c_str(), F_OK) == 0) return candidate;
+  }
+  return candidates.back();
 }
 
 }  // namespace
@@ -44,7 +55,11 @@ int main(int argc, char** argv) {
   // reading the command line itself might.
   try {
     std::vector<std::string> args(argv + 1, argv + argc);
-    return RunBinder(args, DefaultReader(argv[0]), std::cout, std::cerr);
+    const std::string folder = BinderFolder(argv[0]);
+    auto defaultReader = [&folder](const ReaderMachine& machine) {
+      return DefaultReader(folder, machine);
+    };
+    return RunBinder(args, defaultReader, std::cout, std::cerr);
   } catch (const std::bad_alloc&) {
     std::cerr << BinderMessage("out of memory");
   } catch (const std::exception& exception) {

@@ -20,6 +20,7 @@
 #include "binder/input_limits.h"
 #include "binder/output_file.h"
 #include "binder/reader_executable.h"
+#include "binder/reader_machine.h"
 #include "binder/reader_slot.h"
 #include "binder/source_extractor.h"
 #include "binder/source_parser.h"
@@ -133,10 +134,44 @@ bool BindSource(const BinderOptions& options, bool forReader, bool bare, BoundBo
   return true;
 }
 
+// One reader to write: where, copied from which stub, for which machine
+// (nullptr: whichever known machine the stub named by --reader is for).
+struct ReaderBook {
+  std::string output;
+  std::string readerPath;
+  const ReaderMachine* machine = nullptr;
+};
+
+// The readers the command writes: one for -o, or with --for all one per
+// machine, each named after its machine.
+std::vector<ReaderBook> ReaderBooks(const BinderOptions& options, const StubFinder& defaultReader) {
+  if (options.output.empty()) return {};
+  std::vector<ReaderBook> books;
+  if (options.forMachine == "all") {
+    for (const ReaderMachine& machine : KnownMachines()) {
+      books.push_back({BookNameFor(options.output, machine), defaultReader(machine), &machine});
+    }
+    return books;
+  }
+  const ReaderMachine* machine = MachineNamed(options.forMachine);
+  if (!options.readerPath.empty()) {
+    books.push_back({options.output, options.readerPath, machine});
+    return books;
+  }
+  if (machine == nullptr) machine = BinderMachine();
+  if (machine == nullptr) {
+    throw Failed{"the binder has no reader for the machine it runs on; name one with --for (" +
+                 KnownMachineNames() + ")"};
+  }
+  books.push_back({options.output, defaultReader(*machine), machine});
+  return books;
+}
+
 // The reader executable's bytes with the image, its table and the settings
 // in its slot.
-std::vector<uint8_t> BoundReader(const BinderOptions& options, const std::string& readerPath,
+std::vector<uint8_t> BoundReader(const BinderOptions& options, const ReaderBook& target,
                                  const BoundBook& book) {
+  const std::string& readerPath = target.readerPath;
   auto contents = std::make_unique<BoundSlot>();
   contents->image = *book.readerImage;
   contents->printerPath = options.printerPath.empty() ? std::string(bound_slot::kDefaultPrinterPath)
@@ -152,29 +187,39 @@ std::vector<uint8_t> BoundReader(const BinderOptions& options, const std::string
   if (!problem.empty()) throw Failed{readerPath + ": " + problem};
   problem = CheckReaderExecutable(reader, slot);
   if (!problem.empty()) throw Failed{readerPath + ": not a reader the binder can copy: " + problem};
+  const ReaderMachine* machine = ReaderMachineOf(reader);
+  if (target.machine != nullptr && machine != target.machine) {
+    throw Failed{readerPath + ": it is a reader for " + machine->name + ", not for " +
+                 target.machine->name + "; nothing was written"};
+  }
   WriteSlot(reader, slot, *contents);
   return reader;
 }
 
-int Bind(const BinderOptions& options, const std::string& defaultReaderPath, std::ostream& err) {
+int Bind(const BinderOptions& options, const std::vector<ReaderBook>& readers, std::ostream& err) {
   BoundBook book;
-  const bool forReader = !options.output.empty(), bare = !options.imageOutput.empty();
-  OutputTarget readerTarget, imageTarget;
-  if (forReader) readerTarget = TargetOrFail(options.output);
+  const bool forReader = !readers.empty(), bare = !options.imageOutput.empty();
+  std::vector<OutputTarget> readerTargets;
+  OutputTarget imageTarget;
+  for (const ReaderBook& reader : readers) readerTargets.push_back(TargetOrFail(reader.output));
   if (bare) imageTarget = TargetOrFail(options.imageOutput);
   // Links that lead to one file not made yet are found only now.
-  if (forReader && bare && readerTarget.way == OutputWay::kReplace &&
-      imageTarget.way == OutputWay::kReplace && readerTarget.file == imageTarget.file) {
-    throw Failed{"-o and --image name the same file, " + options.output + "; nothing was written"};
+  for (size_t i = 0; bare && i < readers.size(); ++i) {
+    if (readerTargets[i].way == OutputWay::kReplace && imageTarget.way == OutputWay::kReplace &&
+        readerTargets[i].file == imageTarget.file) {
+      throw Failed{"-o and --image name the same file, " + readers[i].output +
+                   "; nothing was written"};
+    }
   }
   if (!BindSource(options, forReader, bare, book, err)) return kExitBadInput;
-  std::vector<uint8_t> reader;
-  if (forReader) {
-    std::string readerPath = options.readerPath.empty() ? defaultReaderPath : options.readerPath;
-    reader = BoundReader(options, readerPath, book);
-  }
+  // Every reader is made before any is written: a stub that fails its check
+  // leaves all outputs untouched.
+  std::vector<std::vector<uint8_t>> bound;
+  for (const ReaderBook& reader : readers) bound.push_back(BoundReader(options, reader, book));
   if (bare) WriteOrFail(imageTarget, book.bareImage->bytes, FileMode::kData);
-  if (forReader) WriteOrFail(readerTarget, reader, FileMode::kExecutable);
+  for (size_t i = 0; i < readers.size(); ++i) {
+    WriteOrFail(readerTargets[i], bound[i], FileMode::kExecutable);
+  }
   return 0;
 }
 
@@ -276,19 +321,20 @@ struct Input {
 // A command never writes over one of its own inputs (compared as files, so
 // that a link or another name for an input counts), nor writes both of its
 // outputs to one file.
-void RefuseOutputsOverInputs(const BinderOptions& options, const std::string& defaultReaderPath) {
+void RefuseOutputsOverInputs(const BinderOptions& options, const std::vector<ReaderBook>& readers) {
   std::vector<Input> inputs;
   if (options.action == BinderAction::kExtract) {
     inputs.push_back({options.input, "the file it extracts from"});
   } else {
     inputs.push_back({options.input, "the source", options.input == "-"});
-    if (!options.output.empty()) {
-      inputs.push_back({options.readerPath.empty() ? defaultReaderPath : options.readerPath,
-                        "the reader it copies"});
-    }
+    for (const ReaderBook& reader : readers)
+      inputs.push_back({reader.readerPath, "the reader it copies"});
   }
-  for (auto [option, output] :
-       {std::pair{"-o", &options.output}, std::pair{"--image", &options.imageOutput}}) {
+  std::vector<std::pair<const char*, const std::string*>> outputs;
+  if (options.action == BinderAction::kExtract) outputs.push_back({"-o", &options.output});
+  for (const ReaderBook& reader : readers) outputs.push_back({"-o", &reader.output});
+  outputs.push_back({"--image", &options.imageOutput});
+  for (auto [option, output] : outputs) {
     if (output->empty()) continue;
     for (const Input& input : inputs) {
       bool same = input.readsStandardInput ? IsOpenFile(STDIN_FILENO, *output)
@@ -299,10 +345,11 @@ void RefuseOutputsOverInputs(const BinderOptions& options, const std::string& de
       }
     }
   }
-  if (!options.output.empty() && !options.imageOutput.empty() &&
-      (IsSameFile(options.output, options.imageOutput) ||
-       SamePathName(options.output, options.imageOutput))) {
-    throw Failed{"-o and --image name the same file, " + options.output + "; nothing was written"};
+  for (const ReaderBook& reader : readers) {
+    if (!options.imageOutput.empty() && (IsSameFile(reader.output, options.imageOutput) ||
+                                         SamePathName(reader.output, options.imageOutput))) {
+      throw Failed{"-o and --image name the same file, " + reader.output + "; nothing was written"};
+    }
   }
 }
 
@@ -312,8 +359,8 @@ std::string BinderMessage(const std::string& text) {
   return "binder: " + QuotedForTerminal(text) + "\n";
 }
 
-int RunBinder(std::span<const std::string> args, const std::string& defaultReaderPath,
-              std::ostream& out, std::ostream& err) {
+int RunBinder(std::span<const std::string> args, const StubFinder& defaultReader, std::ostream& out,
+              std::ostream& err) {
   BinderOptions options;
   std::string error;
   if (!ParseCommandLine(args, options, error)) {
@@ -333,11 +380,13 @@ int RunBinder(std::span<const std::string> args, const std::string& defaultReade
       case BinderAction::kCheck:
         return Check(options, out, err);
       case BinderAction::kExtract:
-        RefuseOutputsOverInputs(options, defaultReaderPath);
+        RefuseOutputsOverInputs(options, {});
         return Extract(options, out);
-      case BinderAction::kBind:
-        RefuseOutputsOverInputs(options, defaultReaderPath);
-        return Bind(options, defaultReaderPath, err);
+      case BinderAction::kBind: {
+        const std::vector<ReaderBook> readers = ReaderBooks(options, defaultReader);
+        RefuseOutputsOverInputs(options, readers);
+        return Bind(options, readers, err);
+      }
     }
   } catch (const Failed& failure) {
     err << BinderMessage(failure.message);

@@ -3,6 +3,7 @@
 // tests both come in here.
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <span>
 #include <string>
@@ -10,12 +11,17 @@
 inline constexpr int kExitBadInput = 1;
 inline constexpr int kExitUsage = 2;
 
-// Runs the command in `args` (without the program name). `defaultReaderPath`
-// is the reader copied when --reader is not given. Reports go to `out`
-// (statistics, an extracted source without -o, help), messages to `err`.
 // A message as the binder prints it, "binder: TEXT" and a line end, with TEXT
 // quoted for the terminal (QuotedForTerminal).
 std::string BinderMessage(const std::string& text);
 
-int RunBinder(std::span<const std::string> args, const std::string& defaultReaderPath,
-              std::ostream& out, std::ostream& err);
+struct ReaderMachine;
+
+// The reader stub the binder copies for a machine when --reader is not given.
+using StubFinder = std::function<std::string(const ReaderMachine& machine)>;
+
+// Runs the command in `args` (without the program name). Reports go to
+// `out` (statistics, an extracted source without -o, help), messages to
+// `err`.
+int RunBinder(std::span<const std::string> args, const StubFinder& defaultReader, std::ostream& out,
+              std::ostream& err);

@@ -2,6 +2,8 @@
 // given as the next argument.
 #include "binder/command_line.h"
 
+#include "binder/reader_machine.h"
+
 namespace {
 
 struct ArgumentReader {
@@ -45,11 +47,11 @@ bool CheckCombination(const BinderOptions& o, std::string& error) {
                                                : "no SOURCE file given";
     return false;
   }
-  bool readerOptions = !o.readerPath.empty() || !o.printerPath.empty();
+  bool readerOptions = !o.readerPath.empty() || !o.printerPath.empty() || !o.forMachine.empty();
   switch (o.action) {
     case BinderAction::kCheck:
       if (!o.output.empty() || !o.imageOutput.empty() || readerOptions) {
-        error = "--check writes nothing and takes no -o, --image, --reader or --printer";
+        error = "--check writes nothing and takes no -o, --image, --for, --reader or --printer";
       }
       break;
     case BinderAction::kExtract:
@@ -62,7 +64,9 @@ bool CheckCombination(const BinderOptions& o, std::string& error) {
       if (o.output.empty() && o.imageOutput.empty()) {
         error = "say where to write: -o OUTPUT for a reader, --image FILE for the image";
       } else if (o.output.empty() && readerOptions) {
-        error = "--reader and --printer apply only to a bound reader (-o OUTPUT)";
+        error = "--for, --reader and --printer apply only to a bound reader (-o OUTPUT)";
+      } else if (o.forMachine == "all" && !o.readerPath.empty()) {
+        error = "--reader names one machine's reader; --for all copies each machine's own";
       } else if (o.output.empty() && !o.table.empty()) {
         error =
             "--table applies only to a bound reader (-o OUTPUT); an image is always "
@@ -100,6 +104,12 @@ bool ParseCommandLine(std::span<const std::string> args, BinderOptions& options,
       reader.TakeValue(arg, options.imageOutput);
     } else if (arg == "--reader") {
       reader.TakeValue(arg, options.readerPath);
+    } else if (arg == "--for") {
+      if (reader.TakeValue(arg, options.forMachine) && options.forMachine != "all" &&
+          MachineNamed(options.forMachine) == nullptr) {
+        reader.error =
+            "--for takes a machine, " + KnownMachineNames() + ", or all, not " + options.forMachine;
+      }
     } else if (arg == "--printer") {
       reader.TakeValue(arg, options.printerPath);
     } else if (arg == "--table") {
@@ -135,10 +145,14 @@ bool ParseCommandLine(std::span<const std::string> args, BinderOptions& options,
 
 std::string UsageText() {
   return "Usage:\n"
-         "  binder SOURCE -o OUTPUT [--reader PATH] [--printer PATH] [--table book|builtin]\n"
+         "  binder SOURCE -o OUTPUT [--for MACHINE|all] [--reader PATH] [--printer PATH]\n"
+         "         [--table book|builtin]\n"
          "      write a reader with SOURCE bound in (the reader copied is the\n"
          "      binder's own reader stub unless --reader names another; the\n"
          "      printer device is /dev/lp0 unless --printer names another);\n"
+         "      it runs on the binder's own machine, or on the one --for names\n"
+         "      (linux-x86_64 or linux-arm64); --for all writes one reader per\n"
+         "      machine, OUTPUT-MACHINE (OUTPUT-linux-arm64, ...);\n"
          "      the text is stored with a fragment table trained for it when\n"
          "      that takes fewer bytes than the built-in table, and always with\n"
          "      the built-in table with --table builtin\n"

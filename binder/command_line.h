@@ -1,6 +1,6 @@
 // The binder's command line: what to do, on which files.
-//   binder SOURCE -o OUTPUT [--reader PATH] [--printer PATH] [--table KIND] [--image FILE]
-//          [SOURCE OPTIONS]
+//   binder SOURCE -o OUTPUT [--for MACHINE|all] [--reader PATH] [--printer PATH]
+//          [--table KIND] [--image FILE] [SOURCE OPTIONS]
 //   binder SOURCE --image FILE [SOURCE OPTIONS]
 //   binder --extract FILE [-o SOURCE]
 //   binder --check SOURCE [--table KIND] [SOURCE OPTIONS]
@@ -24,6 +24,9 @@ struct BinderOptions {
   std::string output;       // -o: a bound reader, or the extracted source
   std::string imageOutput;  // --image: the raw image
   std::string readerPath;   // --reader; empty: the reader beside the binder
+  // --for: a machine's name (binder/reader_machine.h) or "all"; empty: the
+  // machine of --reader, or else the binder's own.
+  std::string forMachine;
   std::string printerPath;  // --printer; empty: the default device
   SourceOptions source;     // how SOURCE is read
   std::string table;        // --table: "book" or "builtin"; empty: not given

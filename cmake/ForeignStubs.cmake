@@ -21,7 +21,13 @@ set(READER_FOREIGN_STUB_JOBS 4 CACHE STRING "Parallel jobs of each cross build")
 set(foreign_linux-arm64_toolchain aarch64-linux-gnu.cmake)
 set(foreign_linux-arm64_compiler aarch64-linux-gnu-g++)
 set(foreign_linux-arm64_sysroot_file usr/lib/aarch64-linux-gnu/libtinfo.a)
-set(foreign_linux-arm64_processor aarch64)
+
+# The machine the build is for itself, as the binder names it.
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+  set(READER_HOST_MACHINE linux-arm64)
+else()
+  set(READER_HOST_MACHINE linux-${CMAKE_SYSTEM_PROCESSOR})
+endif()
 
 set(READER_FOREIGN_MACHINES "")
 if(NOT READER_SANITIZE AND NOT READER_FUZZ AND NOT READER_FOREIGN_STUBS STREQUAL "none")
@@ -33,7 +39,7 @@ if(NOT READER_SANITIZE AND NOT READER_FUZZ AND NOT READER_FOREIGN_STUBS STREQUAL
     if(NOT DEFINED foreign_${machine}_toolchain)
       message(FATAL_ERROR "READER_FOREIGN_STUBS: no toolchain is known for ${machine}")
     endif()
-    if(CMAKE_SYSTEM_PROCESSOR STREQUAL foreign_${machine}_processor)
+    if(machine STREQUAL READER_HOST_MACHINE)
       continue()  # the host's own machine: its stub is the reader itself
     endif()
     find_program(foreign_${machine}_found ${foreign_${machine}_compiler})

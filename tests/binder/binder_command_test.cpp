@@ -459,6 +459,14 @@ TEST(BinderCommandLine, FormsAndRefusals) {
       {{"s", "-o", "r", "--compressed", "maybe"}, false, {}},
       {{"s", "-o", "r", "--wrap", "--wrap"}, false, {}},
       {{"--extract", "f", "--from", "markdown"}, false, {}},
+      {{"s", "-o", "r", "--for", "linux-arm64"}, true, BinderAction::kBind},
+      {{"s", "-o", "r", "--for", "all", "--image", "i"}, true, BinderAction::kBind},
+      {{"s", "-o", "r", "--for", "linux-x86_64", "--reader", "x"}, true, BinderAction::kBind},
+      {{"s", "-o", "r", "--for", "linux-riscv64"}, false, {}},
+      {{"s", "-o", "r", "--for"}, false, {}},
+      {{"s", "-o", "r", "--for", "all", "--reader", "x"}, false, {}},
+      {{"s", "--image", "i", "--for", "linux-arm64"}, false, {}},
+      {{"--check", "s", "--for", "all"}, false, {}},
   };
   for (const Case& c : cases) {
     BinderOptions options;

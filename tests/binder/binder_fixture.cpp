@@ -63,10 +63,16 @@ void WriteText(const fs::path& path, const std::string& text) {
   if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
+std::filesystem::path BuiltStub(const ReaderMachine& machine) {
+  if (&machine == BinderMachine()) return BinaryDir() / "bin" / "reader";
+  return BinaryDir() / "bin" / machine.name / "reader";
+}
+
 BinderResult RunInProcess(const std::vector<std::string>& args) {
   std::ostringstream out, err;
   BinderResult result;
-  result.status = RunBinder(args, (BinaryDir() / "bin" / "reader").string(), out, err);
+  result.status = RunBinder(
+      args, [](const ReaderMachine& machine) { return BuiltStub(machine).string(); }, out, err);
   result.out = out.str();
   result.err = err.str();
   return result;

@@ -15,6 +15,7 @@
 #include "binder/book_table.h"
 #include "binder/bound_source.h"
 #include "binder/diagnostics.h"
+#include "binder/reader_machine.h"
 #include "manuscript/manuscript_image.h"
 
 std::filesystem::path SourceDir();  // READER_SOURCE_DIR
@@ -31,7 +32,11 @@ struct BinderResult {
   std::string err;
 };
 
-// RunBinder on the arguments, with the built reader as the default reader.
+// The stub built for `machine`: the reader beside the binder for its own
+// machine, bin/MACHINE/reader for the others (present when cross-built).
+std::filesystem::path BuiltStub(const ReaderMachine& machine);
+
+// RunBinder on the arguments, with the built stubs as the default readers.
 BinderResult RunInProcess(const std::vector<std::string>& args);
 
 // The built binder program, run through the shell with its output captured.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -86,13 +87,19 @@ INSTANTIATE_TEST_SUITE_P(
             [](Bytes& f, size_t) { ChangeHeader(f, [&](FileHeader& h) { h.e_shoff = f.size(); }); },
             "it is cut short"},
         StubCase{"NotElf", [](Bytes& f, size_t) { f[1] = 'X'; }, "it is not an ELF executable"},
-        StubCase{"OtherMachine",
+        StubCase{"TheOtherKnownMachine",
                  [](Bytes& f, size_t) {
                    ChangeHeader(f, [](FileHeader& h) {
                      h.e_machine = h.e_machine == EM_AARCH64 ? EM_X86_64 : EM_AARCH64;
                    });
                  },
-                 "it is a program for another kind of machine"},
+                 ""},
+        StubCase{"RiscV",
+                 [](Bytes& f, size_t) {
+                   ChangeHeader(f, [](FileHeader& h) { h.e_machine = EM_RISCV; });
+                 },
+                 "it is a program for a machine the binder does not know (ELF class 2, byte "
+                 "order 1, machine 243); it binds readers for linux-x86_64 and linux-arm64"},
         StubCase{"OtherWordSize",
                  [](Bytes& f, size_t) {
                    ChangeHeader(f, [](FileHeader& h) {
@@ -100,7 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
                          h.e_ident[EI_CLASS] == ELFCLASS64 ? ELFCLASS32 : ELFCLASS64;
                    });
                  },
-                 std::string("this binder binds readers for ") + ReaderMachineName()},
+                 "a machine the binder does not know (ELF class 1"},
+        StubCase{"BigEndian", [](Bytes& f, size_t) { f[EI_DATA] = ELFDATA2MSB; },
+                 "a machine the binder does not know (ELF class 2, byte order 2, machine 15872)"},
         StubCase{
             "Relocatable",
             [](Bytes& f, size_t) { ChangeHeader(f, [](FileHeader& h) { h.e_type = ET_REL; }); },
@@ -112,6 +121,38 @@ INSTANTIATE_TEST_SUITE_P(
                  "its bound-manuscript slot lies outside the parts of the program that are "
                  "loaded"}),
     [](const auto& param_info) { return param_info.param.name; });
+
+// The machine a stub is for is read from its header, whichever machine the
+// binder runs on; other machines' and damaged headers give none.
+TEST(CopiedReader, TellsTheMachineFromTheHeader) {
+  const Bytes native = ReadBytes(BinaryDir() / "bin" / "reader");
+  ASSERT_NE(BinderMachine(), nullptr);
+  EXPECT_EQ(ReaderMachineOf(native), BinderMachine());
+  struct Case {
+    uint16_t code;
+    const char* machine;  // nullptr: none
+  };
+  for (Case c : {Case{EM_X86_64, "linux-x86_64"}, Case{EM_AARCH64, "linux-arm64"},
+                 Case{EM_RISCV, nullptr}, Case{EM_386, nullptr}}) {
+    Bytes file = native;
+    ChangeHeader(file, [&](FileHeader& h) { h.e_machine = c.code; });
+    const ReaderMachine* found = ReaderMachineOf(file);
+    EXPECT_EQ(found, c.machine == nullptr ? nullptr : MachineNamed(c.machine)) << c.code;
+  }
+  EXPECT_EQ(ReaderMachineOf(Bytes(native.begin(), native.begin() + 40)), nullptr);
+}
+
+// The stub cross-built for arm64 passes as it is, with its own machine.
+TEST(CopiedReader, TheArm64StubPasses) {
+  const std::filesystem::path stub = BinaryDir() / "bin" / "linux-arm64" / "reader";
+  if (!std::filesystem::exists(stub)) GTEST_SKIP() << "no arm64 stub was cross-built here";
+  Bytes file = ReadBytes(stub);
+  std::string error;
+  const size_t slot = LocateSlot(file, error);
+  ASSERT_EQ(error, "");
+  EXPECT_EQ(CheckReaderExecutable(file, slot), "");
+  EXPECT_EQ(ReaderMachineOf(file), MachineNamed("linux-arm64"));
+}
 
 TEST(CopiedReader, ABoundReaderPasses) {
   Bytes guide = ReadBytes(BinaryDir() / "guide");

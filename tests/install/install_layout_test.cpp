@@ -3,9 +3,11 @@
 // binding with the stub installed beside it under the same prefix.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "tests/install/command_run.h"
@@ -16,7 +18,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char kStub[] = "libexec/bound-reader/reader";
+// Each machine's bare reader lies in a folder named after the machine.
+constexpr char kStub[] = "libexec/bound-reader/" READER_HOST_MACHINE "/reader";
+
+// The machines other than this build's own that it cross-built stubs for.
+std::vector<std::string> ForeignMachines() {
+  std::vector<std::string> machines;
+  std::string list = READER_FOREIGN_MACHINES;
+  for (size_t start = 0; start < list.size();) {
+    size_t end = std::min(list.find(';', start), list.size());
+    machines.push_back(list.substr(start, end - start));
+    start = end + 1;
+  }
+  return machines;
+}
 
 constexpr char kSmallBook[] =
     "@title Install Check\n"
@@ -126,6 +141,50 @@ TEST_F(InstallLayout, ReadersCarryNoDebuggingInformation) {
   }
   // What was taken out is kept beside the bare reader, where the check sees it.
   EXPECT_FALSE(DebugSections(BinaryDir() / "bin/reader.debug").empty());
+}
+
+// An installation made before the stubs had a folder per machine kept this
+// machine's stub in bound-reader/ itself: a binder put there finds it still.
+TEST_F(InstallLayout, AStubOfAnOlderLayoutIsFound) {
+  fs::path prefix = CopyWithout(kStub);
+  fs::copy_file(Prefix() / kStub, prefix / "libexec/bound-reader/reader");
+  fs::remove(prefix / "bin/reader");  // else the guide there would be copied
+  fs::path source = prefix / "book.txt", book = prefix / "book";
+  { std::ofstream(source) << kSmallBook; }
+  CommandResult bind =
+      RunCommand({(prefix / "bin/binder").string(), source.string(), "-o", book.string()});
+  ASSERT_EQ(bind.status, 0) << bind.err;
+  CommandResult read = RunCommand({book.string()});
+  EXPECT_NE(read.out.find("The first line of the small book."), std::string::npos);
+  fs::remove_all(prefix.parent_path());
+}
+
+// Every stub this build made is installed, each machine's in its folder, and
+// the installed binder binds a book for each with --for all.
+TEST_F(InstallLayout, EveryMachinesStubIsInstalled) {
+  const std::vector<std::string> foreign = ForeignMachines();
+  if (foreign.empty()) GTEST_SKIP() << "this build cross-built no stub for another machine";
+  fs::path source = NewScratchFolder() / "book.txt";
+  { std::ofstream(source) << kSmallBook; }
+  const fs::path book = source.parent_path() / "book";
+  CommandResult bind = RunCommand(
+      {(Prefix() / "bin/binder").string(), source.string(), "-o", book.string(), "--for", "all"});
+  ASSERT_EQ(bind.status, 0) << bind.err;
+  std::vector<std::string> machines = foreign;
+  machines.push_back(READER_HOST_MACHINE);
+  for (const std::string& machine : machines) {
+    SCOPED_TRACE(machine);
+    const fs::path stub = Prefix() / "libexec/bound-reader" / machine / "reader";
+    ASSERT_TRUE(fs::is_regular_file(stub));
+    EXPECT_TRUE(Executable(stub));
+    if (machine != READER_HOST_MACHINE) {
+      EXPECT_EQ(FileText(stub), FileText(BinaryDir() / "bin" / machine / "reader"));
+    }
+    const fs::path written = book.string() + "-" + machine;
+    ASSERT_TRUE(fs::is_regular_file(written));
+    EXPECT_EQ(fs::file_size(written), fs::file_size(stub));
+  }
+  fs::remove_all(source.parent_path());
 }
 
 TEST_F(InstallLayout, BinderWithoutAnyStubFailsAndWritesNothing) {
