@@ -356,10 +356,13 @@ class HtmlBlockBuilder {
         case GUMBO_TAG_TR:
           Row(child, rows);
           break;
-        case GUMBO_TAG_THEAD:
+        case GUMBO_TAG_THEAD: {
+          // The rows of a head that opens the table are its header.
+          bool opens = rows.cells.empty();
           CollectRows(child, rows, flow);
-          if (rows.headerRows == 0 && rows.cells.size() < 8) rows.headerRows = rows.cells.size();
+          if (opens) rows.headerRows = rows.cells.size();
           break;
+        }
         case GUMBO_TAG_TBODY:
         case GUMBO_TAG_TFOOT:
           CollectRows(child, rows, flow);

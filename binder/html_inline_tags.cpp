@@ -132,6 +132,14 @@ class InlineTagReader {
       Put(node, image);
       return;
     }
+    if (t.tag == GUMBO_TAG_UNKNOWN && t.name.find('-') == std::string::npos) {
+      // Most often a placeholder in prose (`run <command>`), which a
+      // browser hides as well; a custom element's name has a hyphen.
+      diagnostics_.Warning(lines_.Place(place.line, place.column),
+                           "<" + t.name +
+                               "> is read as an HTML tag, which shows nothing; write \\<" + t.name +
+                               "> or `<" + t.name + ">` to show it");
+    }
     if (IsVoidElement(t.tag) || t.selfClosing) return;
     HtmlRole role = RoleOf(t.tag);
     cmark_node* wrapper = nullptr;

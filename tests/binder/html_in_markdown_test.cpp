@@ -63,6 +63,10 @@ INSTANTIATE_TEST_SUITE_P(
         LinesCase{"TableWithoutHeaderCells",
                   "<table><tr><td>a</td><td colspan=2>b</td></tr><tr><td>c<td>d<td>e</table>\n",
                   {"┌───┬───┬───┐", "│ a │ b │   │", "│ c │ d │ e │", "└───┴───┴───┘"}},
+        LinesCase{"TheRowsOfTheHeadAreTheHeader",
+                  "<table><thead><tr><td>A</td></tr><tr><td>B</td></tr></thead>\n"
+                  "<tbody><tr><td>c</td></tr></tbody></table>\n",
+                  {"┌───┐", "│ A │", "│ B │", "╞═══╡", "│ c │", "└───┘"}},
         LinesCase{"SummaryIsABoldLineBeforeTheMarkdownInside",
                   "<details>\n<summary>How to <i>install</i></summary>\n\nRun *the* "
                   "installer.\n</details>\n",
@@ -161,6 +165,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "<p>a</p>\n<svg><text>two words</text></svg>\n\n<form>\n</form>\n",
                   "md:2:1: warning: the HTML <svg> is left out of the book, and the 2 words in "
                   "it\n"},
+        FaultCase{"PlaceholderReadAsATag", "Run <command> with <my-element>x</my-element>.\n",
+                  "md:1:5: warning: <command> is read as an HTML tag, which shows nothing; write "
+                  "\\<command> or `<command>` to show it\n"},
         FaultCase{"NestedTooDeep",
                   [] {
                     std::string s = "x\n\n<div>";
