@@ -84,8 +84,25 @@ void Diagnostics::KeepTheFirstShown() {
 std::string WarningKind(const std::string& message) {
   std::string kind;
   for (size_t i = 0; i < message.size(); ++i) {
-    bool digit = std::isdigit(static_cast<unsigned char>(message[i])) != 0;
-    if (!digit) {
+    unsigned char c = static_cast<unsigned char>(message[i]);
+    if (c == '"') {
+      // A quoted character or text is the subject, not the kind.
+      size_t close = message.find('"', i + 1);
+      if (close != std::string::npos) {
+        kind += "\"\"";
+        i = close;
+        continue;
+      }
+    }
+    bool number =
+        std::isdigit(c) != 0 || (std::isxdigit(c) != 0 && !kind.empty() && kind.back() == '#');
+    if (message.compare(i, 2, "U+") == 0) {
+      kind += "U+#";
+      for (i += 2; i < message.size() && std::isxdigit(static_cast<unsigned char>(message[i]));) {
+        ++i;
+      }
+      --i;
+    } else if (!number) {
       kind += message[i];
     } else if (kind.empty() || kind.back() != '#') {
       kind += '#';

@@ -68,8 +68,9 @@ struct Diagnostics {
   SourcePlace lastShown_;
 };
 
-// The kind of a warning: its message with every run of digits as "#", so
-// that "a line of 93 columns" and "a line of 120 columns" are alike.
+// The kind of a warning: its message with every number (and U+ code) as "#"
+// and every quoted text as "", so that "a line of 93 columns" and "a line
+// of 120 columns", or the same warning about two characters, are alike.
 std::string WarningKind(const std::string& message);
 
 // "FILE:LINE:COLUMN: message", with "warning: " in front of a warning's text,

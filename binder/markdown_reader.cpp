@@ -211,6 +211,14 @@ void TitleFromFileName(std::string_view path, MarkdownContext& context) {
                "the file's name", context.diagnostics, context.book);
 }
 
+// A document that shows nothing (only comments, only settings, or empty,
+// as templates are) still makes a book: one empty line, and a warning.
+void ShowSomething(BoundSource& book, Diagnostics& diagnostics) {
+  if (!book.lines.empty()) return;
+  diagnostics.Warning({1, 1}, "the document shows no text; its book is one empty line");
+  book.lines.push_back({{}, 1});
+}
+
 struct Frame {
   LineBytes first;  // in front of the container's first line
   LineBytes rest;   // in front of every later one
@@ -675,6 +683,7 @@ BoundSource ReadMarkdown(std::string_view text, Diagnostics& diagnostics,
     MarkdownWalker(context, width, SectionHeadings(document.get(), context))
         .Document(document.get(), settingsFirst);
     TitleFromFileName(path, context);
+    ShowSomething(book, diagnostics);
     CheckLineCount(book, diagnostics);
   }
   // The parser's places can lie past a line's end where it counted a tab

@@ -81,7 +81,9 @@ TEST(Diagnostics, AFewAreAllShownErrorsFirst) {
 TEST(Diagnostics, NumbersDoNotMakeAKind) {
   EXPECT_EQ(WarningKind("a line of 93 columns, page 80"),
             WarningKind("a line of 120 columns, page 8"));
+  EXPECT_EQ(WarningKind("\"我\" (U+6211) has no form"), WarningKind("\"，\" (U+FF0C) has no form"));
   EXPECT_NE(WarningKind("a line"), WarningKind("a word"));
+  EXPECT_NE(WarningKind("\"a\" is one"), WarningKind("\"a\" is two"));
 }
 
 // Whatever a message echoes, nothing in it reaches the terminal as a

@@ -448,8 +448,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "md:3:1: the settings comment holds only directives", true},
         FaultCase{"UnknownDirective", "<!-- @colour 3 -->\nx\n",
                   "md:1:6: unknown directive @colour", true},
-        FaultCase{"WidthWiderThanThePage", "", "md:1:1: the source has no text lines at all",
-                  true}),
+        // A template of comments only still makes a book.
+        FaultCase{"EmptyDocument", "<!-- fill in -->\n",
+                  "md:1:1: warning: the document shows no text; its book is one empty line",
+                  false}),
     [](const auto& param_info) { return param_info.param.name; });
 
 TEST(MarkdownReader, WidthMustFitThePage) {
