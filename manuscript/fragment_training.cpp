@@ -10,11 +10,13 @@
 #include "manuscript/fragment_training.h"
 
 #include <algorithm>
+#include <exception>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <queue>
 #include <random>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 
@@ -747,12 +749,43 @@ struct Restart {
     training.UseCrew(crew);
   }
 
+  std::exception_ptr failure;  // what stopped it, thrown again once all are joined
+
   void Run(uint64_t seed, Stopping stopping) {
-    std::mt19937_64 random(seed);
-    Perturb(training, random);
-    SearchLocally(search, stopping, "", nullptr);
+    try {
+      std::mt19937_64 random(seed);
+      Perturb(training, random);
+      SearchLocally(search, stopping, "", nullptr);
+    } catch (...) {
+      failure = std::current_exception();
+    }
   }
 };
+
+// Joins the threads still running when it goes.
+struct JoinedAtTheEnd {
+  std::vector<std::thread>& threads;
+  void JoinAll() const {
+    for (std::thread& thread : threads) {
+      if (thread.joinable()) thread.join();
+    }
+  }
+  ~JoinedAtTheEnd() { JoinAll(); }
+};
+
+// Runs `run` on a new thread of `threads` where training has several cores;
+// false when it should run on the calling thread instead, which gives the
+// same result (also where the system has no thread to give).
+template <typename Run>
+bool StartThread(std::vector<std::thread>& threads, const Run& run, bool wanted) {
+  if (!wanted) return false;
+  try {
+    threads.emplace_back(run);
+    return true;
+  } catch (const std::system_error&) {
+    return false;
+  }
+}
 
 // The average stored line of the training text under the table: what one
 // more line of a book costs.
@@ -792,22 +825,23 @@ FragmentTraining TrainFragments(std::span<const TrainingLine> lines,
     each.workLimit = best->Encoded() + (stopping.workLimit - best->Encoded()) / kRestartsPerRound;
     std::vector<std::unique_ptr<Restart>> restarts;
     std::vector<std::thread> threads;
+    // Every restart started is joined, also when a later one cannot start.
+    const JoinedAtTheEnd joined{threads};
     for (unsigned k = 0; k < kRestartsPerRound; ++k) {
       restarts.push_back(
           std::make_unique<Restart>(*best, *bestSearch, crew.Members() / kRestartsPerRound));
       const auto run = [&, k] {
         restarts[k]->Run(kRestartSeed + round * kRestartsPerRound + k, each);
       };
-      if (crew.Members() > 1) {
-        threads.emplace_back(run);
-      } else {
-        run();
-      }
+      if (!StartThread(threads, run, crew.Members() > 1)) run();
+    }
+    joined.JoinAll();
+    for (const auto& restart : restarts) {
+      if (restart->failure) std::rethrow_exception(restart->failure);
     }
     uint64_t encoded = 0;
     unsigned winner = kRestartsPerRound;
     for (unsigned k = 0; k < kRestartsPerRound; ++k) {
-      if (!threads.empty()) threads[k].join();
       const Training& tried = restarts[k]->training;
       encoded += tried.Encoded() - best->Encoded();
       if (tried.total < best->total &&

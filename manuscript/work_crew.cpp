@@ -3,10 +3,17 @@
 #include "manuscript/work_crew.h"
 
 #include <algorithm>
+#include <system_error>
+#include <utility>
 
+// Where the system gives fewer threads than asked, the crew is smaller.
 WorkCrew::WorkCrew(unsigned members) {
   for (unsigned member = 1; member < members; ++member) {
-    threads_.emplace_back([this, member] { Serve(member); });
+    try {
+      threads_.emplace_back([this, member] { Serve(member); });
+    } catch (const std::system_error&) {
+      break;
+    }
   }
 }
 
@@ -38,11 +45,20 @@ void WorkCrew::Run(size_t count, const std::function<void(size_t, unsigned)>& ta
   std::unique_lock<std::mutex> lock(mutex_);
   finished_.wait(lock, [this] { return busy_ == 0; });
   task_ = nullptr;
+  // A task that failed (out of memory, say) fails the batch, on the caller's
+  // thread, where it can be handled.
+  if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
 }
 
 void WorkCrew::TakeTasks(unsigned member) {
-  for (size_t index = next_.fetch_add(1); index < count_; index = next_.fetch_add(1)) {
-    (*task_)(index, member);
+  try {
+    for (size_t index = next_.fetch_add(1); index < count_; index = next_.fetch_add(1)) {
+      (*task_)(index, member);
+    }
+  } catch (...) {
+    next_.store(count_);  // the others take no more tasks
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!failure_) failure_ = std::current_exception();
   }
 }
 

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -15,7 +16,8 @@
 
 class WorkCrew {
  public:
-  // `members` counts the caller: 1 starts no thread, 0 is taken for 1.
+  // `members` counts the caller: 1 starts no thread, 0 is taken for 1; fewer
+  // where the system has no more threads to give.
   explicit WorkCrew(unsigned members);
   ~WorkCrew();
   WorkCrew(const WorkCrew&) = delete;
@@ -25,6 +27,8 @@ class WorkCrew {
 
   // Calls task(index, member) once for every index below count, with
   // member below Members() naming who runs it, and returns when all are done.
+  // When a task throws, the tasks not yet begun are left out and the first
+  // exception is thrown here.
   void Run(size_t count, const std::function<void(size_t index, unsigned member)>& task);
 
  private:
@@ -40,6 +44,7 @@ class WorkCrew {
   size_t count_ = 0;
   const std::function<void(size_t, unsigned)>* task_ = nullptr;
   std::atomic<size_t> next_{0};
+  std::exception_ptr failure_;  // of the batch, taken under mutex_
 };
 
 // The crew size for training: the machine's cores, at most `most`.

@@ -65,6 +65,9 @@ bool ParseWeight(const std::string& text, std::pair<std::string, unsigned>& weig
 
 bool ParseArguments(int argc, char** argv, Arguments& arguments) {
   arguments.training.workPerByte = kToolWorkPerByte;
+  // The built-in table is trained once for every reader: the tool spends all
+  // its effort rather than stopping where a step buys less than a line.
+  arguments.training.stopBelowOneLine = false;
   for (int k = 1; k < argc; ++k) {
     const std::string flag = argv[k];
     const bool hasValue = k + 1 < argc;
