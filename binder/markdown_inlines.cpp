@@ -254,6 +254,9 @@ SourcePlace PlaceOf(cmark_node* node, const MarkdownContext& context, SourcePlac
   int line = cmark_node_get_start_line(node);
   int column = cmark_node_get_start_column(node);
   if (line <= 0) return fallback;
+  if ((cmark_node_get_type(node) & CMARK_NODE_TYPE_MASK) == CMARK_NODE_TYPE_INLINE) {
+    return context.lines.InlinePlace(static_cast<unsigned>(line), static_cast<unsigned>(column));
+  }
   return context.lines.Place(static_cast<unsigned>(line), static_cast<unsigned>(column));
 }
 

@@ -38,6 +38,22 @@ SourcePlace MarkdownLines::Place(unsigned line, unsigned byteColumn) const {
   return {line, countedCharacters_ + 1};
 }
 
+SourcePlace MarkdownLines::InlinePlace(unsigned line, unsigned byteColumn) const {
+  if (starts_.empty()) return {1, 1};
+  line = std::clamp(line, 1u, count());
+  // After a backslash hard break the parser counts on from the line before,
+  // past its end: such a place lies on the lines below. (A line with a tab
+  // may be counted long by the parser's tab stops: it is clamped instead.)
+  while (line < count() && byteColumn > lengths_[line - 1] + 1 &&
+         Line(line).find('\t') == std::string_view::npos) {
+    size_t whole = starts_[line] - starts_[line - 1];  // with its line end
+    if (byteColumn - 1 < whole) break;
+    byteColumn -= static_cast<unsigned>(whole);
+    ++line;
+  }
+  return Place(line, byteColumn);
+}
+
 SourcePlace MarkdownLines::Clamp(SourcePlace place) const {
   if (starts_.empty()) return {1, 1};
   unsigned line = std::clamp(place.line, 1u, count());

@@ -19,6 +19,10 @@ class MarkdownLines {
   // The place of byte column `byteColumn` (from 1) of `line`, its column
   // counted in characters and kept inside the line (or just past its end).
   SourcePlace Place(unsigned line, unsigned byteColumn) const;
+  // The same for an inline node: after a backslash hard break the parser
+  // counts its columns on from the line before, past that line's end, and
+  // such a place is found on the lines below.
+  SourcePlace InlinePlace(unsigned line, unsigned byteColumn) const;
   // `place` moved inside the text: onto its last line, or onto the column
   // just past its line's end, when it lies beyond.
   SourcePlace Clamp(SourcePlace place) const;

@@ -211,6 +211,18 @@ void TitleFromFileName(std::string_view path, MarkdownContext& context) {
                "the file's name", context.diagnostics, context.book);
 }
 
+// Settings count only in the comment that comes first in the file (after
+// any front matter); one further down would go quietly, so each is named.
+void WarnOfLateSettings(cmark_node* from, MarkdownContext& context) {
+  for (cmark_node* n = from; n != nullptr; n = cmark_node_next(n)) {
+    if (cmark_node_get_type(n) == CMARK_NODE_HTML_BLOCK && IsSettingsComment(LiteralOf(n))) {
+      context.diagnostics.Warning(PlaceOf(n, context, {1, 1}),
+                                  "this settings comment is not the first thing in the file, so "
+                                  "its settings are not used; move it to the top");
+    }
+  }
+}
+
 // A document that shows nothing (only comments, only settings, or empty,
 // as templates are) still makes a book: one empty line, and a warning.
 void ShowSomething(BoundSource& book, Diagnostics& diagnostics) {
@@ -671,6 +683,7 @@ BoundSource ReadMarkdown(std::string_view text, Diagnostics& diagnostics,
     ReadSettingsComment(lines, start, start + std::max(count, 1u) - 1, book, diagnostics,
                         context.conversion);
   }
+  WarnOfLateSettings(settingsFirst ? cmark_node_next(first) : first, context);
   TitleFromFrontMatter(front, context);
   ReadHtmlInMarkdown(document.get(), settingsFirst ? first : nullptr, lines, diagnostics);
   ApplySettingOverrides(options.settings, book);

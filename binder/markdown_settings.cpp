@@ -43,7 +43,10 @@ void ReadCommentLine(std::string_view text, unsigned line, size_t from, BoundSou
                         "@wrap has no effect in Markdown, where every paragraph is "
                         "filled to the page");
   } else {
-    diagnostics.Error(d.place, "unknown directive @" + std::string(d.name));
+    diagnostics.Error(d.place,
+                      "unknown directive @" + std::string(d.name) +
+                          DirectiveSuggestion(d.name, {"title", "margin", "scheme", "menu-style",
+                                                       "heading", "info", "output", "compressed"}));
   }
 }
 

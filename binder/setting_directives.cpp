@@ -2,8 +2,10 @@
 // reported at the argument's column.
 #include "binder/setting_directives.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "manuscript/manuscript_image.h"
 
@@ -123,6 +125,42 @@ class SettingDirective {
 };
 
 }  // namespace
+
+namespace {
+
+// Letters to change, add or drop to make `a` into `b`, one swap of two
+// neighbours counting as one.
+size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+  for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    for (size_t j = 1; j <= b.size(); ++j) {
+      size_t change = d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, change});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+      }
+    }
+  }
+  return d[a.size()][b.size()];
+}
+
+}  // namespace
+
+std::string DirectiveSuggestion(std::string_view name,
+                                std::initializer_list<std::string_view> known) {
+  std::string_view best;
+  size_t bestDistance = 3;
+  for (std::string_view k : known) {
+    size_t distance = EditDistance(name, k);
+    if (distance < bestDistance) {
+      best = k;
+      bestDistance = distance;
+    }
+  }
+  return best.empty() ? "" : " (did you mean @" + std::string(best) + "?)";
+}
 
 std::string_view TrimBlanks(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);

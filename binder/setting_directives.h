@@ -3,6 +3,8 @@
 // format and the settings comment at the top of a Markdown source.
 #pragma once
 
+#include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "binder/bound_source.h"
@@ -24,6 +26,11 @@ DirectiveLine SplitDirective(std::string_view text, unsigned line, unsigned colu
 // doing nothing, for any other name. Faults go to `diagnostics`.
 bool ApplySettingDirective(const DirectiveLine& directive, BoundSource& source,
                            Diagnostics& diagnostics, const ConversionOptions& options);
+
+// " (did you mean @title?)" for a name one or two letters away from a
+// directive in `known`; empty when none is that close.
+std::string DirectiveSuggestion(std::string_view name,
+                                std::initializer_list<std::string_view> known);
 
 // The directive's argument without blanks around it.
 std::string_view TrimBlanks(std::string_view s);

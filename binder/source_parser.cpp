@@ -60,9 +60,12 @@ class SourceParser {
     if (d.name == "section") return StartSection(d);
     if (d.name == "wrap") return SetWrap(d);
     if (d.name == "tildes") return SetTildes(d);
-    Error(1, "unknown directive @" + std::string(d.name) +
-                 " (write @@ for a text line that "
-                 "begins with @)");
+    std::string suggestion =
+        DirectiveSuggestion(d.name, {"title", "margin", "scheme", "menu-style", "heading", "info",
+                                     "output", "compressed", "section", "wrap", "tildes"});
+    Error(1,
+          "unknown directive @" + std::string(d.name) +
+              (suggestion.empty() ? " (write @@ for a text line that begins with @)" : suggestion));
   }
 
   void SetWrap(const DirectiveLine& d) {

@@ -448,6 +448,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "md:3:1: the settings comment holds only directives", true},
         FaultCase{"UnknownDirective", "<!-- @colour 3 -->\nx\n",
                   "md:1:6: unknown directive @colour", true},
+        FaultCase{"LateSettingsComment", "# T\n\n<!-- @title Late -->\n",
+                  "md:3:1: warning: this settings comment is not the first thing in the file, "
+                  "so its settings are not used; move it to the top",
+                  false},
+        FaultCase{"MisspeltSetting", "<!-- @titel A -->\nx\n",
+                  "md:1:6: unknown directive @titel (did you mean @title?)", true},
+        // The place right after a backslash hard break is on the next line.
+        FaultCase{"AfterABackslashBreak", "one\\\ntwo {q} \x01\n", "md:2:9:", true},
         // A template of comments only still makes a book.
         FaultCase{"EmptyDocument", "<!-- fill in -->\n",
                   "md:1:1: warning: the document shows no text; its book is one empty line",
