@@ -223,14 +223,13 @@ int Bind(const BinderOptions& options, const std::vector<ReaderBook>& readers, s
   return 0;
 }
 
-// The figures are printed for a text over the limits too: how far over it is
-// with each table is what its author needs to know.
+// The figures are printed whatever the faults: how far over the limits a
+// text is with each table, and how large it is while other faults are being
+// mended, is what its author needs to know.
 int Check(const BinderOptions& options, std::ostream& out, std::ostream& err) {
   BoundBook book;
   const bool bound = BindSource(options, true, false, book, err);
-  if (bound || book.overLimitsOnly) {
-    out << FormatStatistics(QuotedForTerminal(SourceName(options.input)), book.statistics);
-  }
+  out << FormatStatistics(QuotedForTerminal(SourceName(options.input)), book.statistics);
   return bound ? 0 : kExitBadInput;
 }
 

@@ -42,10 +42,33 @@ void KeepGlyphFigures(const BookCharacters& characters, BoundSource& source) {
   source.freeBytes = characters.freeBytes;
 }
 
+// A native source whose first heading-like line starts with "#" is most
+// likely Markdown read in the wrong format (standard input, or a name
+// without .md): a hint says how to read it as Markdown.
+void HintAtMarkdown(std::string_view text, const SourceOptions& options, std::string_view path,
+                    Diagnostics& diagnostics) {
+  if (options.from) return;
+  unsigned line = 1;
+  for (size_t at = 0; at < text.size(); ++line) {
+    size_t end = std::min(text.find('\n', at), text.size());
+    std::string_view s = text.substr(at, end - at);
+    at = end + 1;
+    size_t hashes = s.find_first_not_of('#');
+    if (hashes == 0 || hashes == std::string_view::npos || hashes > 6) continue;
+    if (s[hashes] != ' ') return;
+    diagnostics.Warning({line, 1}, std::string(path == "-" ? "standard input" : "this source") +
+                                       " is read in the binder's own format, where \"#\" "
+                                       "starts a text line, but this line reads as a Markdown "
+                                       "heading; give --from markdown to read it as Markdown");
+    return;
+  }
+}
+
 }  // namespace
 
 BoundSource ReadBookSource(std::string_view text, SourceKind kind, const SourceOptions& options,
                            Diagnostics& diagnostics, std::string_view path) {
+  if (kind == SourceKind::kNative) HintAtMarkdown(text, options, path, diagnostics);
   BookCharacters characters;
   SourceOptions counted = options;
   counted.characters = &characters;

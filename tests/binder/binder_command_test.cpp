@@ -198,11 +198,31 @@ TEST_F(BinderCommand, CheckOfATextOverTheLimitPrintsItsFiguresAndFails) {
       << past.out;
   EXPECT_EQ(past.out.find("own fragment table"), std::string::npos) << past.out;
 
-  // Other faults leave the figures out: they would count a text that is not
-  // the one meant.
+  // Other faults still give the figures, of the text as it stands, so that
+  // its author knows how it fares while mending them.
   BinderResult faulty = RunInProcess({"--check", Source(over + "{q}\n")});
   EXPECT_EQ(faulty.status, 1);
-  EXPECT_EQ(faulty.out, "");
+  EXPECT_NE(faulty.out.find("lines:         1,401 of 16,800\n"), std::string::npos) << faulty.out;
+  EXPECT_NE(faulty.out.find("none was trained: the source has errors"), std::string::npos)
+      << faulty.out;
+  EXPECT_NE(faulty.err.find("unknown inline code {q}"), std::string::npos) << faulty.err;
+}
+
+// Markdown read in the native format (standard input, a name without .md)
+// gets a hint at its first heading; --from markdown reads it as Markdown.
+TEST_F(BinderCommand, NativeSourceThatLooksLikeMarkdownGetsAHint) {
+  std::string src = Source("Intro\n\n## Usage\n\ntext\n", "notes.txt");
+  BinderResult native = RunInProcess({"--check", src});
+  EXPECT_EQ(native.status, 0);
+  EXPECT_NE(native.err.find(src + ":3:1: warning: this source is read in the binder's own "
+                                  "format, where \"#\" starts a text line, but this line reads "
+                                  "as a Markdown heading; give --from markdown"),
+            std::string::npos)
+      << native.err;
+  BinderResult markdown = RunInProcess({"--check", src, "--from", "markdown"});
+  EXPECT_EQ(markdown.err, "");
+  BinderResult plain = RunInProcess({"--check", Source("#hashtag\n##\nx\n", "tags.txt")});
+  EXPECT_EQ(plain.err, "");
 }
 
 // A reader carries the table trained for its book; --table builtin binds one
