@@ -31,12 +31,12 @@
 #include "binder/diagnostics.h"
 #include "binder/image_writer.h"
 #include "binder/source_parser.h"
-#include "console/scripted_edge.h"
 #include "manuscript/manuscript_image.h"
-#include "output/captured_printer.h"
 #include "output/printer_stream.h"
+#include "tests/support/captured_printer.h"
 #include "tests/support/checking_edge.h"
 #include "tests/support/headless_reader.h"
+#include "tests/support/scripted_edge.h"
 
 namespace {
 

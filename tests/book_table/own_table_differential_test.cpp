@@ -29,11 +29,11 @@
 #include "binder/source_options.h"
 #include "binder/source_parser.h"
 #include "console/key_codes.h"
-#include "console/scripted_edge.h"
 #include "manuscript/manuscript_image.h"
-#include "output/captured_printer.h"
 #include "output/printer_stream.h"
+#include "tests/support/captured_printer.h"
 #include "tests/support/headless_reader.h"
+#include "tests/support/scripted_edge.h"
 #include "viewer/display/viewer_state.h"
 
 namespace {

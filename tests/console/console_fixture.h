@@ -7,11 +7,11 @@
 #include <string>
 
 #include "console/console_state.h"
-#include "console/grid_dump.h"
 #include "console/keyboard.h"
 #include "console/screen_writer.h"
-#include "console/scripted_edge.h"
 #include "console/windows.h"
+#include "tests/support/grid_dump.h"
+#include "tests/support/scripted_edge.h"
 
 class ConsoleTest : public ::testing::Test {
  protected:

@@ -1,5 +1,5 @@
 // The scripted edge and the grid dumps that every headless test leans on.
-#include "console/scripted_edge.h"
+#include "tests/support/scripted_edge.h"
 
 #include "console/console_output.h"
 #include "console_fixture.h"

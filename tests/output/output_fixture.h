@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "output/captured_printer.h"
+#include "tests/support/captured_printer.h"
 #include "tests/support/headless_reader_test.h"
 
 class OutputTest : public HeadlessReaderTest {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "console/cursor.h"
-#include "console/grid_dump.h"
 #include "tests/output/output_fixture.h"
+#include "tests/support/grid_dump.h"
 #include "viewer/display/bottom_row.h"
 #include "viewer/display/line_range.h"
 #include "viewer/display/viewer_state.h"

@@ -8,9 +8,9 @@
 
 #include "manuscript/line_expansion.h"
 #include "manuscript/manuscript_image.h"
-#include "output/captured_printer.h"
 #include "output/output_state.h"
 #include "output/printer_stream.h"
+#include "tests/support/captured_printer.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 
 #include <string>
 
-#include "console/grid_dump.h"
 #include "console/program_end.h"
 #include "output/output_state.h"
 #include "output/printer_stream.h"
 #include "tests/output/output_fixture.h"
+#include "tests/support/grid_dump.h"
 #include "tests/support/stalled_fifo.h"
 #include "viewer/display/bottom_row.h"
 #include "viewer/display/line_range.h"

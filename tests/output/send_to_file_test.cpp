@@ -14,10 +14,10 @@
 #include <fstream>
 #include <thread>
 
-#include "console/grid_dump.h"
 #include "console/program_end.h"
 #include "output/output_state.h"
 #include "tests/output/output_fixture.h"
+#include "tests/support/grid_dump.h"
 #include "tests/support/stalled_fifo.h"
 #include "viewer/display/bottom_row.h"
 #include "viewer/display/line_range.h"

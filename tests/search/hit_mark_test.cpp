@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "console/grid_dump.h"
 #include "search/text_search.h"
+#include "tests/support/grid_dump.h"
 #include "tests/support/headless_reader.h"
 #include "viewer/display/viewer_state.h"
 

@@ -1,8 +1,8 @@
 // The search test fixture: Find and Repeat as the main loop starts them.
 #include "tests/search/search_fixture.h"
 
-#include "console/grid_dump.h"
 #include "search/text_search.h"
+#include "tests/support/grid_dump.h"
 
 void SearchTest::Find(const std::string& text, char scope) {
   edge.Type(text).Key(key::kEnter).Key(static_cast<uint8_t>(scope));

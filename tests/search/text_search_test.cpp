@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "console/cursor.h"
-#include "console/grid_dump.h"
 #include "console/keyboard.h"
 #include "search/search_progress.h"
 #include "tests/search/search_fixture.h"
+#include "tests/support/grid_dump.h"
 #include "viewer/display/bottom_row.h"
 #include "viewer/display/line_range.h"
 #include "viewer/display/page_display.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "console/console_state.h"
-#include "console/scripted_edge.h"
+#include "tests/support/scripted_edge.h"
 #include "tests/support/test_image.h"
 
 struct ReaderOptions {

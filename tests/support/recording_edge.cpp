@@ -2,7 +2,7 @@
 // counted at every read.
 #include "tests/support/recording_edge.h"
 
-#include "console/grid_dump.h"
+#include "tests/support/grid_dump.h"
 
 void RecordingEdge::Present(Console& console) {
   ScriptedEdge::Present(console);

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "console/scripted_edge.h"
-#include "output/captured_printer.h"
+#include "tests/support/captured_printer.h"
+#include "tests/support/scripted_edge.h"
 
 // What the bottom row showed at one present, with the cursor, and how many
 // bytes the watched printer held then.

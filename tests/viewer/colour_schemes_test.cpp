@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "console/grid_dump.h"
 #include "console/program_end.h"
 #include "manuscript/manuscript_image.h"
+#include "tests/support/grid_dump.h"
 #include "tests/support/headless_reader.h"
 #include "viewer/display/whole_number.h"
 

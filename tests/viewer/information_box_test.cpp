@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "console/cursor.h"
-#include "console/grid_dump.h"
 #include "console/windows.h"
+#include "tests/support/grid_dump.h"
 #include "tests/support/headless_reader.h"
 #include "viewer/display/viewer_state.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "console/cursor.h"
-#include "console/grid_dump.h"
 #include "tests/support/checking_edge.h"
+#include "tests/support/grid_dump.h"
 #include "tests/support/headless_reader.h"
 #include "viewer/display/viewer_state.h"
 

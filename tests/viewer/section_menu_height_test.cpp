@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "console/cursor.h"
-#include "console/grid_dump.h"
+#include "tests/support/grid_dump.h"
 #include "tests/support/headless_reader.h"
 #include "viewer/display/viewer_state.h"
 

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "console/cursor.h"
-#include "console/grid_dump.h"
 #include "manuscript/menu_titles.h"
+#include "tests/support/grid_dump.h"
 #include "tests/support/headless_reader.h"
 #include "viewer/display/bottom_row.h"
 #include "viewer/display/viewer_state.h"

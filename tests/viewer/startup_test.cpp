@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "console/cursor.h"
-#include "console/grid_dump.h"
 #include "console/screen_writer.h"
 #include "output/output_state.h"
 #include "output/send_to_file.h"
 #include "search/text_search.h"
+#include "tests/support/grid_dump.h"
 #include "tests/support/headless_reader.h"
 #include "viewer/display/colour_schemes.h"
 #include "viewer/display/line_range.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/grid_dump.h"
+#include "tests/support/grid_dump.h"
 #include "tests/support/headless_reader.h"
 #include "viewer/display/colour_schemes.h"
 #include "viewer/display/viewer_state.h"

@@ -1,6 +1,6 @@
 // Text dumps of the cell grid, read straight from the console record or from
 // a copy of it.
-#include "console/grid_dump.h"
+#include "tests/support/grid_dump.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // The scripted console edge: a key queue with optional delayed visibility,
 // and a record of everything the reader asked of its edge.
-#include "console/scripted_edge.h"
+#include "tests/support/scripted_edge.h"
 
 #include <algorithm>
 

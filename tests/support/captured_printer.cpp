@@ -1,5 +1,5 @@
 // The captured printer: successful writes are kept, failed ones counted.
-#include "output/captured_printer.h"
+#include "tests/support/captured_printer.h"
 
 WriteOutcome CapturedPrinter::Write(std::string_view data, StopCheck) {
   if (writes.size() >= writesBeforeFailure) {
