@@ -3,6 +3,7 @@
 #include "binder/html_elements.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 
 namespace {

@@ -2,13 +2,8 @@
 // (written in the native inline notation), the sections its headings make,
 // the messages at their places, and a property over fixtures written from
 // real documents: every word a browser shows of them is in the bound book.
-#include <cmark-gfm-core-extensions.h>
-#include <cmark-gfm.h>
 #include <gtest/gtest.h>
-#include <gumbo.h>
 
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 

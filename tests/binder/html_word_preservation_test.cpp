@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 #include <gumbo.h>
 
-#include <cctype>
+#include <cstdlib>
 #include <map>
 #include <sstream>
 #include <string>
