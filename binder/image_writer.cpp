@@ -59,6 +59,28 @@ void WriteText(const std::vector<std::vector<uint8_t>>& stored, ManuscriptImage&
   std::fill(block + offset, block + layout::kTextBlockSize, uint8_t{' '});
 }
 
+// How much of the source the block holds: up to which source line, in
+// which section, and what share of the book's lines, so that its author
+// knows where to divide it.
+std::string WhatFits(const BoundSource& source, const SourceTextLine& firstOver) {
+  auto fitting = static_cast<size_t>(&firstOver - source.lines.data());
+  if (fitting == 0 || fitting > source.lines.size()) return "";
+  size_t percent = fitting * 100 / source.lines.size();
+  std::string text = "; what fits ends in source line " +
+                     GroupedNumber(source.lines[fitting - 1].sourceLine) + ", " +
+                     GroupedNumber(percent) + "% of the book's " +
+                     GroupedNumber(source.lines.size()) + " lines";
+  size_t section = 0;
+  while (section < source.sections.size() && source.sections[section].firstLine < fitting) {
+    ++section;
+  }
+  if (section > 0) {
+    text +=
+        ", in section " + GroupedNumber(section) + " of " + GroupedNumber(source.sections.size());
+  }
+  return text;
+}
+
 void ReportOverflow(const BoundSource& source, const FragmentTable& table,
                     const SourceTextLine& firstOver, size_t total, Diagnostics& diagnostics) {
   std::string counted;
@@ -70,7 +92,8 @@ void ReportOverflow(const BoundSource& source, const FragmentTable& table,
                     "text too long: the stored text needs " + GroupedNumber(total) +
                         " bytes, over by " + GroupedNumber(total - layout::kTextBlockSize) +
                         " bytes of the " + GroupedNumber(layout::kTextBlockSize) +
-                        "-byte text block; this line is the first that does not fit" + counted,
+                        "-byte text block; this line is the first that does not fit" + counted +
+                        WhatFits(source, firstOver),
                     true);
 }
 

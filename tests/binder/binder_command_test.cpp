@@ -182,6 +182,14 @@ TEST_F(BinderCommand, CheckOfATextOverTheLimitPrintsItsFiguresAndFails) {
   BinderResult r = RunInProcess({"--check", Source(over)});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("text too long"), std::string::npos) << r.err;
+  // How much fits: up to which line, what share, in which section.
+  EXPECT_NE(r.err.find("; what fits ends in source line "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("% of the book's 1,400 lines\n"), std::string::npos) << r.err;
+  BinderResult sections =
+      RunInProcess({"--check", Source("@section One\n" + over + "@section Two\nend\n")});
+  EXPECT_NE(sections.err.find("% of the book's 1,401 lines, in section 1 of 2\n"),
+            std::string::npos)
+      << sections.err;
   EXPECT_NE(r.out.find("lines:         1,400 of 16,800\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find(" with the book's own fragment table\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find(" with the built-in fragment table\n"), std::string::npos) << r.out;
