@@ -113,9 +113,7 @@ void Bell() {
 
 CountedString UpperCaseString(const CountedString& text) {
   CountedString upper = text;
-  for (uint8_t i = 0; i < upper.length; ++i) {
-    if (upper[i] >= 'a' && upper[i] <= 'z') upper[i] = static_cast<uint8_t>(upper[i] - 0x20);
-  }
+  for (uint8_t i = 0; i < upper.length; ++i) upper[i] = UpperCaseKey(upper[i]);
   return upper;
 }
 

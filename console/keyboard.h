@@ -33,6 +33,10 @@ void Pause(unsigned milliseconds);
 void Bell();
 
 CountedString UpperCaseString(const CountedString& text);
+// One character as UpperCaseString folds it: a to z as A to Z, all else as is.
+constexpr uint8_t UpperCaseKey(uint8_t code) {
+  return (code >= 'a' && code <= 'z') ? static_cast<uint8_t>(code - 'a' + 'A') : code;
+}
 
 // Insert mode on, and the display learnt: the monochrome one (video mode 7)
 // picks the line editor's cursor and field colours.

@@ -61,12 +61,11 @@ std::optional<PrinterKind> AskPrinterKind() {
 // 13 to 199; false after Esc at either question.
 bool AskRangeAndPageLength() {
   for (;;) {
-    ChooseOutputRange();
-    if (TheViewer().promptCancelled == key::kEsc) return false;
-    const CountedString answer =
+    if (!ChooseOutputRange()) return false;
+    const std::optional<CountedString> answer =
         AskText(Counted("Printing page length: "), Counted(std::to_string(TheOutput().pageLength)));
-    if (TheViewer().promptCancelled == key::kEsc) return false;
-    const std::optional<int16_t> number = ReadPageLength(answer);
+    if (!answer) return false;
+    const std::optional<int16_t> number = ReadPageLength(*answer);
     TheOutput().pageLength = number.value_or(kStandardPageLength);
     if (number && TheOutput().pageLength >= kShortestPage && TheOutput().pageLength <= kLongestPage)
       return true;

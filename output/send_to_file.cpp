@@ -30,12 +30,15 @@ constexpr uint8_t kFileNameCapacity = 80;
 
 // Asks for the name with the remembered one offered; false after Esc.
 bool AskFileName() {
-  CountedString answer = AskText(Counted("Filename to send to: "), TheOutput().sendFileName);
-  Truncate(answer, kFileNameCapacity);
-  TheOutput().sendFileName = answer;
-  if (TheViewer().promptCancelled != key::kEsc) return true;
-  DrawStatusBars();
-  return false;
+  std::optional<CountedString> answer =
+      AskText(Counted("Filename to send to: "), TheOutput().sendFileName);
+  if (!answer) {
+    DrawStatusBars();
+    return false;
+  }
+  Truncate(*answer, kFileNameCapacity);
+  TheOutput().sendFileName = *answer;
+  return true;
 }
 
 // True when the user lets an existing file be overwritten (Y or Enter).
@@ -124,9 +127,7 @@ void SendToPath(int fd, const std::string& path) {
 }  // namespace
 
 void SendToFile() {
-  ChooseOutputRange();
-  if (TheViewer().promptCancelled == key::kEsc) return;
-  if (!AskFileName()) return;
+  if (!ChooseOutputRange() || !AskFileName()) return;
   const std::optional<std::string> path = PathOfFileName(TheOutput().sendFileName);
   if (!path) {
     ReportCannotCreate();

@@ -12,6 +12,7 @@
 #include "search/search_scan.h"
 #include "viewer/display/bottom_row.h"
 #include "viewer/display/colour_schemes.h"
+#include "viewer/display/key_question.h"
 #include "viewer/display/line_range.h"
 #include "viewer/display/status_lines.h"
 #include "viewer/display/viewer_state.h"
@@ -23,47 +24,25 @@ constexpr uint8_t kSearchTextCapacity = 80;
 // Asks for the text; false when the prompt was left with Esc, which keeps the
 // search text and the pattern as they were.
 bool AskSearchText() {
-  CountedString text = AskText(Counted("Text to find: "), TheSearch().searchText);
-  if (TheViewer().promptCancelled == key::kEsc) return false;
-  Truncate(text, kSearchTextCapacity);
-  TheSearch().searchText = text;
-  TheSearch().pattern = UpperCaseString(text);
+  std::optional<CountedString> text = AskText(Counted("Text to find: "), TheSearch().searchText);
+  if (!text) return false;
+  Truncate(*text, kSearchTextCapacity);
+  TheSearch().searchText = *text;
+  TheSearch().pattern = UpperCaseString(*text);
   return true;
 }
 
-// a to z as A to Z, as UpperCaseString folds them.
-uint8_t UpperCaseKey(uint8_t code) {
-  return code >= 'a' && code <= 'z' ? static_cast<uint8_t>(code - 'a' + 'A') : code;
-}
-
-// The first key that answers the scope question: G, L, Enter or Esc, with
-// letters folded to upper case; extended keys and other characters are ignored.
-uint8_t ReadScopeAnswer() {
-  for (;;) {
-    const KeyPress key = ReadKeyPress();
-    if (key.extended) continue;
-    const uint8_t answer = UpperCaseKey(key.code);
-    if (answer == 'G' || answer == 'L' || answer == key::kEnter || answer == key::kEsc)
-      return answer;
-  }
-}
-
 // " <G>lobal or <L>ocal search? " with the scope in force shown after it and
-// the cursor on that letter. Sets the scope and PromptCancelled.
-void AskScope() {
-  CurrentAttribute() = TheViewer().promptAttribute;
-  MoveCursor(1, View().screenRows);
-  WriteAtCursor(Counted(" <G>lobal or <L>ocal search? "));
-  WriteAtCursor(Counted(TheSearch().localScope ? "L " : "G "));
-  MoveCursor(static_cast<uint8_t>(CursorColumn() - 2), CursorRow());
-  ShowCursor();
-  const uint8_t answer = ReadScopeAnswer();
+// the cursor on that letter. Sets the scope; false after Esc.
+bool AskScope() {
+  CountedString prompt = Counted(" <G>lobal or <L>ocal search? ");
+  AppendText(prompt, TheSearch().localScope ? "L " : "G ");
+  const uint8_t answer = AskSingleKey(prompt, {'G', 'L', key::kEnter, key::kEsc});
   if (answer == 'G') TheSearch().localScope = false;
   if (answer == 'L') TheSearch().localScope = true;
-  if (answer == key::kEsc) TheViewer().promptCancelled = key::kEsc;
-  HideCursor();
   CurrentAttribute() = TheViewer().bodyAttribute;
   DrawStatusBars();
+  return answer != key::kEsc;
 }
 
 // The range of the scope: the whole manuscript, or the section that holds
@@ -84,10 +63,10 @@ bool AskFindQuestions() {
     DrawStatusBars();
     return false;
   }
-  AskScope();
+  const bool scopeChosen = AskScope();
   // The range follows the scope shown even when the question was cancelled.
   SetRangeForScope();
-  if (TheViewer().promptCancelled == key::kEsc) {
+  if (!scopeChosen) {
     DrawStatusBars();
     return false;
   }
@@ -106,7 +85,6 @@ void ResetSearchState() {
 }
 
 void FindText() {
-  TheViewer().promptCancelled = 0;
   if (!TheSearch().repeating && !AskFindQuestions()) return;
   RunSearchScan();
 }

@@ -18,6 +18,7 @@
 #include "search/text_search.h"
 #include "viewer/display/bottom_row.h"
 #include "viewer/display/colour_schemes.h"
+#include "viewer/display/key_question.h"
 #include "viewer/display/page_display.h"
 #include "viewer/display/page_height.h"
 #include "viewer/display/status_lines.h"
@@ -32,10 +33,6 @@ namespace {
 // 186 by the arrow and 193 by Tab.
 constexpr uint8_t kLastWideningShift = 185;
 constexpr uint8_t kTabShift = 8;
-
-constexpr uint8_t FoldToUpper(uint8_t code) {
-  return (code >= 'a' && code <= 'z') ? code - 32 : code;
-}
 
 // Lines moved by a page key: one less than the text rows, so one stays.
 uint16_t PageStep() {
@@ -113,26 +110,16 @@ void SendFile() {
   if (OffersSendToFile(Header().outputPermissions())) SendToFile();
 }
 
-// The answer to the quit question: Enter, Esc, N or Y, extended or not.
-uint8_t ReadQuitAnswer() {
-  for (;;) {
-    uint8_t code = FoldToUpper(ReadKeyPress().code);
-    if (code == key::kEnter || code == key::kEsc || code == 'N' || code == 'Y') return code;
-  }
-}
-
+// The quit question stands in light grey on black and takes Enter, Esc, N or
+// Y, extended or not.
 void AskToQuit() {
-  MoveCursor(1, View().screenRows);
-  CurrentAttribute() = MakeAttribute(colour::kLightGrey, colour::kBlack);
-  WriteAtCursor(Counted("  Quit? (Y/N) Y  "));
-  MoveCursor(static_cast<uint8_t>(CursorColumn() - 3), View().screenRows);
-  ShowCursor();
-  uint8_t answer = ReadQuitAnswer();
+  const KeyQuestionLook look{MakeAttribute(colour::kLightGrey, colour::kBlack), 3, true};
+  const uint8_t answer =
+      AskSingleKey(Counted("  Quit? (Y/N) Y  "), {key::kEnter, key::kEsc, 'N', 'Y'}, look);
   if (answer == key::kEnter || answer == 'Y') {
     ShutDown();
     EndProgram(0);
   }
-  HideCursor();
   DrawStatusBars();
 }
 
@@ -152,7 +139,7 @@ constexpr KeyBinding kExtendedBindings[] = {
     {key::kUp, LineUp},        {key::kDown, LineDown},
     {key::kPgDn, PageDown},    {key::kPgUp, PageUp},
     {key::kHome, GoHome},      {key::kCtrlPgUp, GoHome},
-    {key::kEnd, GoEnd},        {FoldToUpper(key::kCtrlPgDn), GoEnd},
+    {key::kEnd, GoEnd},        {UpperCaseKey(key::kCtrlPgDn), GoEnd},
     {key::kLeft, ShiftLeft},   {key::kRight, ShiftRight},
     {key::kShiftTab, TabLeft}, {key::kAltC, CycleScheme},
 };
@@ -202,7 +189,7 @@ KeyPress ReadCommandKey() {
 void MainLoop() {
   for (;;) {
     KeyPress key = ReadCommandKey();
-    uint8_t code = FoldToUpper(key.code);
+    uint8_t code = UpperCaseKey(key.code);
     (key.extended ? ExtendedKeys() : PlainKeys())[code]();
     DrawBottomStatus();
     if (!key.extended && code == 'Q') return;

@@ -293,10 +293,6 @@ unsigned MoveByExtendedKey(const MenuLayout& l, unsigned k, uint8_t scanCode) {
   }
 }
 
-uint8_t FoldLetter(uint8_t c) {
-  return (c >= 'a' && c <= 'z') ? c - 32 : c;
-}
-
 bool IsPrefixCharacter(uint8_t c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ';
 }
@@ -304,7 +300,7 @@ bool IsPrefixCharacter(uint8_t c) {
 unsigned MatchLength(const CountedString& prefix, const CountedString& title) {
   unsigned shorter = std::min(prefix.length, title.length);
   unsigned same = 0;
-  while (same < shorter && FoldLetter(prefix[same]) == FoldLetter(title[same])) ++same;
+  while (same < shorter && UpperCaseKey(prefix[same]) == UpperCaseKey(title[same])) ++same;
   return same;
 }
 
@@ -386,7 +382,7 @@ void LayOutAgain(MenuScreen& screen, unsigned selection) {
 
 }  // namespace
 
-void RunMenu(uint8_t foreground, uint8_t background, TextAttribute highlight) {
+std::optional<uint8_t> RunMenu(uint8_t foreground, uint8_t background, TextAttribute highlight) {
   const unsigned n = std::min<unsigned>(Header().menuCount(), layout::kMaxMenuTitles);
   MenuScreen screen;
   screen.layout = LayOut(n);
@@ -414,18 +410,20 @@ void RunMenu(uint8_t foreground, uint8_t background, TextAttribute highlight) {
     if (!key.extended && (key.code == key::kEnter || key.code == key::kEsc)) break;
   }
 
-  TheViewer().promptCancelled = key.code == key::kEsc ? key::kEsc : 0;
   HideCursor();
+  if (key.code == key::kEsc) return std::nullopt;
+  return selection;
 }
 
 void SectionMenu() {
   DisableBlink(TheConsole().videoType);
   MenuColours colours = ChooseColours();
   FillBlock(1, 1, kScreenColumns, View().screenRows, colours.foreground, colours.background, ' ');
-  RunMenu(colours.foreground, colours.background, colours.highlight);
-  if (TheViewer().promptCancelled != key::kEsc) {
+  const std::optional<uint8_t> chosen =
+      RunMenu(colours.foreground, colours.background, colours.highlight);
+  if (chosen) {
     // A damaged section table must not put the view before line 1.
-    SetTopLine(std::max<uint16_t>(1, Header().sectionFirstLine(TheViewer().menuSelection)));
+    SetTopLine(std::max<uint16_t>(1, Header().sectionFirstLine(*chosen)));
   }
   DrawStatusBars();
   DrawPage();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "console/console_state.h"
 
@@ -10,6 +11,7 @@
 // text row (not after Esc) and redraws the status lines and the page.
 void SectionMenu();
 
-// Draws the menu on the prepared screen and runs its keys; afterwards
-// MenuSelection holds the chosen entry and PromptCancelled is 27 after Esc.
-void RunMenu(uint8_t foreground, uint8_t background, TextAttribute highlight);
+// Draws the menu on the prepared screen and runs its keys: the chosen entry
+// (also kept in MenuSelection for the next opening), or nothing after Esc.
+[[nodiscard]] std::optional<uint8_t> RunMenu(uint8_t foreground, uint8_t background,
+                                             TextAttribute highlight);

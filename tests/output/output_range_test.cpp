@@ -33,9 +33,8 @@ TEST_P(RangeAnswerTest, SetsTheRangeOfTheAnswer) {
   SetTopLine(c.topLine);
   edge.Key(c.key);
 
-  ChooseOutputRange();
+  EXPECT_TRUE(ChooseOutputRange());
 
-  EXPECT_EQ(TheViewer().promptCancelled, 0);
   EXPECT_EQ(TheViewer().range.first, c.first);
   EXPECT_EQ(TheViewer().range.last, c.last);
 }
@@ -57,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(OutputTest, ScreenRangeFollowsTheScreenHeight) {
   Start(NumberedLines(200), 40);
   edge.Key('C');
-  ChooseOutputRange();
+  EXPECT_TRUE(ChooseOutputRange());
   EXPECT_EQ(TheViewer().range.first, 1);
   EXPECT_EQ(TheViewer().range.last, 38);
 }
@@ -74,7 +73,7 @@ TEST_F(OutputTest, ScreenRangeIsWhatTheTerminalShowsWhenAnswered) {
     Start(NumberedLines(200));
     SetTopLine(23);
     edge.Resize(c.rows).Key('C');
-    ChooseOutputRange();
+    EXPECT_TRUE(ChooseOutputRange());
     EXPECT_EQ(TheViewer().range.first, 23) << +c.rows << " rows";
     EXPECT_EQ(TheViewer().range.last, c.last) << +c.rows << " rows";
   }
@@ -85,7 +84,7 @@ TEST_F(OutputTest, RangeQuestionWaitsWithTheCursorOnTheDefault) {
   const std::string statusRow = RowText(25);
   edge.Key(key::kF1, true).Key(key::kDown, true).Key('x').Key('W');
 
-  ChooseOutputRange();
+  EXPECT_TRUE(ChooseOutputRange());
 
   ASSERT_FALSE(edge.frames.empty());
   const BottomRowFrame& waiting = edge.frames.front();
@@ -107,9 +106,8 @@ TEST_F(OutputTest, EscLeavesTheRangeAndRedrawsTheStatusLine) {
   TheViewer().range = {7, 9};
   edge.Key(key::kEsc);
 
-  ChooseOutputRange();
+  EXPECT_FALSE(ChooseOutputRange()) << "Esc is no answer";
 
-  EXPECT_EQ(TheViewer().promptCancelled, key::kEsc);
   EXPECT_EQ(TheViewer().range.first, 7);
   EXPECT_EQ(TheViewer().range.last, 9);
   EXPECT_EQ(RowText(25), statusRow);

@@ -260,7 +260,7 @@ TEST_P(RepeatAfterAnOutputRange, ScansUpToThatRangesLastLine) {
   Find("needle", 'G');
   ASSERT_EQ(View().currentLine, 290);
   edge.Key(static_cast<uint8_t>(c.answer));
-  ChooseOutputRange();
+  ASSERT_TRUE(ChooseOutputRange());
 
   Repeat();  // line 312 is the screen range's last line
   EXPECT_EQ(TheSearch().repeatStartLine, 313);
@@ -377,7 +377,6 @@ TEST_F(SearchTest, EscAtTheTextPromptChangesNothing) {
   edge.frames.clear();
   edge.Type("other").Key(key::kEsc);
   FindText();
-  EXPECT_EQ(TheViewer().promptCancelled, key::kEsc);
   EXPECT_EQ(ToStdString(TheSearch().searchText), "needle");
   EXPECT_EQ(ToStdString(TheSearch().pattern), "NEEDLE");
   EXPECT_EQ(TheSearch().repeatStartLine, 26);

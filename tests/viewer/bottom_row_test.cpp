@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "console/cursor.h"
 #include "tests/support/grid_dump.h"
 #include "tests/support/headless_reader.h"
@@ -84,17 +86,16 @@ TEST(ShowMessageUntilEscTest, LongMessageIsCutAtColumn80) {
   EXPECT_EQ(RowText(edge.presentedCells, 1), topBar) << "nothing spills onto another row";
 }
 
-TEST(AskTextTest, EndingKeyGoesIntoPromptCancelled) {
+TEST(AskTextTest, ReturnsTheTextOrNothingAfterEsc) {
   struct Case {
     std::vector<std::pair<uint8_t, bool>> keys;
-    std::string result;
-    uint8_t code;
+    std::optional<std::string> result;
   };
   const Case cases[] = {
-      {{{'a', false}, {'b', false}, {key::kEnter, false}}, "ab", key::kEnter},
-      {{{'a', false}, {key::kEsc, false}}, "old", key::kEsc},
-      {{{'a', false}, {key::kUp, true}}, "a", key::kUp},
-      {{{key::kDown, true}}, "old", key::kDown},
+      {{{'a', false}, {'b', false}, {key::kEnter, false}}, "ab"},
+      {{{'a', false}, {key::kEsc, false}}, std::nullopt},
+      {{{'a', false}, {key::kUp, true}}, "a"},
+      {{{key::kDown, true}}, "old"},
   };
   for (const Case& c : cases) {
     ScriptedEdge edge;
@@ -103,9 +104,10 @@ TEST(AskTextTest, EndingKeyGoesIntoPromptCancelled) {
     DrawStatusBars();
     std::string statusLine = RowText(25);
     for (auto [code, extended] : c.keys) edge.Key(code, extended);
-    CountedString result = AskText(Counted("Find:"), Counted("old"));
-    EXPECT_EQ(ToStdString(result), c.result);
-    EXPECT_EQ(TheViewer().promptCancelled, c.code);
+    const std::optional<CountedString> result = AskText(Counted("Find:"), Counted("old"));
+    const std::optional<std::string> text =
+        result ? std::optional<std::string>(ToStdString(*result)) : std::nullopt;
+    EXPECT_EQ(text, c.result);
     // While waiting the prompt stood on the bottom row behind one blank.
     EXPECT_EQ(RowText(edge.presentedCells, 25, 1, 6), " Find:");
     EXPECT_EQ(RowText(25), statusLine) << "both status lines drawn again";

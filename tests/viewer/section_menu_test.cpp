@@ -171,7 +171,6 @@ TEST(SectionMenuKeysTest, KeysMoveTheHighlight) {
     for (unsigned k = 1; k <= c.count; ++k) m.sectionStarts[k - 1] = static_cast<uint16_t>(3 * k);
     RunSession(edge, m);
     EXPECT_EQ(TheViewer().menuSelection, c.expected) << c.name;
-    EXPECT_EQ(TheViewer().promptCancelled, 0) << c.name;
     EXPECT_EQ(View().currentLine, 3 * c.expected)
         << c.name << ": the section's first line on row 2";
     EXPECT_EQ(RowText(2, 1, 8), "Line " + std::to_string(3 * c.expected) +
@@ -245,7 +244,6 @@ TEST(SectionMenuTest, EscLeavesTheViewAndTheNextOpeningKeepsTheHighlight) {
   after.Key(key::kDown, true).Key(key::kDown, true).Key(key::kEnter);
   after.Type("M").Key(key::kDown, true).Key(key::kEsc);
   RunSession(after, m);
-  EXPECT_EQ(TheViewer().promptCancelled, key::kEsc);
   EXPECT_EQ(View().currentLine, 80) << "Esc leaves the view where section 3 put it";
   EXPECT_EQ(RowText(2, 1, 7), "Line 80");
   EXPECT_EQ(RowText(25, 2, 3), "L:") << "the status lines are drawn again";

@@ -110,7 +110,6 @@ TEST(StartUpTest, EveryRunStartsFromTheInitialState) {
   TheOutput().sendFileName = Counted("left.txt");
   TheViewer().range = {5, 9};
   TheOutput().pageLength = 20;
-  TheViewer().promptCancelled = 27;
   TheViewer().menuSelection = 3;
 
   Edge second;
@@ -126,7 +125,6 @@ TEST(StartUpTest, EveryRunStartsFromTheInitialState) {
   EXPECT_EQ(TheViewer().range.last, 0);
   EXPECT_EQ(TheOutput().pageLength, 66);
   EXPECT_EQ(TheViewer().menuSelection, 1);
-  EXPECT_EQ(TheViewer().promptCancelled, 0);
   EXPECT_TRUE(TheConsole().insertMode);
 }
 

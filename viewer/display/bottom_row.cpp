@@ -58,14 +58,15 @@ void ShowMessageUntilEsc(const CountedString& message) {
   DrawStatusBars();
 }
 
-CountedString AskText(const CountedString& prompt, const CountedString& initial) {
+std::optional<CountedString> AskText(const CountedString& prompt, const CountedString& initial) {
   CurrentAttribute() = TheViewer().promptAttribute;
   CountedString label = Counted(" ");
   AppendText(label, prompt);
   CountedString text = initial;
-  TheViewer().promptCancelled = PromptField(1, View().screenRows, kPromptFieldWidth, label, text);
+  const uint8_t endKey = PromptField(1, View().screenRows, kPromptFieldWidth, label, text);
   HideCursor();
   UseBodyAttribute();
   DrawStatusBars();
+  if (endKey == key::kEsc) return std::nullopt;
   return text;
 }

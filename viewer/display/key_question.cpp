@@ -12,28 +12,25 @@
 
 namespace {
 
-uint8_t FoldToUpper(uint8_t code) {
-  return (code >= 'a' && code <= 'z') ? static_cast<uint8_t>(code - 32) : code;
-}
-
-uint8_t ReadAcceptedKey(std::initializer_list<uint8_t> accepted) {
+uint8_t ReadAcceptedKey(std::initializer_list<uint8_t> accepted, bool extendedKeysAnswer) {
   for (;;) {
     const KeyPress key = ReadKeyPress();
-    if (key.extended) continue;
-    const uint8_t answer = FoldToUpper(key.code);
+    if (key.extended && !extendedKeysAnswer) continue;
+    const uint8_t answer = UpperCaseKey(key.code);
     if (std::find(accepted.begin(), accepted.end(), answer) != accepted.end()) return answer;
   }
 }
 
 }  // namespace
 
-uint8_t AskSingleKey(const CountedString& prompt, std::initializer_list<uint8_t> accepted) {
-  CurrentAttribute() = TheViewer().promptAttribute;
+uint8_t AskSingleKey(const CountedString& prompt, std::initializer_list<uint8_t> accepted,
+                     const KeyQuestionLook& look) {
   MoveCursor(1, View().screenRows);
+  CurrentAttribute() = look.attribute.value_or(TheViewer().promptAttribute);
   WriteAtCursor(prompt);
-  MoveCursor(static_cast<uint8_t>(CursorColumn() - 2), View().screenRows);
+  MoveCursor(static_cast<uint8_t>(CursorColumn() - look.cursorBack), View().screenRows);
   ShowCursor();
-  const uint8_t answer = ReadAcceptedKey(accepted);
+  const uint8_t answer = ReadAcceptedKey(accepted, look.extendedKeysAnswer);
   HideCursor();
   return answer;
 }

@@ -43,12 +43,10 @@ LineRange RangeFor(uint8_t answer) {
 
 }  // namespace
 
-void ChooseOutputRange() {
+bool ChooseOutputRange() {
   uint8_t answer = AskSingleKey(Counted(kRangePrompt), {'W', 'S', 'C', key::kEnter, key::kEsc});
-  if (answer == key::kEsc) {
-    TheViewer().promptCancelled = key::kEsc;
-  } else {
-    TheViewer().promptCancelled = 0;
+  const bool chosen = answer != key::kEsc;
+  if (chosen) {
     // Enter is taken as S before the no-sections rule, so that Enter on a
     // manuscript without sections gives the whole manuscript.
     if (answer == key::kEnter) answer = 'S';
@@ -57,4 +55,5 @@ void ChooseOutputRange() {
   }
   UseBodyAttribute();
   DrawStatusBars();
+  return chosen;
 }

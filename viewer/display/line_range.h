@@ -10,5 +10,6 @@ struct LineRange {
   uint16_t last = 0;
 };
 
-// Asks whole / section / screen on the bottom row; sets PromptCancelled.
-void ChooseOutputRange();
+// Asks whole / section / screen on the bottom row and sets TheViewer().range
+// to the answer's lines; false (the range as it was) after Esc.
+[[nodiscard]] bool ChooseOutputRange();

@@ -1,8 +1,7 @@
 // The viewer's program-wide values in one record: the view, the colour
 // scheme's attributes and the other fixed colours, the margin, the section
 // menu's remembered entry, the line range that the output and the search
-// share, the Esc flag of the bottom-row questions, and whether the main loop
-// is waiting for a key. Start-up resets it; the page,
+// share, and whether the main loop is waiting for a key. Start-up resets it; the page,
 // the status lines, the commands, the search and the output read it.
 #pragma once
 
@@ -38,9 +37,6 @@ struct ViewerState {
   // The lines the last range question or Find chose: the output commands
   // write them and a Repeat scans them again. Empty from line 1 at start.
   LineRange range;
-  // 27 when the last bottom-row question, line edit or the section menu was
-  // left with Esc; AskText stores the code of the key that ended the edit.
-  uint8_t promptCancelled = 0;
   // True while the main loop waits for its next key: then nothing but the
   // page and its status lines stands on the screen.
   bool mainLoopWaiting = false;
