@@ -15,6 +15,7 @@
 
 #include "binder/html_elements.h"
 #include "binder/html_nodes.h"
+#include "binder/html_table_nodes.h"
 
 // The node types of the GitHub extensions, exported by their library but
 // declared in no installed header.
@@ -290,13 +291,7 @@ class HtmlBlockBuilder {
     }
   }
 
-  enum class CellAlign { kNone, kLeft, kCenter, kRight };
-  struct Cell {
-    cmark_node* content = nullptr;  // a paragraph of the cell's inline nodes; null: empty
-    CellAlign align = CellAlign::kNone;
-  };
-
-  static CellAlign AlignOf(GumboNode* cell) {
+  static HtmlCellAlign AlignOf(GumboNode* cell) {
     std::string align;
     if (const char* a = AttributeOf(cell, "align")) align = a;
     if (const char* style = AttributeOf(cell, "style")) {
@@ -312,20 +307,18 @@ class HtmlBlockBuilder {
     }
     std::transform(align.begin(), align.end(), align.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (align.rfind("center", 0) == 0) return CellAlign::kCenter;
-    if (align.rfind("right", 0) == 0) return CellAlign::kRight;
-    if (align.rfind("left", 0) == 0) return CellAlign::kLeft;
-    return CellAlign::kNone;
+    if (align.rfind("center", 0) == 0) return HtmlCellAlign::kCenter;
+    if (align.rfind("right", 0) == 0) return HtmlCellAlign::kRight;
+    if (align.rfind("left", 0) == 0) return HtmlCellAlign::kLeft;
+    return HtmlCellAlign::kNone;
   }
 
-  struct Rows {
-    std::vector<std::vector<Cell>> cells;
-    size_t headerRows = 0;
+  struct Rows : HtmlTableRows {
     bool allHeaderCells = true;  // the first row is all <th>
   };
 
   void Row(GumboNode* tr, Rows& rows) {
-    std::vector<Cell>& row = rows.cells.emplace_back();
+    std::vector<HtmlTableCell>& row = rows.cells.emplace_back();
     const GumboVector& children = tr->v.element.children;
     for (unsigned i = 0; i < children.length; ++i) {
       auto* cell = static_cast<GumboNode*>(children.data[i]);
@@ -378,93 +371,13 @@ class HtmlBlockBuilder {
     }
   }
 
-  // A table cell holds no line ends of its own: a line end of the text is
-  // a blank there, a line break a <br> tag (the one tag it may hold).
-  static void MoveIntoCell(cmark_node* from, cmark_node* cell) {
-    while (cmark_node* child = cmark_node_first_child(from)) {
-      cmark_node_unlink(child);
-      cmark_node_type type = cmark_node_get_type(child);
-      if (type == CMARK_NODE_SOFTBREAK || type == CMARK_NODE_LINEBREAK) {
-        SourcePlace place = MadeNodePlace(child).value_or(SourcePlace{});
-        cmark_node_free(child);
-        child = type == CMARK_NODE_SOFTBREAK ? NewTextNode(" ", place)
-                                             : NewPlacedNode(CMARK_NODE_HTML_INLINE, place);
-        if (type == CMARK_NODE_LINEBREAK) cmark_node_set_literal(child, "<br>");
-      }
-      AppendOrFree(cell, child);
-    }
-  }
-
-  static void FreeCells(Rows& rows) {
-    for (auto& row : rows.cells) {
-      for (Cell& cell : row) {
-        if (cell.content != nullptr) cmark_node_free(cell.content);
-      }
-    }
-  }
-
-  // cmark-gfm makes table cells that are freed whole only when its parser
-  // makes them, so the table is parsed from a skeleton of the right shape
-  // and the cells' content moved in.
-  static cmark_node* TableSkeleton(size_t rowCount, const std::vector<CellAlign>& aligns) {
-    std::string row = "|";
-    std::string delimiter = "|";
-    for (CellAlign a : aligns) {
-      row += " x |";
-      delimiter += a == CellAlign::kCenter  ? ":-:|"
-                   : a == CellAlign::kRight ? "--:|"
-                   : a == CellAlign::kLeft  ? ":--|"
-                                            : "---|";
-    }
-    std::string markdown = row + "\n" + delimiter + "\n";
-    for (size_t r = 1; r < rowCount; ++r) markdown += row + "\n";
-    cmark_gfm_core_extensions_ensure_registered();
-    cmark_parser* parser = cmark_parser_new(CMARK_OPT_DEFAULT);
-    cmark_parser_attach_syntax_extension(parser, cmark_find_syntax_extension("table"));
-    cmark_parser_feed(parser, markdown.data(), markdown.size());
-    cmark_node* document = cmark_parser_finish(parser);
-    cmark_parser_free(parser);
-    return document;
-  }
-
   void Table(GumboNode* element, Flow& flow) {
     Rows rows;
     CollectRows(element, rows, flow);
-    bool shows = false;
-    size_t columns = 0;
-    for (auto& row : rows.cells) {
-      columns = std::max(columns, row.size());
-      for (Cell& cell : row) shows = shows || (cell.content && ShowsSomething(cell.content));
-    }
-    if (!shows) return FreeCells(rows);
     if (rows.headerRows == 0 && rows.allHeaderCells) rows.headerRows = 1;
-    std::vector<CellAlign> aligns(columns, CellAlign::kNone);
-    for (auto& row : rows.cells) {
-      for (size_t c = 0; c < row.size(); ++c) {
-        if (aligns[c] == CellAlign::kNone) aligns[c] = row[c].align;
-      }
+    if (cmark_node* table = MakeTableNode(rows, PlaceOfNode(element))) {
+      AppendOrFree(flow.container, table);
     }
-    cmark_node* document = TableSkeleton(rows.cells.size(), aligns);
-    cmark_node* table = cmark_node_first_child(document);
-    SourcePlace place = PlaceOfNode(element);
-    SetMadePlace(table, place);
-    size_t r = 0;
-    for (cmark_node* row = cmark_node_first_child(table); row; row = cmark_node_next(row), ++r) {
-      SetMadePlace(row, place);
-      cmark_gfm_extensions_set_table_row_is_header(row, r < rows.headerRows ? 1 : 0);
-      size_t c = 0;
-      for (cmark_node* cell = cmark_node_first_child(row); cell; cell = cmark_node_next(cell)) {
-        while (cmark_node* x = cmark_node_first_child(cell)) DeleteNode(x);
-        const Cell* from = c < rows.cells[r].size() ? &rows.cells[r][c] : nullptr;
-        SetMadePlace(cell, from && from->content ? *MadeNodePlace(from->content) : place);
-        if (from && from->content) MoveIntoCell(from->content, cell);
-        ++c;
-      }
-    }
-    FreeCells(rows);
-    cmark_node_unlink(table);
-    cmark_node_free(document);
-    AppendOrFree(flow.container, table);
   }
 
   // True when an inline element holds a block element (an <a> around a
