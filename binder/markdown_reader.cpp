@@ -34,6 +34,7 @@ constexpr uint8_t kDoubleRule = 205;  // ═, under a first-level heading
 constexpr uint8_t kQuoteBar = 179;    // │
 // », in front of the rest of a line too long for one.
 constexpr uint8_t kContinuationMark = 175;
+constexpr size_t kWordRoom = 40;  // the longest word a long line's cut keeps whole
 constexpr const char* kContinuationMarkText = "\"\xC2\xBB\"";
 constexpr uint8_t kBullets[] = {249, '-'};  // ∙ and -, by depth
 constexpr unsigned kCodeIndent = 4;
@@ -630,7 +631,14 @@ class MarkdownWalker {
         length += ExpandedLength(std::span<const uint8_t>(&line[cut], 1));
         if (length > kMaxExpandedLength) break;
       }
-      // Blanks at the cut go on with the rest, where they are seen.
+      // A word near the cut goes on whole, behind the blank before it;
+      // blanks at the cut go on with the rest, where they are seen.
+      for (size_t blank = cut; blank > ownIndent + 1 && blank + kWordRoom > cut; --blank) {
+        if (line[blank - 1] == ' ') {
+          cut = blank - 1;
+          break;
+        }
+      }
       size_t keep = cut;
       while (keep > ownIndent + 1 && line[keep - 1] == ' ') --keep;
       // A run of blanks reaching back to the lead would leave this line no

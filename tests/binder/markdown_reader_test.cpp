@@ -208,6 +208,11 @@ TEST(MarkdownReader, LongLinesGoOnBehindAContinuationMark) {
   std::string trimmed = code.substr(0, code.find_last_not_of(' ') + 1);
   EXPECT_EQ(joined, trimmed);
   EXPECT_EQ(word, Repeat("w", 600));
+  // Words near the cut go on whole.
+  MarkdownOutcome words = Read("```\n" + Repeat("word ", 60) + "\n```\n");
+  ASSERT_EQ(words.lines.size(), 2u);
+  EXPECT_EQ(words.lines[0], "    " + Repeat("word ", 50).substr(0, 249));
+  EXPECT_EQ(words.lines[1], "    »  " + Repeat("word ", 10).substr(0, 49));
   for (const SourceTextLine& line : o.book.lines) EXPECT_LE(ExpandedLength(line.bytes), 255u);
 }
 
