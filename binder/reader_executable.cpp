@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "binder/diagnostics.h"
+#include "binder/pe_executable.h"
 #include "manuscript/bound_slot_format.h"
 
 namespace {
@@ -141,6 +142,7 @@ const ReaderMachine* ReaderMachineOf(std::span<const uint8_t> file) {
 }
 
 std::string CheckReaderExecutable(std::span<const uint8_t> file, size_t slotOffset) {
+  if (LooksLikePeExecutable(file)) return CheckPeExecutable(file, slotOffset);
   if (!IsElf(file)) return "it is not an ELF executable";
   if (ReaderMachineOf(file) == nullptr) {
     return "it is a program for a machine the binder does not know (ELF class " +
