@@ -14,24 +14,10 @@
 namespace {
 
 constexpr unsigned kMostCellsRedrawnToMove = 8;
-constexpr unsigned kMostScreenRows = 255;
-// Sideways moves of a row that deleting or inserting characters stands for:
-// up to a tab stop's worth of columns, from near the row's first change.
-constexpr unsigned kMostColumnsShifted = 8;
-constexpr unsigned kMostCellsBeforeShift = 8;
 
 // PC cursor shapes in the DECSCUSR numbering: a thin underline or a block.
 constexpr int kBlinkingBlock = 1;
 constexpr int kBlinkingUnderline = 3;
-
-bool IsBlank(uint8_t character) {
-  return character == ' ' || character == 0;
-}
-
-// Erased cells show the background only: no underline, no reverse video.
-bool ErasesTo(const Pen& pen) {
-  return !(pen.flags & (kPenUnderline | kPenReverse));
-}
 
 std::string Repeated(const std::string& text, unsigned times) {
   std::string out;
@@ -48,16 +34,13 @@ Presenter::Presenter(PresenterSettings settings)
                                                ? std::string_view()
                                                : settings_.capabilities.lineDrawingMap,
                                            settings_.bookGlyphs)),
-      ecmaAddressing_(FormatCapability(settings_.capabilities.cursorAddress, 4, 6) == "\x1b[5;7H"),
-      rightBy_(settings_.capabilities.cursorRightBy),
-      leftBy_(settings_.capabilities.cursorLeftBy),
-      columnAt_(settings_.capabilities.columnAddress),
-      rowAt_(settings_.capabilities.rowAddress),
+      moves_(settings_.capabilities),
+      shifts_{settings_.capabilities.deleteChar,
+              NumberedSequence(settings_.capabilities.deleteChars),
+              NumberedSequence(settings_.capabilities.insertChars)},
       upBy_(settings_.capabilities.scrollUpBy),
       downBy_(settings_.capabilities.scrollDownBy),
       eraseBy_(settings_.capabilities.eraseChars),
-      deleteBy_(settings_.capabilities.deleteChars),
-      insertBy_(settings_.capabilities.insertChars),
       foregroundOf_(settings_.capabilities.setForeground),
       backgroundOf_(settings_.capabilities.setBackground),
       regionBottom_(settings_.terminalRows - 1) {}
@@ -76,7 +59,7 @@ std::string Presenter::Frame(Console& console) {
   if (!known_) StartOver(console, gridRows);
   // Scrolls move grid rows; they are terminal rows only while the grid is
   // as high as the screen, and mean nothing once the grid has a new height.
-  if (gridRows == rows_ && gridRows == gridRows_) ApplyScrollHints(console);
+  if (gridRows == geometry_.rows && gridRows == gridRows_) ApplyScrollHints(console);
   gridRows_ = gridRows;
   console.pendingScrolls.clear();
   DrawChangedCells(console);
@@ -92,44 +75,14 @@ void Presenter::SetTerminalSize(unsigned columns, unsigned rows) {
   noticeShown_ = false;
 }
 
-// The terminal row (0-based) that shows grid row `gridRow`, or -1 when that
-// row is cut away; the inverse of GridRowOf.
-int Presenter::ScreenRowOf(unsigned gridRow, unsigned gridRows) const {
-  if (gridRows == 0) return -1;
-  if (gridRow + 1 == gridRows) return static_cast<int>(rows_) - 1;
-  if (gridRow + 1 < std::min(gridRows, rows_)) return static_cast<int>(gridRow);
-  return -1;
-}
-
-// The grid row (0-based) that terminal row `screenRow` shows, or -1 for a
-// row left blank: the last row shows the grid's last, the rows above it the
-// grid's from the top, as far as both have them.
-int Presenter::GridRowOf(unsigned screenRow, unsigned gridRows) const {
-  if (gridRows == 0) return -1;
-  if (screenRow + 1 == rows_) return static_cast<int>(gridRows) - 1;
-  if (screenRow + 1 < std::min(gridRows, rows_)) return static_cast<int>(screenRow);
-  return -1;
-}
-
-bool Presenter::HasMargins() const {
-  return settings_.terminalColumns > kScreenColumns;
-}
-
-// Columns of the terminal right of the screen's last one, which erasing to
-// the end of a row, deleting and inserting characters reach.
-bool Presenter::HasRightMargin() const {
-  return columnOffset_ + kScreenColumns < settings_.terminalColumns;
-}
-
 // Clears the terminal, margins and rows past the 255th included: where
 // erasing keeps the background and no margin would take it, in the pen of
 // most of the grid's blanks, so that they need not be sent; else in the
 // terminal's own colours. The cursor is then at the top left.
 void Presenter::StartOver(const Console& console, unsigned gridRows) {
   const TerminalCapabilities& caps = settings_.capabilities;
-  rows_ = std::min(settings_.terminalRows, kMostScreenRows);
-  columnOffset_ = HasMargins() ? (settings_.terminalColumns - kScreenColumns) / 2 : 0;
-  cursor_ = CursorPlace::kUnknown;
+  geometry_ = FitScreen(settings_.terminalColumns, settings_.terminalRows);
+  cursor_.place = CursorPlace::kUnknown;
   if (!regionKnown_ || regionTop_ != 0 || regionBottom_ + 1 != settings_.terminalRows) {
     if (caps.scrollRegion.empty()) {
       regionKnown_ = true;  // a terminal without one scrolls it all
@@ -141,14 +94,15 @@ void Presenter::StartOver(const Console& console, unsigned gridRows) {
   }
   penKnown_ = false;
   lineDrawing_ = Tristate::kUnknown;
-  UsePen(caps.backgroundErase && !HasMargins() ? CommonBlankPen(console, gridRows) : Pen{});
+  UsePen(caps.backgroundErase && !HasMargins(geometry_) ? CommonBlankPen(console, gridRows)
+                                                        : Pen{});
   out_ += caps.clearScreen;
-  shadow_.assign(rows_ * kScreenColumns, ErasedCell());
+  shadow_.assign(geometry_.rows * kScreenColumns, ErasedCell());
   gridRows_ = 0;
   // The cursor is home, in the left margin of a wider terminal: no column of
   // the screen's.
-  cursor_ = columnOffset_ == 0 ? CursorPlace::kAtCell : CursorPlace::kUnknown;
-  cursorRow_ = cursorColumn_ = 0;
+  cursor_.place = geometry_.columnOffset == 0 ? CursorPlace::kAtCell : CursorPlace::kUnknown;
+  cursor_.row = cursor_.column = 0;
   cursorVisible_ =
       firstFrame_ && settings_.cursorHiddenAtStart ? Tristate::kOff : Tristate::kUnknown;
   cursorStyle_ = -1;
@@ -161,7 +115,7 @@ void Presenter::StartOver(const Console& console, unsigned gridRows) {
 Pen Presenter::CommonBlankPen(const Console& console, unsigned gridRows) const {
   std::array<unsigned, 256> blanks{};
   unsigned ownColours = 0;
-  for (unsigned row = 0; row < rows_; ++row) {
+  for (unsigned row = 0; row < geometry_.rows; ++row) {
     const uint8_t* gridCells = GridCellsFor(console, row, gridRows);
     if (!gridCells) {
       ownColours += kScreenColumns;
@@ -189,21 +143,8 @@ Pen Presenter::CommonBlankPen(const Console& console, unsigned gridRows) const {
 // terminal is large enough again.
 void Presenter::ShowSizeNotice() {
   if (noticeShown_) return;
-  const TerminalCapabilities& caps = settings_.capabilities;
-  const unsigned columns = settings_.terminalColumns, rows = settings_.terminalRows;
-  out_ += caps.resetAttributes;
-  if (!settings_.utf8) out_ += caps.lineDrawingOff;
-  out_ += caps.clearScreen;
-  const std::vector<std::string> lines = SizeNoticeLines(columns, rows);
-  const unsigned shown = static_cast<unsigned>(std::min<size_t>(lines.size(), rows));
-  const unsigned top = (rows - shown) / 2;
-  for (unsigned i = 0; i < shown; ++i) {
-    const unsigned left =
-        (columns - static_cast<unsigned>(std::min<size_t>(lines[i].size(), columns))) / 2;
-    out_ += FormatCapability(caps.cursorAddress, static_cast<int>(top + i), static_cast<int>(left));
-    out_ += lines[i];
-  }
-  out_ += caps.hideCursor;
+  out_ += SizeNoticeScreen(settings_.capabilities, settings_.utf8, settings_.terminalColumns,
+                           settings_.terminalRows);
   noticeShown_ = true;
   known_ = false;
 }
@@ -230,7 +171,7 @@ void Presenter::ApplyScrollHints(const Console& console) {
 // grid's rows are the screen's, so grid row and terminal row are one.
 void Presenter::ScrollRegion(const Console& console, const ScrollHint& hint, unsigned count) {
   const TerminalCapabilities& caps = settings_.capabilities;
-  if (hint.top < 1 || hint.bottom > rows_ || hint.top >= hint.bottom) return;
+  if (hint.top < 1 || hint.bottom > geometry_.rows || hint.top >= hint.bottom) return;
   unsigned top = hint.top - 1, bottom = hint.bottom - 1;
   if (count > bottom - top) return;
   bool wholeTerminal = top == 0 && bottom + 1 == settings_.terminalRows;
@@ -264,7 +205,7 @@ void Presenter::ScrollRegion(const Console& console, const ScrollHint& hint, uns
     // erased blanks before that cell, whichever is less.
     unsigned column = 0;
     if (first < kScreenColumns) {
-      size_t over = std::min<size_t>(first, rightBy_(first).size());
+      size_t over = std::min<size_t>(first, moves_.rightBy(first).size());
       if (MoveSequence(incoming, first).size() < MoveSequence(incoming, 0).size() + over)
         column = first;
     }
@@ -285,7 +226,7 @@ void Presenter::UseScrollRegion(unsigned top, unsigned bottom) {
   regionKnown_ = true;
   regionTop_ = top;
   regionBottom_ = bottom;
-  cursor_ = CursorPlace::kUnknown;
+  cursor_.place = CursorPlace::kUnknown;
 }
 
 // Where erasing keeps the background, rows that come in by a scroll take
@@ -295,7 +236,7 @@ void Presenter::UseScrollRegion(unsigned top, unsigned bottom) {
 // terminal, since many erase in the pen's colours (and some in its reverse
 // video) while their entry does not say so.
 void Presenter::PenForErasedCells(const ShadowCell& wanted) {
-  if (HasMargins())
+  if (HasMargins(geometry_))
     UsePen(Pen{});
   else if (settings_.capabilities.backgroundErase && IsBlank(wanted.character) &&
            ErasesTo(wanted.pen))
@@ -304,7 +245,7 @@ void Presenter::PenForErasedCells(const ShadowCell& wanted) {
 
 // A cell as erasing leaves it: the background in force (and, as terminals
 // keep it, the foreground) where the terminal erases so, else not known.
-Presenter::ShadowCell Presenter::ErasedCell() const {
+ShadowCell Presenter::ErasedCell() const {
   if (!penKnown_) return ShadowCell{};
   if (!settings_.capabilities.backgroundErase)
     return pen_ == Pen{} ? ShadowCell{' ', Pen{}, true} : ShadowCell{};
@@ -339,7 +280,7 @@ void Presenter::PrepareLooks(const Console& console) {
 // blank.
 const uint8_t* Presenter::GridCellsFor(const Console& console, unsigned row,
                                        unsigned gridRows) const {
-  const int gridRow = GridRowOf(row, gridRows);
+  const int gridRow = GridRowOf(geometry_, row, gridRows);
   return gridRow < 0 ? nullptr : console.cells.data() + static_cast<size_t>(gridRow) * kRowBytes;
 }
 
@@ -348,9 +289,9 @@ void Presenter::DrawChangedCells(const Console& console) {
   // Without a way to stop the wrap, the bottom right cell would scroll the
   // whole terminal: that one cell is then left as it is.
   bool lastCellScrolls = caps.autoMargins && !caps.newlineGlitch && caps.autoWrapOff.empty() &&
-                         rows_ == settings_.terminalRows && !HasRightMargin();
+                         geometry_.rows == settings_.terminalRows && !HasRightMargin(geometry_);
   RowCells wanted;
-  for (unsigned row = 0; row < rows_; ++row) {
+  for (unsigned row = 0; row < geometry_.rows; ++row) {
     const uint8_t* gridCells = GridCellsFor(console, row, gridRows_);
     bool changed = false;
     for (unsigned column = 0; column < kScreenColumns; ++column) {
@@ -366,7 +307,7 @@ void Presenter::DrawChangedCells(const Console& console) {
         ClearRestOfRow(row, column, wanted[column]);
         break;
       }
-      if (lastCellScrolls && row + 1 == rows_ && column + 1 == kScreenColumns) {
+      if (lastCellScrolls && row + 1 == geometry_.rows && column + 1 == kScreenColumns) {
         Shadow(row, column) = wanted[column];
         continue;
       }
@@ -379,122 +320,37 @@ void Presenter::DrawChangedCells(const Console& console) {
   }
 }
 
-// A row whose text moved sideways, as a shifted page's rows do, is moved on
-// the terminal by deleting (or inserting) characters near its first change;
-// the cells that come in at the row's end (or at the insertion) are erased
-// ones, or, where a margin lies right of the screen, the margin's own
-// blanks. Done where the cells left to draw afterwards are fewer; the row
-// must lie in the scroll region, where every terminal applies them.
-bool Presenter::ShiftRowIfCheaper(unsigned row, const RowCells& wanted) {
-  const TerminalCapabilities& caps = settings_.capabilities;
-  if (!InScrollRegion(row) || (deleteBy_.empty() && insertBy_.empty())) return false;
-  const ShadowCell* shown = &Shadow(row, 0);
-  unsigned first = 0;
-  while (first < kScreenColumns && shown[first] == wanted[first]) ++first;
-  if (first == kScreenColumns) return false;
-  // Cells all alike (a row just cleared) come out the same however they move.
-  if (std::all_of(shown + first + 1, shown + kScreenColumns,
-                  [&](const ShadowCell& cell) { return cell == shown[first]; }))
-    return false;
-  unsigned differing = 0;
-  for (unsigned c = first; c < kScreenColumns; ++c) differing += !(shown[c] == wanted[c]);
-  if (differing <= 3) return false;  // no shift costs less than three cells
-  auto differingBefore = [&](unsigned end) {
-    unsigned count = 0;
-    for (unsigned c = first; c < end; ++c) count += !(shown[c] == wanted[c]);
-    return count;
-  };
-  const ShadowCell plainBlank{' ', Pen{}, true};
-  // The cells that come in: blanks in the pen of the cell that wants them,
-  // where the terminal erases in the pen's background.
-  auto erasedFor = [&](const ShadowCell& penCell) -> ShadowCell {
-    if (!caps.backgroundErase) return plainBlank;
-    if (!IsBlank(penCell.character) || !ErasesTo(penCell.pen)) return ShadowCell{};
-    return {' ', Pen{penCell.pen.foreground, penCell.pen.background, 0}, true};
-  };
-  auto misses = [&](unsigned from, unsigned to, const ShadowCell& incoming) {
-    unsigned count = 0;
-    for (unsigned c = from; c < to; ++c) count += !(wanted[c] == incoming);
-    return count;
-  };
-  const bool rightMargin = HasRightMargin();
-  // Deleting pulls the margin's blanks in; inserting pushes the row's last
-  // cells into the margin, which may only take its own blanks.
-  const ShadowCell incomingAtEnd = rightMargin ? plainBlank : erasedFor(wanted.back());
-  struct Shift {
-    bool remove = true;
-    unsigned at = 0, columns = 0, cost = 0;
-  } best;
-  best.cost = differing + 1;
-  // Deleting n at k puts the row right from k on when wanted[c] is what the
-  // terminal shows at c + n for every c from k to the row's end (inserting:
-  // wanted[c + n] is what it shows at c). One pass from the row's end finds
-  // the earliest such k, which leaves the fewest cells to draw before it.
-  const unsigned latest = first + kMostCellsBeforeShift;
-  for (unsigned n = 1; n <= kMostColumnsShifted; ++n) {
-    const unsigned end = kScreenColumns - n;
-    // A shift at k <= latest needs every cell from latest on to match: one
-    // look at that cell turns away the rows whose text is new.
-    const bool removalFits = latest >= end || wanted[latest] == shown[latest + n];
-    const bool insertionFits = latest >= end || wanted[latest + n] == shown[latest];
-    const std::string& removal = Deletion(n);
-    if (removalFits && !removal.empty()) {
-      unsigned k = end;
-      while (k > first && wanted[k - 1] == shown[k - 1 + n]) --k;
-      // Costed only where it can be taken: rows with new text (a page
-      // further on) end the scan far right, and cost nothing more.
-      if (k < end && k <= latest) {
-        unsigned cost = differingBefore(k) + misses(end, kScreenColumns, incomingAtEnd) +
-                        static_cast<unsigned>(removal.size());
-        if (cost < best.cost) best = {true, k, n, cost};
-      }
-    }
-    const std::string& insertion = insertBy_(n);
-    const bool pushedOutFits =
-        !rightMargin || !insertionFits ||
-        std::all_of(shown + end, shown + kScreenColumns,
-                    [&](const ShadowCell& cell) { return cell == plainBlank; });
-    if (insertionFits && !insertion.empty() && pushedOutFits) {
-      unsigned k = end;
-      while (k > first && wanted[k - 1 + n] == shown[k - 1]) --k;
-      if (k < end && k <= latest) {
-        const ShadowCell incoming =
-            rightMargin && caps.backgroundErase ? plainBlank : erasedFor(wanted[k]);
-        unsigned cost = differingBefore(k) + misses(k, k + n, incoming) +
-                        static_cast<unsigned>(insertion.size());
-        if (cost < best.cost) best = {false, k, n, cost};
-      }
-    }
-  }
-  // Each cell drawn costs a byte at least; the cursor goes to the row in
-  // either case.
-  if (best.columns == 0 || best.cost > differing) return false;
-  unsigned k = best.at, n = best.columns;
-  // The cells before the shift first: the cursor then ends where it goes.
-  for (unsigned c = first; c < k; ++c)
-    if (!(shown[c] == wanted[c])) DrawCell(row, c, wanted[c]);
+// A row moved sideways is moved on the terminal where that and the cells
+// left to draw cost less; the row must lie in the scroll region, where
+// every terminal applies deleting and inserting characters.
+void Presenter::ShiftRowIfCheaper(unsigned row, const RowCells& wanted) {
+  if (!InScrollRegion(row) || (shifts_.deleteBy.empty() && shifts_.insertBy.empty())) return;
+  const RowShift shift =
+      CheapestRowShift(&Shadow(row, 0), wanted, shifts_,
+                       {settings_.capabilities.backgroundErase, HasRightMargin(geometry_)});
+  if (shift.columns > 0) ApplyRowShift(row, wanted, shift);
+}
+
+// The cells before the shift are drawn first: the cursor then ends where it
+// goes. The cells that come in are erased ones, or the margin's blanks.
+void Presenter::ApplyRowShift(unsigned row, const RowCells& wanted, const RowShift& shift) {
+  const unsigned k = shift.at, n = shift.columns;
+  for (unsigned c = 0; c < k; ++c)
+    if (!(Shadow(row, c) == wanted[c])) DrawCell(row, c, wanted[c]);
   // Erasing into a margin must leave it in the terminal's own colours.
-  PenForErasedCells(best.remove ? wanted.back() : wanted[k]);
+  PenForErasedCells(shift.remove ? wanted.back() : wanted[k]);
   MoveTo(row, k);
   ShadowCell* cells = &Shadow(row, 0);
-  if (best.remove) {
-    out_ += Deletion(n);
+  if (shift.remove) {
+    out_ += Deletion(shifts_, n);
     std::copy(cells + k + n, cells + kScreenColumns, cells + k);
     std::fill(cells + kScreenColumns - n, cells + kScreenColumns,
-              rightMargin ? plainBlank : ErasedCell());
+              HasRightMargin(geometry_) ? kPlainBlank : ErasedCell());
   } else {
-    out_ += insertBy_(n);
+    out_ += shifts_.insertBy(n);
     std::copy_backward(cells + k, cells + kScreenColumns - n, cells + kScreenColumns);
     std::fill(cells + k, cells + k + n, ErasedCell());
   }
-  return true;
-}
-
-// Deleting n characters: one deletion has a sequence of its own on some
-// terminals.
-const std::string& Presenter::Deletion(unsigned n) const {
-  const std::string& one = settings_.capabilities.deleteChar;
-  return n == 1 && !one.empty() ? one : deleteBy_(n);
 }
 
 // A run of blanks in one pen inside a row (a bar's padding, the gap in a
@@ -511,7 +367,7 @@ unsigned Presenter::EraseBlanksIfCheaper(unsigned row, unsigned column, const Ro
   unsigned end = column;
   while (end < kScreenColumns && wanted[end] == blank) ++end;
   unsigned length = end - column;
-  if (eraseBy_(length).size() + rightBy_(length).size() >= length) return 0;
+  if (eraseBy_(length).size() + moves_.rightBy(length).size() >= length) return 0;
   MoveTo(row, column);
   UsePen(blank.pen);
   out_ += eraseBy_(length);
@@ -539,7 +395,7 @@ unsigned Presenter::TrailingBlanksStart(const RowCells& wanted) const {
 bool Presenter::ErasesWith(const Pen& pen) const {
   if (!ErasesTo(pen)) return false;
   if (pen.background == kDefaultColour) return true;
-  return settings_.capabilities.backgroundErase && !HasRightMargin();
+  return settings_.capabilities.backgroundErase && !HasRightMargin(geometry_);
 }
 
 void Presenter::ClearRestOfRow(unsigned row, unsigned column, const ShadowCell& blank) {
@@ -560,18 +416,19 @@ void Presenter::DrawCell(unsigned row, unsigned column, const ShadowCell& wanted
   // wrap waits for the next character or is off, a carriage return still
   // goes to this row's start (the terminal's, which is the screen's only
   // without margins).
-  if (++cursorColumn_ >= kScreenColumns) {
+  if (++cursor_.column >= kScreenColumns) {
     const TerminalCapabilities& caps = settings_.capabilities;
     bool staysOnRow = !caps.autoMargins || caps.newlineGlitch || !caps.autoWrapOff.empty();
-    cursor_ = staysOnRow && columnOffset_ == 0 ? CursorPlace::kPastRowEnd : CursorPlace::kUnknown;
+    cursor_.place = staysOnRow && geometry_.columnOffset == 0 ? CursorPlace::kPastRowEnd
+                                                              : CursorPlace::kUnknown;
   }
 }
 
 // Cells the terminal already shows right can be sent again to move the
 // cursor over them, when they need no change of pen or character set.
 bool Presenter::CanRedrawUpTo(unsigned row, unsigned column) const {
-  if (!penKnown_ || column - cursorColumn_ > kMostCellsRedrawnToMove) return false;
-  for (unsigned c = cursorColumn_; c < column; ++c) {
+  if (!penKnown_ || column - cursor_.column > kMostCellsRedrawnToMove) return false;
+  for (unsigned c = cursor_.column; c < column; ++c) {
     const ShadowCell& cell = Shadow(row, c);
     if (!cell.known || cell.pen != pen_) return false;
     bool lineDrawing = glyphs_[cell.character].lineDrawing;
@@ -585,83 +442,26 @@ bool Presenter::InScrollRegion(unsigned row) const {
   return regionKnown_ && row >= regionTop_ && row <= regionBottom_;
 }
 
-// A line feed or a step down scrolls at the region's bottom margin, and
-// nothing lies below the last row.
-bool Presenter::CanStepDownFrom(unsigned row) const {
-  return regionKnown_ && row != regionBottom_ && row + 1 < rows_;
-}
-
-// A step up stops at the region's top margin.
-bool Presenter::CanStepUpFrom(unsigned row) const {
-  return regionKnown_ && row != regionTop_ && row > 0;
-}
-
-// The cursor address of a cell of the screen; where it is ECMA-48's,
-// without the parameters that default to 1.
-std::string Presenter::AddressOf(unsigned row, unsigned column) const {
-  const unsigned terminalColumn = column + columnOffset_;
-  if (!ecmaAddressing_)
-    return FormatCapability(settings_.capabilities.cursorAddress, static_cast<int>(row),
-                            static_cast<int>(terminalColumn));
-  std::string address = "\x1b[";
-  if (row > 0) address += std::to_string(row + 1);
-  if (terminalColumn > 0) address += ";" + std::to_string(terminalColumn + 1);
-  return address + "H";
-}
-
 void Presenter::MoveTo(unsigned row, unsigned column) {
   // Drawing a row moves along it cell by cell: mostly the cursor is there.
-  if (cursor_ == CursorPlace::kAtCell && row == cursorRow_ && column == cursorColumn_) return;
+  if (cursor_.place == CursorPlace::kAtCell && row == cursor_.row && column == cursor_.column)
+    return;
   out_ += MoveSequence(row, column);
-  cursor_ = CursorPlace::kAtCell;
-  cursorRow_ = row;
-  cursorColumn_ = column;
+  cursor_ = {CursorPlace::kAtCell, row, column};
 }
 
-// The shortest of: cursor addressing, a column or row address, steps or
-// moves by several in one direction, CR, CR LF (where the screen starts at
-// the terminal's first column), or sending again the cells in between.
+// The cells between the cursor and the column are sent again where that
+// may be the shortest move.
 std::string Presenter::MoveSequence(unsigned row, unsigned column) const {
-  const TerminalCapabilities& caps = settings_.capabilities;
-  if (cursor_ == CursorPlace::kAtCell && row == cursorRow_ && column == cursorColumn_) return {};
-  std::string best = AddressOf(row, column);
-  auto consider = [&best](std::string candidate) {
-    if (!candidate.empty() && candidate.size() < best.size()) best = std::move(candidate);
-  };
-  auto withCarriageReturn = [](const std::string& step) {
-    return step.empty() ? step : "\r" + step;
-  };
-  bool onCell = cursor_ == CursorPlace::kAtCell;
-  bool knowsRow = onCell || cursor_ == CursorPlace::kPastRowEnd;
-  if (onCell && row == cursorRow_) {
-    if (column > cursorColumn_) {
-      unsigned n = column - cursorColumn_;
-      consider(n == 1 && !caps.cursorRight.empty() ? caps.cursorRight : rightBy_(n));
-      if (CanRedrawUpTo(row, column)) {
-        std::string cells;
-        for (unsigned c = cursorColumn_; c < column; ++c)
-          cells += glyphs_[Shadow(row, c).character].text();
-        consider(cells);
-      }
-    } else {
-      unsigned n = cursorColumn_ - column;
-      if (n <= 4) consider(Repeated(caps.cursorLeft, n));
-      consider(leftBy_(n));
-    }
-    consider(columnAt_(column + columnOffset_));
-  }
-  if (onCell && row != cursorRow_ && column == cursorColumn_) {
-    consider(rowAt_(row));
-    if (row == cursorRow_ + 1 && CanStepDownFrom(cursorRow_)) consider(caps.cursorDown);
-    if (row + 1 == cursorRow_ && CanStepUpFrom(cursorRow_)) consider(caps.cursorUp);
-  }
-  if (knowsRow && column == 0 && columnOffset_ == 0) {
-    if (row == cursorRow_) consider("\r");
-    if (row == cursorRow_ + 1 && CanStepDownFrom(cursorRow_)) consider("\r\n");
-    if (row + 1 == cursorRow_ && CanStepUpFrom(cursorRow_))
-      consider(withCarriageReturn(caps.cursorUp));
-  }
-  return best;
+  std::string redrawn;
+  if (MovesRightAlongRow(cursor_, row, column) && CanRedrawUpTo(row, column))
+    for (unsigned c = cursor_.column; c < column; ++c)
+      redrawn += glyphs_[Shadow(row, c).character].text();
+  return ShortestMove(moves_, Bounds(), cursor_, row, column, redrawn);
+}
+
+MotionBounds Presenter::Bounds() const {
+  return {regionKnown_, regionTop_, regionBottom_, geometry_.rows, geometry_.columnOffset};
 }
 
 // The reset, without the switch back from line drawing when that is off
@@ -731,7 +531,8 @@ void Presenter::UseLineDrawing(bool on) {
 void Presenter::PlaceCursor(const Console& console) {
   const TerminalCapabilities& caps = settings_.capabilities;
   const CursorShape& shape = console.cursorShape;
-  const int row = ScreenRowOf(std::clamp<unsigned>(console.cursorRow, 1, gridRows_) - 1, gridRows_);
+  const int row =
+      ScreenRowOf(geometry_, std::clamp<unsigned>(console.cursorRow, 1, gridRows_) - 1, gridRows_);
   // A cursor on a grid row that is cut away is not shown.
   if (shape.startLine > shape.endLine || row < 0) {
     if (cursorVisible_ != Tristate::kOff) out_ += caps.hideCursor;

@@ -11,7 +11,10 @@
 // keeps while the terminal changes size) is fitted in: its last row, where
 // the bottom line and the questions stand, on the screen's last row, its top
 // rows from the top, and what lies between cut away or left blank. A
-// terminal below 80 by 10 shows a notice of its size instead.
+// terminal below 80 by 10 shows a notice of its size instead. Where the
+// screen stands is screen_geometry's, the cursor's moves cursor_motion's and
+// the choice of a row's sideways move row_shift's; the presenter holds the
+// terminal's state and sends the frame.
 #pragma once
 
 #include <array>
@@ -22,7 +25,11 @@
 #include "console/console_state.h"
 #include "console/glyph_table.h"
 #include "console/terminal/cell_pen.h"
+#include "console/terminal/cursor_motion.h"
 #include "console/terminal/numbered_sequence.h"
+#include "console/terminal/row_shift.h"
+#include "console/terminal/screen_geometry.h"
+#include "console/terminal/shadow_cell.h"
 #include "console/terminal/terminal_capabilities.h"
 
 struct PresenterSettings {
@@ -62,25 +69,11 @@ class Presenter {
   void SetTerminalSize(unsigned columns, unsigned rows);
 
  private:
-  struct ShadowCell {
-    uint8_t character = 0;
-    Pen pen;
-    bool known = false;
-    bool operator==(const ShadowCell&) const = default;
-  };
-  using RowCells = std::array<ShadowCell, kScreenColumns>;
   enum class Tristate : uint8_t { kUnknown, kOff, kOn };
-  // Where the cursor stands: on a cell, past the last cell of a row (a
-  // carriage return still finds the row start), or nobody knows.
-  enum class CursorPlace : uint8_t { kUnknown, kAtCell, kPastRowEnd };
 
   void StartOver(const Console& console, unsigned gridRows);
   Pen CommonBlankPen(const Console& console, unsigned gridRows) const;
   void ShowSizeNotice();
-  int GridRowOf(unsigned screenRow, unsigned gridRows) const;
-  int ScreenRowOf(unsigned gridRow, unsigned gridRows) const;
-  bool HasMargins() const;
-  bool HasRightMargin() const;
   void ApplyScrollHints(const Console& console);
   void ScrollRegion(const Console& console, const ScrollHint& hint, unsigned count);
   void UseScrollRegion(unsigned top, unsigned bottom);
@@ -88,8 +81,8 @@ class Presenter {
   ShadowCell ErasedCell() const;
   void ShiftShadow(const ScrollHint& hint, unsigned count);
   void DrawChangedCells(const Console& console);
-  bool ShiftRowIfCheaper(unsigned row, const RowCells& wanted);
-  const std::string& Deletion(unsigned n) const;
+  void ShiftRowIfCheaper(unsigned row, const RowCells& wanted);
+  void ApplyRowShift(unsigned row, const RowCells& wanted, const RowShift& shift);
   unsigned EraseBlanksIfCheaper(unsigned row, unsigned column, const RowCells& wanted);
   void DrawCell(unsigned row, unsigned column, const ShadowCell& wanted);
   unsigned TrailingBlanksStart(const RowCells& wanted) const;
@@ -97,9 +90,7 @@ class Presenter {
   void ClearRestOfRow(unsigned row, unsigned column, const ShadowCell& blank);
   void MoveTo(unsigned row, unsigned column);
   std::string MoveSequence(unsigned row, unsigned column) const;
-  std::string AddressOf(unsigned row, unsigned column) const;
-  bool CanStepDownFrom(unsigned row) const;
-  bool CanStepUpFrom(unsigned row) const;
+  MotionBounds Bounds() const;
   bool InScrollRegion(unsigned row) const;
   bool CanRedrawUpTo(unsigned row, unsigned column) const;
   void UsePen(const Pen& pen);
@@ -133,21 +124,18 @@ class Presenter {
   std::array<CellLook, 256> looks_{};
   PenMode looksMode_;
   bool looksKnown_ = false;
-  unsigned rows_ = 0;          // the screen's rows: the terminal's, at most 255
-  unsigned gridRows_ = 0;      // the rows of the grid this frame fits in
-  unsigned columnOffset_ = 0;  // the terminal column of the screen's column 1, 0-based
+  ScreenGeometry geometry_;  // set when the screen starts over
+  unsigned gridRows_ = 0;    // the rows of the grid this frame fits in
   bool known_ = false;
   bool noticeShown_ = false;
-  // Cursor addressing is ECMA-48's CUP, whose parameters may be left out.
-  bool ecmaAddressing_ = false;
-  // The capabilities with a count or a place, kept formed.
-  NumberedSequence rightBy_, leftBy_, columnAt_, rowAt_, upBy_, downBy_;
-  NumberedSequence eraseBy_, deleteBy_, insertBy_;
+  CursorMoves moves_;
+  CharacterShifts shifts_;
+  // The capabilities with a count, kept formed.
+  NumberedSequence upBy_, downBy_, eraseBy_;
   NumberedSequence foregroundOf_, backgroundOf_;  // colours by number
   // The terminal's state as far as this frame has brought it.
   std::string out_;
-  CursorPlace cursor_ = CursorPlace::kUnknown;
-  unsigned cursorRow_ = 0, cursorColumn_ = 0;  // 0-based, in the screen's columns
+  CursorSpot cursor_;
   // The scroll region stays set from one frame to the next; 0-based
   // terminal rows.
   bool regionKnown_ = true;

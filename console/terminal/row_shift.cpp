@@ -1,0 +1,127 @@
+#include "console/terminal/row_shift.h"
+
+#include <algorithm>
+
+namespace {
+
+// Sideways moves that deleting or inserting characters stands for: up to a
+// tab stop's worth of columns, from near the row's first change.
+constexpr unsigned kMostColumnsShifted = 8;
+constexpr unsigned kMostCellsBeforeShift = 8;
+// No shift costs less than three cells.
+constexpr unsigned kLeastCellsWorthAShift = 4;
+
+unsigned FirstDifference(const ShadowCell* shown, const RowCells& wanted) {
+  unsigned first = 0;
+  while (first < kScreenColumns && shown[first] == wanted[first]) ++first;
+  return first;
+}
+
+unsigned Differing(const ShadowCell* shown, const RowCells& wanted, unsigned from, unsigned to) {
+  unsigned count = 0;
+  for (unsigned c = from; c < to; ++c) count += !(shown[c] == wanted[c]);
+  return count;
+}
+
+// The wanted cells from..to that a cell coming in as `incoming` gets wrong.
+unsigned Misses(const RowCells& wanted, unsigned from, unsigned to, const ShadowCell& incoming) {
+  unsigned count = 0;
+  for (unsigned c = from; c < to; ++c) count += !(wanted[c] == incoming);
+  return count;
+}
+
+// The cell that comes in: a blank in the pen of the cell that wants it,
+// where the terminal erases in the pen's background.
+ShadowCell ErasedFor(const ShadowCell& penCell, bool backgroundErase) {
+  if (!backgroundErase) return kPlainBlank;
+  if (!IsBlank(penCell.character) || !ErasesTo(penCell.pen)) return ShadowCell{};
+  return {' ', Pen{penCell.pen.foreground, penCell.pen.background, 0}, true};
+}
+
+// What a shift costs: the cells to draw before it, the cells that come in
+// wrong, and its own sequence.
+unsigned ShiftCost(unsigned drawnBefore, unsigned incomingMisses, size_t sequence) {
+  return drawnBefore + incomingMisses + static_cast<unsigned>(sequence);
+}
+
+// Deleting n at k puts the row right from k on when wanted[c] is what the
+// terminal shows at c + n for every c from k to the row's end (inserting:
+// wanted[c + n] is what it shows at c). One pass from the row's end finds
+// the earliest such k, which leaves the fewest cells to draw before it.
+unsigned EarliestDeletionAt(const ShadowCell* shown, const RowCells& wanted, unsigned first,
+                            unsigned n) {
+  unsigned k = kScreenColumns - n;
+  while (k > first && wanted[k - 1] == shown[k - 1 + n]) --k;
+  return k;
+}
+
+unsigned EarliestInsertionAt(const ShadowCell* shown, const RowCells& wanted, unsigned first,
+                             unsigned n) {
+  unsigned k = kScreenColumns - n;
+  while (k > first && wanted[k - 1 + n] == shown[k - 1]) --k;
+  return k;
+}
+
+}  // namespace
+
+const std::string& Deletion(const CharacterShifts& shifts, unsigned n) {
+  return n == 1 && !shifts.deleteOne.empty() ? shifts.deleteOne : shifts.deleteBy(n);
+}
+
+RowShift CheapestRowShift(const ShadowCell* shown, const RowCells& wanted,
+                          const CharacterShifts& shifts, const ShiftTerms& terms) {
+  const unsigned first = FirstDifference(shown, wanted);
+  if (first == kScreenColumns) return {};
+  // Cells all alike (a row just cleared) come out the same however they move.
+  if (std::all_of(shown + first + 1, shown + kScreenColumns,
+                  [&](const ShadowCell& cell) { return cell == shown[first]; }))
+    return {};
+  const unsigned differing = Differing(shown, wanted, first, kScreenColumns);
+  if (differing < kLeastCellsWorthAShift) return {};
+  // Deleting pulls the margin's blanks in; inserting pushes the row's last
+  // cells into the margin, which may only take its own blanks.
+  const ShadowCell incomingAtEnd =
+      terms.rightMargin ? kPlainBlank : ErasedFor(wanted.back(), terms.backgroundErase);
+  RowShift best;
+  best.cost = differing + 1;
+  const unsigned latest = first + kMostCellsBeforeShift;
+  for (unsigned n = 1; n <= kMostColumnsShifted; ++n) {
+    const unsigned end = kScreenColumns - n;
+    // A shift at k <= latest needs every cell from latest on to match: one
+    // look at that cell turns away the rows whose text is new.
+    const bool removalFits = latest >= end || wanted[latest] == shown[latest + n];
+    const bool insertionFits = latest >= end || wanted[latest + n] == shown[latest];
+    const std::string& removal = Deletion(shifts, n);
+    if (removalFits && !removal.empty()) {
+      const unsigned k = EarliestDeletionAt(shown, wanted, first, n);
+      // Costed only where it can be taken: rows with new text (a page
+      // further on) end the scan far right, and cost nothing more.
+      if (k < end && k <= latest) {
+        const unsigned cost =
+            ShiftCost(Differing(shown, wanted, first, k),
+                      Misses(wanted, end, kScreenColumns, incomingAtEnd), removal.size());
+        if (cost < best.cost) best = {true, k, n, cost};
+      }
+    }
+    const std::string& insertion = shifts.insertBy(n);
+    const bool pushedOutFits =
+        !terms.rightMargin || !insertionFits ||
+        std::all_of(shown + end, shown + kScreenColumns,
+                    [](const ShadowCell& cell) { return cell == kPlainBlank; });
+    if (insertionFits && !insertion.empty() && pushedOutFits) {
+      const unsigned k = EarliestInsertionAt(shown, wanted, first, n);
+      if (k < end && k <= latest) {
+        const ShadowCell incoming = terms.rightMargin && terms.backgroundErase
+                                        ? kPlainBlank
+                                        : ErasedFor(wanted[k], terms.backgroundErase);
+        const unsigned cost = ShiftCost(Differing(shown, wanted, first, k),
+                                        Misses(wanted, k, k + n, incoming), insertion.size());
+        if (cost < best.cost) best = {false, k, n, cost};
+      }
+    }
+  }
+  // Each cell drawn costs a byte at least; the cursor goes to the row in
+  // either case.
+  if (best.columns == 0 || best.cost > differing) return {};
+  return best;
+}
