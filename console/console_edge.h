@@ -19,8 +19,6 @@ struct InputEvent {
     kKeyboardBreak,  // Ctrl-Break
     kEndOfInput,     // the terminal has gone away
     kResize,         // the terminal has a new height; `rows` says which
-    kWheelUp,        // the mouse wheel turned away from the user
-    kWheelDown,      // the mouse wheel turned towards the user
   };
   Kind kind = kKey;
   KeyPress key{};    // only for kKey

@@ -51,7 +51,6 @@ Console& TheConsole() {
 void ResetConsole(ConsoleEdge& edge, uint8_t rows, bool colourDisplay,
                   TextAttribute startAttribute) {
   StartConsoleLayer(edge, rows, colourDisplay, startAttribute);
-  DetectDisplay();
   StartWindowService();
   StartKeyboardService();
 }

@@ -71,12 +71,10 @@ struct Console {
   // The display as start-up classifies it (VideoType): 1 monochrome, 2 colour
   // without an EGA or better, 3 colour with one.
   uint8_t videoType = 3;
-  bool retraceWait = false;  // cell accesses wait for a retrace; never on a terminal
 
   uint8_t normalCursorStart = 6;          // first scan line of the visible cursor
   std::vector<WindowRecord> windowStack;  // the open windows, most recent last
 
-  bool lastKeyExtended = false;    // the extended flag of the last key read
   bool monochromeDisplay = false;  // the keyboard service's own view of the display
   bool insertMode = true;          // the line editor's mode, kept from field to field
 };

@@ -57,8 +57,7 @@ bool EdgeKeyWaiting() {
 
 }  // namespace
 
-// The mouse wheel is passed over: nothing in the reader answers it yet. A
-// height the grid cannot take never comes from the edge and is passed over.
+// A height the grid cannot take never comes from the edge and is passed over.
 InputEvent ReadKeyOrResize() {
   ConsoleEdge* edge = TheConsole().edge;
   if (!edge) EndProgram(kNoInputStatus);
@@ -71,15 +70,11 @@ InputEvent ReadKeyOrResize() {
       case InputEvent::kEndOfInput:
         EndProgram(kNoInputStatus);  // no terminal left to show or restore anything
       case InputEvent::kKey:
-        TheConsole().lastKeyExtended = event.key.extended;
         return event;
       case InputEvent::kResize:
         if (event.rows < kLeastScreenRows) break;
         NoteTerminalRows(event.rows);
         return event;
-      case InputEvent::kWheelUp:
-      case InputEvent::kWheelDown:
-        break;
     }
   }
 }

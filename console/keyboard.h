@@ -9,8 +9,7 @@
 #include "console/key_codes.h"
 
 // Waits for a key (the grid is presented first, unless the key is already
-// typed ahead and there is no wait) and keeps its extended flag
-// in TheConsole().lastKeyExtended. A keyboard break writes "^C" and a line end
+// typed ahead and there is no wait). A keyboard break writes "^C" and a line end
 // at the cursor and ends the program with status 255. A new terminal height
 // that comes meanwhile is noted (screen_size.h) and the wait goes on: the
 // screen waiting here keeps its grid.

@@ -154,14 +154,10 @@ bool IsColourDisplay() {
   return TheConsole().colourDisplay;
 }
 
-// Every terminal we present on can show sixteen background colours.
-bool IsEgaOrBetter() {
-  return true;
-}
-
+// Every terminal we present on can show sixteen background colours: a colour
+// display is always of the best kind.
 uint8_t ClassifyDisplay() {
-  if (!IsColourDisplay()) return 1;
-  return IsEgaOrBetter() ? 3 : 2;
+  return IsColourDisplay() ? 3 : 1;
 }
 
 void DisableBlink(uint8_t videoType) {
@@ -170,9 +166,4 @@ void DisableBlink(uint8_t videoType) {
 
 void EnableBlink(uint8_t videoType) {
   if (videoType == 2 || videoType == 3) TheConsole().blinkEnabled = true;
-}
-
-// The grid is always ScreenBase; only the retrace wait is left to decide.
-void DetectDisplay() {
-  TheConsole().retraceWait = GetVideoMode() == 7 ? false : !IsEgaOrBetter();
 }

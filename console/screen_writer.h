@@ -55,8 +55,6 @@ CountedString FillString(uint8_t character, uint8_t count);
 
 uint8_t GetVideoMode();  // 3 colour text, 7 monochrome
 bool IsColourDisplay();
-bool IsEgaOrBetter();
 uint8_t ClassifyDisplay();
 void DisableBlink(uint8_t videoType);
 void EnableBlink(uint8_t videoType);
-void DetectDisplay();

@@ -11,8 +11,8 @@
 // A key byte 0 is followed by a scan code (an extended key, as the PC
 // keyboard delivers it); 0 0 is a keyboard break, 0 255 the end of input,
 // 0 254 h a new terminal height of 10 + h % 246 rows (10 to 255, the heights
-// the terminal edge hands up), and 0 253 and 0 252 the mouse wheel turned up
-// and turned down. The byte "/" is never typed, so a file name can only name
+// the terminal edge hands up); any other scan code is that extended key. The
+// byte "/" is never typed, so a file name can only name
 // a file in the scratch folder.
 #include <dirent.h>
 #include <fcntl.h>
@@ -46,8 +46,6 @@ constexpr size_t kSettingsBytes = 4;
 constexpr uint8_t kBreakByte = 0;
 constexpr uint8_t kEndOfInputByte = 255;
 constexpr uint8_t kResizeByte = 254;
-constexpr uint8_t kWheelUpByte = 253;
-constexpr uint8_t kWheelDownByte = 252;
 constexpr unsigned kLeastRows = 10;
 constexpr unsigned kHeights = 246;  // 10 to 255
 
@@ -198,12 +196,6 @@ void QueueKeys(const uint8_t* data, size_t size, ScriptedEdge& edge) {
           break;
         case kResizeByte:
           if (++at < size) edge.Resize(static_cast<uint8_t>(kLeastRows + data[at] % kHeights));
-          break;
-        case kWheelUpByte:
-          edge.Event(InputEvent::kWheelUp);
-          break;
-        case kWheelDownByte:
-          edge.Event(InputEvent::kWheelDown);
           break;
         default:
           edge.Key(data[at], true);

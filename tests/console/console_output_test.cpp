@@ -190,7 +190,6 @@ TEST_F(ConsoleOutputTest, ResetConsoleResetsTheWholeRecord) {
   OpenWindow(1, 1, 10, 5, 15, 1, 1);
   edge.Key(key::kIns, true).Key(key::kEnter);
   EditField(1, 25, 10, Counted("abc"));  // Ins turns insert mode off
-  TheConsole().lastKeyExtended = true;
   Restart(43, false, 0x9E);
   const Console& console = TheConsole();
   EXPECT_EQ(ConsoleRows(), 43);
@@ -205,11 +204,9 @@ TEST_F(ConsoleOutputTest, ResetConsoleResetsTheWholeRecord) {
   // The services' values too, for the display now in force.
   EXPECT_TRUE(console.windowStack.empty());
   EXPECT_TRUE(console.insertMode);
-  EXPECT_FALSE(console.lastKeyExtended);
   EXPECT_TRUE(console.monochromeDisplay);
   EXPECT_EQ(console.normalCursorStart, 12);
   EXPECT_EQ(console.videoType, 1);
-  EXPECT_FALSE(console.retraceWait);
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST_F(KeyboardTest, KeysTypedAheadAreReadWithoutAFrameBetweenThem) {
   EXPECT_EQ(edge.polls, 0u);  // asking whether keys are typed ahead is no keyboard test
 }
 
-TEST_F(KeyboardTest, ReadKeyPressSetsTheProgramWideExtendedFlag) {
+TEST_F(KeyboardTest, ReadKeyPressGivesEachKeyWithItsExtendedFlag) {
   edge.Key(key::kUp, true).Key('H').Key(key::kAltC, true).Key(0);
   struct {
     uint8_t code;
@@ -57,7 +57,6 @@ TEST_F(KeyboardTest, ReadKeyPressSetsTheProgramWideExtendedFlag) {
     KeyPress key = ReadKeyPress();
     EXPECT_EQ(key.code, e.code);
     EXPECT_EQ(key.extended, e.extended);
-    EXPECT_EQ(TheConsole().lastKeyExtended, e.extended);
   }
   EXPECT_THROW(ReadKeyPress(), KeysExhausted);
 }
@@ -137,23 +136,22 @@ TEST_F(KeyboardTest, KeyWaitingAtFrameRateShowsTheGridAsItStandsAndReadsNothing)
 }
 
 TEST_F(KeyboardTest, EventsThatAreNotKeysArePassedOver) {
-  edge.Resize(40).Event(InputEvent::kWheelUp).Key(key::kDown, true);
-  edge.Event(InputEvent::kWheelDown);
+  edge.Resize(40).Key(key::kDown, true);
+  edge.Resize(41);
   EXPECT_TRUE(KeyWaiting());
   KeyPress key = ReadKeyPress();
   EXPECT_EQ(key.code, key::kDown);
   EXPECT_TRUE(key.extended);
-  EXPECT_TRUE(TheConsole().lastKeyExtended);
   // The new height is noted, but the grid waits for its owner to take it.
   EXPECT_EQ(TheConsole().terminalRows, 40);
   EXPECT_EQ(TheConsole().screenRows, 25);
-  EXPECT_FALSE(KeyWaiting());  // a wheel event alone is no key
+  EXPECT_FALSE(KeyWaiting());  // a new height alone is no key
   EXPECT_THROW(ReadKeyPress(), KeysExhausted);
   EXPECT_EQ(edge.KeysLeft(), 0u);
 }
 
 TEST_F(KeyboardTest, ReadKeyOrResizeEndsOnANewHeightTheGridCanTake) {
-  edge.Resize(9).Event(InputEvent::kWheelUp).Resize(30).Type("x");
+  edge.Resize(9).Resize(30).Type("x");
   InputEvent first = ReadKeyOrResize();
   EXPECT_EQ(first.kind, InputEvent::kResize);
   EXPECT_EQ(first.rows, 30);  // the height of 9 rows was passed over

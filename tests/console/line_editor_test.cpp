@@ -217,7 +217,6 @@ TEST_F(ConsoleTest, PromptFieldReportsTheEndingKey) {
     CountedString text = Counted("old");
     c.script(edge);
     EXPECT_EQ(PromptField(1, 25, 37, Counted("Find: "), text), c.key);
-    EXPECT_EQ(TheConsole().lastKeyExtended, c.extended);
     EXPECT_EQ(ToStdString(text), c.text);
     EXPECT_EQ(RowText(25, 1, 10), "Find: " + c.text + Repeat(' ', 4 - c.text.size()));
   }

@@ -268,21 +268,6 @@ TEST(StringMakers, FillStringGivesAnyCount) {
   }
 }
 
-TEST_F(ScreenWriterTest, DisplayQueriesFollowTheDisplayKind) {
-  struct {
-    bool colour;
-    uint8_t mode, videoType;
-  } cases[] = {{true, 3, 3}, {false, 7, 1}};
-  for (const auto& c : cases) {
-    Restart(25, c.colour);
-    EXPECT_EQ(GetVideoMode(), c.mode);
-    EXPECT_EQ(IsColourDisplay(), c.colour);
-    EXPECT_TRUE(IsEgaOrBetter());
-    EXPECT_EQ(ClassifyDisplay(), c.videoType);
-    EXPECT_FALSE(TheConsole().retraceWait);
-  }
-}
-
 TEST_F(ScreenWriterTest, BlinkSwitchActsOnlyOnColourDisplays) {
   struct {
     uint8_t videoType;

@@ -31,7 +31,7 @@ TEST_F(ScriptedEdgeTest, DeliversTheScriptInOrderThenThrows) {
 }
 
 TEST_F(ScriptedEdgeTest, KeyWaitingLooksPastEventsThatAreNotKeys) {
-  edge.Resize(40).Event(InputEvent::kWheelDown);
+  edge.Resize(40).Resize(41);
   EXPECT_FALSE(edge.KeyWaiting());
   edge.KeyAfterPolls('x', false, 1);
   EXPECT_FALSE(edge.KeyWaiting());  // the key's own delay still counts

@@ -34,7 +34,7 @@ class ScriptedEdge : public ConsoleEdge {
   ScriptedEdge& Break();
   // Queues the end of input (the terminal has gone away).
   ScriptedEdge& EndOfInput();
-  // Queues an event that is not a key (the mouse wheel).
+  // Queues an event that is not a key.
   ScriptedEdge& Event(InputEvent::Kind kind);
   // Queues a new terminal height, as the terminal edge hands it up.
   ScriptedEdge& Resize(uint8_t rows);
