@@ -53,23 +53,6 @@ constexpr std::array<PlainForm, 20> kPlainForms = {{
     {0x2026, "..."},  // horizontal ellipsis
 }};
 
-// Bytes that stored text reads as codes, never as characters.
-bool IsStoredCodeByte(uint8_t byte) {
-  switch (byte) {
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 9:
-    case 13:
-    case 16:
-    case 17:
-      return true;
-    default:
-      return false;
-  }
-}
-
 }  // namespace
 
 CharacterConversion ConvertCharacter(char32_t character) {

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/cp437.h"
+
 // The mark that stands in for a character with no one-character plain form,
 // in the text of a book and wherever a book's own glyph cannot be shown.
 inline constexpr char kStandInMark = '?';
@@ -40,16 +42,9 @@ using BookGlyphs = std::array<BookGlyph, 256>;
 // frames' lines and corners, the arrows and the section sign of the status
 // lines).
 inline constexpr bool CanCarryBookGlyph(uint8_t byte) {
+  if (IsStoredCodeByte(byte)) return false;
   switch (byte) {
     case 0:
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 9:
-    case 13:
-    case 16:
-    case 17:
     case 21:  // the section sign
     case 24:  // the arrows
     case 25:

@@ -41,3 +41,9 @@ inline constexpr std::array<char32_t, 256> kCp437ToUnicode = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,  // F0
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8
 };
+
+// The bytes that stored text reads as codes, never as their glyphs: the
+// attribute codes 3 to 6, 16 and 17, the tab and the line end.
+inline constexpr bool IsStoredCodeByte(uint8_t byte) {
+  return (byte >= 3 && byte <= 6) || byte == 9 || byte == 13 || byte == 16 || byte == 17;
+}

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "common/cp437.h"
-#include "manuscript/line_expansion.h"
 
 namespace {
 
@@ -22,9 +21,7 @@ void PutWord32(uint8_t* v, uint32_t value) {
 // not, and may travel as one of the book's own glyphs instead.
 bool IsStorableCp437Glyph(char32_t c) {
   for (unsigned b = 0; b < 256; ++b) {
-    const auto byte = static_cast<uint8_t>(b);
-    if (kCp437ToUnicode[b] != c) continue;
-    if (!IsAttributeCode(byte) && byte != code::kTab && byte != code::kEndOfLine) return true;
+    if (kCp437ToUnicode[b] == c && !IsStoredCodeByte(static_cast<uint8_t>(b))) return true;
   }
   return false;
 }
