@@ -9,6 +9,7 @@
 #
 #   scripts/bench-compare.sh            # all three texts
 #   RUNS=21 scripts/bench-compare.sh    # more runs
+#   WIDTH=132 scripts/bench-compare.sh  # a wider terminal (the screen stands centred)
 #   BOOK=/path/to/book.txt scripts/bench-compare.sh
 #   BUILD_DIR=build-x JOBS=4 scripts/bench-compare.sh   # another build folder, fewer jobs
 #   READERS_FROM=../old/build scripts/bench-compare.sh  # the guide and binder of
@@ -18,6 +19,7 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 build=${BUILD_DIR:-build}
 runs=${RUNS:-11}
+width=${WIDTH:-80}
 book=${BOOK:-$root/corpus/kjv_Ruth.txt}
 
 scripts/ensure-packages.sh
@@ -74,11 +76,11 @@ how_much="the whole book"
 plain_text "$work/maximal" "$work/maximal.txt"
 
 compare="$build/bench/compare/reader_compare"
-echo "reader_compare, $runs runs of each program, 80 x 25, TERM=xterm-256color, $(date -u +%F)"
+echo "reader_compare, $runs runs of each program, $width x 25, TERM=xterm-256color, $(date -u +%F)"
 echo
-"$compare" --reader "$readers/guide" --text "$work/guide.txt" --menu --runs "$runs" \
+"$compare" --reader "$readers/guide" --text "$work/guide.txt" --menu --runs "$runs" --columns "$width" \
   --label "The guide ($(wc -l <"$work/guide.txt") lines)"
-"$compare" --reader "$work/book" --text "$work/book.txt" --runs "$runs" \
+"$compare" --reader "$work/book" --text "$work/book.txt" --runs "$runs" --columns "$width" \
   --label "$name, $how_much ($(wc -l <"$work/book.txt") lines)"
-"$compare" --reader "$work/maximal" --text "$work/maximal.txt" --runs "$runs" \
+"$compare" --reader "$work/maximal" --text "$work/maximal.txt" --runs "$runs" --columns "$width" \
   --label "The largest manuscript, of the guide's words ($(wc -l <"$work/maximal.txt") lines)"

@@ -1,6 +1,6 @@
-// The reader beside less: both programs on the same text in an 80 x 25
-// pseudo-terminal, the same keys typed into each, the runs alternating
-// between the two, and one table of medians printed.
+// The reader beside less: both programs on the same text in a pseudo-terminal
+// 25 rows high and 80 columns wide (or --columns N), the same keys typed into each, the runs
+// alternating between the two, and one table of medians printed.
 //
 //   reader_compare --reader build/guide --text guide.txt --label "The guide"
 #include <stdlib.h>
@@ -31,7 +31,7 @@ struct Options {
 const char kUsage[] =
     "usage: reader_compare --reader BOUND_READER --text PLAIN_TEXT [--label NAME]\n"
     "         [--runs N] [--menu] [--start-only] [--less PATH] [--hit WORD] [--miss WORD]\n"
-    "         [--quiet-ms N]\n"
+    "         [--quiet-ms N] [--columns N]\n"
     "  --menu         the reader opens on its section menu; Esc takes it to the page\n"
     "  --start-only   only start each program and quit (the other rows stay 0)\n";
 
@@ -59,6 +59,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       options.text.missWord = value();
     else if (arg == "--quiet-ms")
       options.settings.quietMs = std::stoi(value());
+    else if (arg == "--columns")
+      options.settings.columns = std::stoi(value());
     else if (arg == "--menu")
       options.text.readerOpensOnMenu = true;
     else if (arg == "--start-only")
@@ -66,7 +68,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     else
       throw std::invalid_argument("unknown option " + arg);
   }
-  return !options.text.readerPath.empty() && !options.text.textPath.empty() && options.runs > 0;
+  return !options.text.readerPath.empty() && !options.text.textPath.empty() && options.runs > 0 &&
+         options.settings.columns >= 80;
 }
 
 std::string FileText(const std::string& path) {

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kRows = 25, kColumns = 80;
+constexpr int kRows = 25;
 
 // Both programs get an empty HOME, no less settings and no history file,
 // and no editor of the user's; the harness sets TERM and a UTF-8 locale.
@@ -24,7 +24,7 @@ constexpr int kRows = 25, kColumns = 80;
 PtyOptions Terminal(const ScriptSettings& settings) {
   PtyOptions options;
   options.rows = kRows;
-  options.columns = kColumns;
+  options.columns = settings.columns;
   options.environment = {"LESSHISTFILE=-", "HOME=" + settings.home};
   options.removedEnvironment = {"LC_*", "LESS*", "EDITOR", "VISUAL"};
   options.timeOutput = true;

@@ -30,6 +30,7 @@ struct ScriptSettings {
   // for the word found nowhere (each from the top) and quit; searchMiss is
   // the last of them. -1: the whole script.
   int onlyMissedSearches = -1;
+  int columns = 80;  // the terminal's width, 25 rows high
 };
 
 struct Measurement {
