@@ -138,6 +138,12 @@ void BookCharacters::NoteStoredByte(uint8_t byte, SourcePlace place) {
   if (!added && Before(place, entry->second)) entry->second = place;
 }
 
+const std::string& BookCharacters::StandInOf(char32_t c) {
+  auto found = standIns_.find(c);
+  if (found == standIns_.end()) found = standIns_.emplace(c, StandInFor(c)).first;
+  return found->second;
+}
+
 bool IsOneColumnCharacter(char32_t c) {
   return IsShowable(c) && utf8proc_charwidth(static_cast<utf8proc_int32_t>(c)) == 1;
 }

@@ -32,6 +32,11 @@ struct BookCharacters {
   void Count(char32_t c, SourcePlace place);
   // Notes stored byte `byte` at `place` when a terminal acts on it.
   void NoteStoredByte(uint8_t byte, SourcePlace place);
+  // StandInFor(c), worked out once per character (a transliteration is slow).
+  const std::string& StandInOf(char32_t c);
+
+ private:
+  std::map<char32_t, std::string> standIns_;
 };
 
 // True for a character that a terminal shows in exactly one column.

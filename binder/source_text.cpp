@@ -201,7 +201,7 @@ class TextScanner {
     characters->Count(c, {line_, column_});
     auto glyph = characters->bytes.find(c);
     if (glyph != characters->bytes.end()) return Append(glyph->second);
-    for (char b : StandInFor(c)) Append(static_cast<uint8_t>(b));
+    for (char b : characters->StandInOf(c)) Append(static_cast<uint8_t>(b));
   }
 
   // The transliterated form, when it has one and each of its characters is a
