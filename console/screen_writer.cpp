@@ -92,6 +92,21 @@ void PutTextCentred(uint8_t firstColumn, uint8_t lastColumn, uint8_t row, uint8_
   PutTextAt(start, row, MakeAttribute(foreground, background), line);
 }
 
+void CutAtRightEdge(CountedString& text, uint8_t column) {
+  Truncate(text,
+           static_cast<uint8_t>(kScreenColumns + 1 - std::min<unsigned>(column, kScreenColumns)));
+}
+
+void WriteCentred(uint8_t leftColumn, uint8_t rightColumn, uint8_t row, TextAttribute attribute,
+                  const CountedString& text) {
+  int width = rightColumn - leftColumn + 1;
+  int start = leftColumn;
+  if (text.length < width) start += (width - text.length) / 2;
+  CountedString shown = text;
+  CutAtRightEdge(shown, static_cast<uint8_t>(start));
+  PutText(static_cast<uint8_t>(start), row, attribute, shown);
+}
+
 void ColourBlock(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, uint8_t foreground,
                  uint8_t background) {
   if (right < left) return;  // no columns: nothing, not a wrapped-around count

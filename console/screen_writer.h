@@ -41,6 +41,11 @@ void PutTextColours(uint8_t column, uint8_t row, uint8_t foreground, uint8_t bac
                     const CountedString& text);
 void PutTextCentred(uint8_t firstColumn, uint8_t lastColumn, uint8_t row, uint8_t foreground,
                     uint8_t background, const CountedString& text);
+// Lowers the length so that text starting at `column` ends by column 80.
+void CutAtRightEdge(CountedString& text, uint8_t column);
+// `text` centred between the two columns in `attribute`, cut at column 80.
+void WriteCentred(uint8_t leftColumn, uint8_t rightColumn, uint8_t row, TextAttribute attribute,
+                  const CountedString& text);
 void ColourBlock(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, uint8_t foreground,
                  uint8_t background);
 void ClearBlock(int16_t left, int16_t top, int16_t right, int16_t bottom, uint8_t foreground,

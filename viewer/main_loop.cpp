@@ -24,6 +24,7 @@
 #include "viewer/display/status_lines.h"
 #include "viewer/display/viewer_state.h"
 #include "viewer/information_box.h"
+#include "viewer/scheme_cycle.h"
 #include "viewer/section_menu.h"
 #include "viewer/startup.h"
 

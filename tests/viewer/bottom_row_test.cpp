@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "console/cursor.h"
+#include "console/screen_writer.h"
 #include "tests/support/grid_dump.h"
 #include "tests/support/headless_reader.h"
 #include "viewer/display/colour_schemes.h"

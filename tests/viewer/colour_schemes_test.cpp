@@ -9,6 +9,7 @@
 #include "tests/support/grid_dump.h"
 #include "tests/support/headless_reader.h"
 #include "viewer/display/whole_number.h"
+#include "viewer/scheme_cycle.h"
 
 namespace {
 

@@ -18,12 +18,6 @@ namespace {
 constexpr uint8_t kPromptFieldWidth = 37;
 constexpr uint8_t kLongestMessage = 80;
 
-// Lowers the length so that text starting at `column` ends by column 80.
-void CutAtRightEdge(CountedString& text, uint8_t column) {
-  Truncate(text,
-           static_cast<uint8_t>(kScreenColumns + 1 - std::min<unsigned>(column, kScreenColumns)));
-}
-
 }  // namespace
 
 void WriteAtCursor(const CountedString& text) {
@@ -31,16 +25,6 @@ void WriteAtCursor(const CountedString& text) {
   uint8_t row = CursorRow();
   PutText(column, row, CurrentAttribute(), text);
   MoveCursor(static_cast<uint8_t>(std::min<unsigned>(column + text.length, 255)), row);
-}
-
-void WriteCentred(uint8_t leftColumn, uint8_t rightColumn, uint8_t row, TextAttribute attribute,
-                  const CountedString& text) {
-  int width = rightColumn - leftColumn + 1;
-  int start = leftColumn;
-  if (text.length < width) start += (width - text.length) / 2;
-  CountedString shown = text;
-  CutAtRightEdge(shown, static_cast<uint8_t>(start));
-  PutText(static_cast<uint8_t>(start), row, attribute, shown);
 }
 
 void ShowMessageUntilEsc(const CountedString& message) {

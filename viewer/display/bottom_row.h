@@ -9,8 +9,6 @@
 #include "viewer/display/viewer_state.h"
 
 void WriteAtCursor(const CountedString& text);
-void WriteCentred(uint8_t leftColumn, uint8_t rightColumn, uint8_t row, TextAttribute attribute,
-                  const CountedString& text);
 void ShowMessageUntilEsc(const CountedString& message);
 // A one-line text prompt on the bottom row, `initial` offered for editing: the
 // text as the key that ended the edit left it, or nothing after Esc.

@@ -12,8 +12,6 @@
 #include "console/program_end.h"
 #include "console/screen_writer.h"
 #include "manuscript/manuscript_image.h"
-#include "viewer/display/page_display.h"
-#include "viewer/display/status_lines.h"
 #include "viewer/display/whole_number.h"
 
 namespace {
@@ -100,15 +98,4 @@ void ApplyColourParameter(int argc, const char* const* argv) {
   std::optional<uint8_t> scheme = SchemeFromParameter(argv[1]);
   if (!scheme) RejectColourParameter();
   ApplyScheme(*scheme);
-}
-
-void CycleScheme() {
-  if (!IsColourDisplay()) return;
-  ManuscriptHeader header = Header();
-  uint8_t next = header.schemeNumber() >= kLastScheme ? 0 : header.schemeNumber() + 1;
-  header.setSchemeNumber(next);
-  ApplyScheme(next);
-  SetPromptAttribute();
-  DrawStatusBars();
-  DrawPage();
 }

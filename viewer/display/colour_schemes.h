@@ -16,4 +16,3 @@ void UseBodyAttribute();
 // Settles the scheme from the manuscript and the command-line parameters
 // (argument 1 on); an invalid parameter ends the program with its message.
 void ApplyColourParameter(int argc, const char* const* argv);
-void CycleScheme();

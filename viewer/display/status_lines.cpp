@@ -9,7 +9,6 @@
 
 #include "console/screen_writer.h"
 #include "manuscript/manuscript_image.h"
-#include "viewer/display/bottom_row.h"
 #include "viewer/display/colour_schemes.h"
 #include "viewer/display/viewer_state.h"
 
