@@ -272,19 +272,13 @@ void PaintRowBest(Painter& p, const Row& shown, int row, bool sideways) {
   PaintRow(best, shown, row);
   int first = 1;
   while (first <= columns && shown[static_cast<size_t>(first - 1)] == after.At(row, first)) ++first;
+  // Every shift is costed, the cells it leaves wrong painted after it: on a
+  // wider terminal a deletion pulls margin blanks into the screen's last
+  // columns, which then need drawing.
   if (sideways && first <= columns && row >= p.region.top && row <= p.region.bottom) {
-    auto matches = [&](int wantedFrom, int shownFrom, int length) {
-      for (int i = 0; i < length; ++i)
-        if (!(after.At(row, wantedFrom + i) == shown[static_cast<size_t>(shownFrom - 1 + i)]))
-          return false;
-      return true;
-    };
     for (int n = 1; n <= kMostColumnsShifted; ++n) {
       for (int at = first; at <= std::min(first + kMostCellsBeforeShift, columns - n); ++at) {
-        int length = columns - n - at + 1;
         for (bool remove : {true, false}) {
-          bool moved = remove ? matches(at, at + n, length) : matches(at + n, at, length);
-          if (!moved) continue;
           Painter candidate = ShiftedRow(p, shown, row, at, n, remove);
           if (candidate.bytes < best.bytes) best = candidate;
         }
