@@ -72,4 +72,15 @@ foreach(machine ${READER_FOREIGN_MACHINES})
     BUILD_ALWAYS ON
     BUILD_BYPRODUCTS ${stub})
   install(PROGRAMS ${stub} DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/bound-reader/${machine})
+
+  # The guide bound for the machine, for the tests that run its books there.
+  set(guide ${CMAKE_BINARY_DIR}/guide-${machine})
+  add_custom_command(
+    OUTPUT ${guide}
+    COMMAND $<TARGET_FILE:binder> ${PROJECT_SOURCE_DIR}/manuscripts/guide.md -o ${guide} --for
+            ${machine}
+    DEPENDS binder stub-${machine} ${stub} ${PROJECT_SOURCE_DIR}/manuscripts/guide.md
+    COMMENT "Binding manuscripts/guide.md into guide-${machine}"
+    VERBATIM)
+  add_custom_target(bound_guide_${machine} ALL DEPENDS ${guide})
 endforeach()

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "harness/built_program.h"
+#include "harness/program_emulator.h"
 
 namespace fs = std::filesystem;
 
@@ -29,7 +30,8 @@ ScratchFolder::~ScratchFolder() {
   fs::remove_all(path, ignored);
 }
 
-int RunProgram(const std::vector<std::string>& arguments) {
+int RunProgram(const std::vector<std::string>& given) {
+  const std::vector<std::string> arguments = EmulatedCommand(given);
   const pid_t child = fork();
   if (child == 0) {
     const int nowhere = open("/dev/null", O_WRONLY);
@@ -51,9 +53,15 @@ std::string BindReader(const fs::path& folder, const std::string& name, const st
   const fs::path sourcePath = folder / (name + ".txt");
   std::ofstream(sourcePath, std::ios::binary) << source;
   const fs::path reader = folder / name;
-  std::vector<std::string> command = {
-      BuiltProgram("bin/binder"), sourcePath.string(), "-o", reader.string(), "--reader",
-      BuiltProgram("bin/reader")};
+  std::vector<std::string> command = {sourcePath.string(), "-o", reader.string()};
+  if (TestMachine().empty())
+    command.insert(command.end(), {"--reader", BuiltProgram("bin/reader")});
   command.insert(command.end(), options.begin(), options.end());
-  return RunProgram(command) == 0 ? reader.string() : std::string();
+  return RunProgram(BinderCommand(command)) == 0 ? reader.string() : std::string();
+}
+
+std::vector<std::string> BinderCommand(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), BuiltProgram("bin/binder"));
+  if (!TestMachine().empty()) arguments.insert(arguments.end(), {"--for", TestMachine()});
+  return arguments;
 }

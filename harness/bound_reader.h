@@ -19,12 +19,19 @@ struct ScratchFolder {
   std::filesystem::path path;
 };
 
-// Runs the program arguments[0] to its end, with no shell between, its
-// standard output thrown away; its exit status, or -1 when it did not exit.
+// Runs the program arguments[0] to its end (under its emulator when it is
+// for another machine), with no shell between, its standard output thrown
+// away; its exit status, or -1 when it did not exit.
 int RunProgram(const std::vector<std::string>& arguments);
 
+// The built binder with `arguments`, binding for the machine the tests bind
+// for (TestMachine): --for MACHINE comes after them for another machine
+// than the binder's own.
+std::vector<std::string> BinderCommand(std::vector<std::string> arguments);
+
 // Writes `source` to `folder`/`name`.txt and binds it into a copy of the
-// built reader at `folder`/`name`; the further binder options (e.g.
-// --printer PATH) come after. The reader's path, or empty on failure.
+// built reader for the machine the tests bind for at `folder`/`name`; the
+// further binder options (e.g. --printer PATH) come after. The reader's
+// path, or empty on failure.
 std::string BindReader(const std::filesystem::path& folder, const std::string& name,
                        const std::string& source, const std::vector<std::string>& options = {});

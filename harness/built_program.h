@@ -7,3 +7,7 @@
 
 // The path of a program built next to the tests, e.g. "bin/reader".
 std::string BuiltProgram(std::string_view relativePath);
+
+// The guide bound for the machine the tests bind for (TestMachine):
+// "guide", or "guide-MACHINE" for another machine, in the build tree.
+std::string BuiltGuide();

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "harness/program_emulator.h"
 #include "harness/program_environment.h"
 
 namespace {
@@ -152,6 +153,7 @@ PtyProgram::PtyProgram(std::vector<std::string> arguments, PtyOptions options)
   if (options.outputToPipe && pipe(pipeEnds) != 0) throw std::runtime_error("no pipe");
   std::vector<std::string> environment =
       ProgramEnvironment({options.term, options.environment, options.removedEnvironment});
+  arguments = EmulatedCommand(std::move(arguments));
   std::vector<char*> argv, envp;
   for (std::string& a : arguments) argv.push_back(a.data());
   argv.push_back(nullptr);

@@ -69,6 +69,7 @@ using ScreenCondition = std::function<bool(const VtermScreen&)>;
 
 class PtyProgram {
  public:
+  // A program for another machine runs under its emulator (program_emulator.h).
   PtyProgram(std::vector<std::string> arguments, PtyOptions options = {});
   ~PtyProgram();  // kills the program if it still runs
   PtyProgram(const PtyProgram&) = delete;

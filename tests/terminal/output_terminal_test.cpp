@@ -49,8 +49,8 @@ class OutputTerminalTest : public testing::Test {
     folder_ = pattern;
     std::ofstream(folder_ / "book.txt", std::ios::binary) << kSource;
     std::ofstream(printerFile(), std::ios::binary) << "";  // the reader never creates it
-    ASSERT_EQ(RunProgram({BuiltProgram("bin/binder"), (folder_ / "book.txt").string(), "-o",
-                          readerPath(), "--printer", printerFile().string()}),
+    ASSERT_EQ(RunProgram(BinderCommand({(folder_ / "book.txt").string(), "-o", readerPath(),
+                                        "--printer", printerFile().string()})),
               0);
   }
   void TearDown() override {
@@ -129,8 +129,7 @@ TEST_F(OutputTerminalTest, SendingToTheTerminalItselfIsRefused) {
   std::ofstream(folder_ / "escape.txt", std::ios::binary)
       << "@title Escape\n@output file\nBefore {x1B}]0;PWNED{x07} after\n";
   const std::string book = (folder_ / "escape").string();
-  ASSERT_EQ(RunProgram({BuiltProgram("bin/binder"), (folder_ / "escape.txt").string(), "-o", book}),
-            0);
+  ASSERT_EQ(RunProgram(BinderCommand({(folder_ / "escape.txt").string(), "-o", book})), 0);
   PtyProgram reader({book});
   ASSERT_TRUE(reader.WaitForText("PWNED"));
   for (const std::string name : {"/dev/tty", "/dev/stdout", "/proc/self/fd/1"}) {
@@ -166,8 +165,7 @@ TEST_F(OutputTerminalTest, OutputOnAPipeIsInTheLocalesCharacters) {
   std::ofstream(folder_ / "glyphs.txt", std::ios::binary)
       << "@title Glyphs\n@output file\nCafé ┌─┐ naïve\n";
   const std::string book = (folder_ / "glyphs").string();
-  ASSERT_EQ(RunProgram({BuiltProgram("bin/binder"), (folder_ / "glyphs.txt").string(), "-o", book}),
-            0);
+  ASSERT_EQ(RunProgram(BinderCommand({(folder_ / "glyphs.txt").string(), "-o", book})), 0);
   const struct {
     const char* lcAll;
     const char* lang;

@@ -17,8 +17,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "harness/bound_reader.h"
+#include "harness/program_emulator.h"
 #include "harness/pty_program.h"
 
 namespace {
@@ -48,10 +50,9 @@ void ExpectTerminalGivenBack(const PtyProgram& reader) {
   EXPECT_TRUE(reader.screen().cursorVisible());
 }
 
-TEST(ReaderFaults, EndingSignalsEndTheReaderWithTheTerminalRestored) {
+void ExpectEndedWithTheTerminalRestored(std::initializer_list<int> signals) {
   ASSERT_FALSE(FaultReader().empty());
-  for (int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGIO,
-                     SIGPWR, SIGRTMIN, SIGRTMAX}) {
+  for (int signal : signals) {
     SCOPED_TRACE(strsignal(signal));
     PtyProgram reader({FaultReader()});
     ASSERT_TRUE(reader.WaitUntil([](const VtermScreen& s) { return PageShows(s, 1); }));
@@ -59,6 +60,19 @@ TEST(ReaderFaults, EndingSignalsEndTheReaderWithTheTerminalRestored) {
     EXPECT_EQ(reader.WaitForExit(), 128 + signal);
     ExpectTerminalGivenBack(reader);
   }
+}
+
+TEST(ReaderFaults, EndingSignalsEndTheReaderWithTheTerminalRestored) {
+  ExpectEndedWithTheTerminalRestored(
+      {SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGIO, SIGPWR});
+}
+
+TEST(ReaderFaults, RealTimeSignalsEndTheReaderWithTheTerminalRestored) {
+  const std::string limit = EmulatorLimit(
+      "ends at SIGRTMIN without passing it to the program's handler and hands SIGRTMAX on to it "
+      "as another signal");
+  if (!limit.empty()) GTEST_SKIP() << limit;
+  ExpectEndedWithTheTerminalRestored({SIGRTMIN, SIGRTMAX});
 }
 
 // The status a process of this build ends with when `signal` reaches it with
@@ -83,7 +97,9 @@ TEST(ReaderFaults, CrashSignalsGiveTheTerminalBackAndEndTheReaderAsTheyWould) {
   ASSERT_FALSE(FaultReader().empty());
   for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS, SIGXCPU}) {
     SCOPED_TRACE(strsignal(signal));
-    PtyProgram reader({"/usr/bin/prlimit", "--core=0", FaultReader()});
+    std::vector<std::string> command = {"/usr/bin/prlimit", "--core=0"};
+    for (std::string& part : EmulatedCommand({FaultReader()})) command.push_back(part);
+    PtyProgram reader(command);
     ASSERT_TRUE(reader.WaitUntil([](const VtermScreen& s) { return PageShows(s, 1); }));
     reader.Signal(signal);
     EXPECT_EQ(reader.WaitForExit(), StatusWithoutTheReadersHandler(signal));
@@ -231,7 +247,11 @@ class SplitTerminals {
     setenv("TERM", "xterm-256color", 1);
     setenv("LANG", "C.UTF-8", 1);
     setenv("LC_ALL", "C.UTF-8", 1);
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    std::vector<std::string> command = EmulatedCommand({program});
+    std::vector<char*> argv;
+    for (std::string& part : command) argv.push_back(part.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
     _exit(127);
   }
 

@@ -34,7 +34,7 @@ bool IsFoundColour(const ScreenCell& cell) {
 }
 
 TEST(SearchTerminal, FindMarksAWordOfTheGuideInBlackOnCyan) {
-  PtyProgram guide({BuiltProgram("guide")});
+  PtyProgram guide({BuiltGuide()});
   OpenGuidePage(guide);
   FindGlobally(guide, "NINETEEN");
   // The row is plain text up to the word, so a byte index is a column.
@@ -56,7 +56,7 @@ TEST(SearchTerminal, FindMarksAWordOfTheGuideInBlackOnCyan) {
 }
 
 TEST(SearchTerminal, AMissShowsItsMessageAndTheStatusLineComesBack) {
-  PtyProgram guide({BuiltProgram("guide")});
+  PtyProgram guide({BuiltGuide()});
   OpenGuidePage(guide);
   guide.WaitQuiet();
   const std::string page = guide.screen().RowText(2);

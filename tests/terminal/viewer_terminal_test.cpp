@@ -69,7 +69,7 @@ void QuitWithEscAndYes(PtyProgram& p) {
 }
 
 TEST(ViewerTerminal, GuideOpensOnItsMenuAndEnterShowsThePage) {
-  PtyProgram guide({BuiltProgram("guide")});
+  PtyProgram guide({BuiltGuide()});
   ASSERT_TRUE(guide.WaitForText(kMenuPrompt));
   EXPECT_TRUE(guide.screen().alternateScreen());
   EXPECT_TRUE(RowStartsWith(guide, 1, "┌"));
@@ -100,9 +100,9 @@ TEST(ViewerTerminal, UnicodeGlyphsWheneverTheLocaleNamesUtf8) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("LC_ALL=") + c.lcAll + " LC_CTYPE=" + c.lcCtype + " LANG=" + c.lang);
-    PtyProgram guide({BuiltProgram("guide")}, {.environment = {std::string("LC_ALL=") + c.lcAll,
-                                                               std::string("LC_CTYPE=") + c.lcCtype,
-                                                               std::string("LANG=") + c.lang}});
+    PtyProgram guide({BuiltGuide()}, {.environment = {std::string("LC_ALL=") + c.lcAll,
+                                                      std::string("LC_CTYPE=") + c.lcCtype,
+                                                      std::string("LANG=") + c.lang}});
     ASSERT_TRUE(guide.WaitForText(kMenuPrompt));
     guide.WaitQuiet();
     const bool sentUtf8 = guide.output().find("┌") != std::string::npos;
