@@ -13,7 +13,7 @@ include(ExternalProject)
 include(GNUInstallDirs)
 
 set(READER_FOREIGN_STUBS auto CACHE STRING
-    "Reader stubs cross-built for other machines: auto, none or a list (linux-arm64)")
+    "Reader stubs cross-built for other machines: auto, none or a list (linux-arm64 windows-x86_64)")
 set(READER_FOREIGN_STUB_JOBS 4 CACHE STRING "Parallel jobs of each cross build")
 
 # What each machine's cross build needs: its toolchain, its compiler, and a
@@ -21,6 +21,10 @@ set(READER_FOREIGN_STUB_JOBS 4 CACHE STRING "Parallel jobs of each cross build")
 set(foreign_linux-arm64_toolchain aarch64-linux-gnu.cmake)
 set(foreign_linux-arm64_compiler aarch64-linux-gnu-g++)
 set(foreign_linux-arm64_sysroot_file usr/lib/aarch64-linux-gnu/libtinfo.a)
+# The Windows stub needs no sysroot: mingw-w64 brings its own libraries.
+set(foreign_windows-x86_64_toolchain x86_64-w64-mingw32.cmake)
+set(foreign_windows-x86_64_compiler x86_64-w64-mingw32-g++-posix)
+set(foreign_windows-x86_64_program reader.exe)
 
 # The machine the build is for itself, as the binder names it.
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
@@ -33,7 +37,7 @@ set(READER_FOREIGN_MACHINES "")
 if(NOT READER_SANITIZE AND NOT READER_FUZZ AND NOT READER_FOREIGN_STUBS STREQUAL "none")
   set(wanted ${READER_FOREIGN_STUBS})
   if(READER_FOREIGN_STUBS STREQUAL "auto")
-    set(wanted linux-arm64)
+    set(wanted linux-arm64 windows-x86_64)
   endif()
   foreach(machine ${wanted})
     if(NOT DEFINED foreign_${machine}_toolchain)
@@ -44,7 +48,13 @@ if(NOT READER_SANITIZE AND NOT READER_FUZZ AND NOT READER_FOREIGN_STUBS STREQUAL
     endif()
     find_program(foreign_${machine}_found ${foreign_${machine}_compiler})
     set(sysroot ${CMAKE_BINARY_DIR}/${machine}/sysroot)
-    if(foreign_${machine}_found AND EXISTS ${sysroot}/${foreign_${machine}_sysroot_file})
+    set(sysroot_complete TRUE)
+    if(DEFINED foreign_${machine}_sysroot_file)
+      if(NOT EXISTS ${sysroot}/${foreign_${machine}_sysroot_file})
+        set(sysroot_complete FALSE)
+      endif()
+    endif()
+    if(foreign_${machine}_found AND sysroot_complete)
       list(APPEND READER_FOREIGN_MACHINES ${machine})
     elseif(NOT READER_FOREIGN_STUBS STREQUAL "auto")
       message(FATAL_ERROR "READER_FOREIGN_STUBS: ${machine} needs ${foreign_${machine}_compiler} "
@@ -56,7 +66,11 @@ message(STATUS "Reader stubs for other machines: ${READER_FOREIGN_MACHINES}")
 
 foreach(machine ${READER_FOREIGN_MACHINES})
   set(folder ${CMAKE_BINARY_DIR}/${machine})
-  set(stub ${CMAKE_BINARY_DIR}/bin/${machine}/reader)
+  set(program reader)
+  if(DEFINED foreign_${machine}_program)
+    set(program ${foreign_${machine}_program})
+  endif()
+  set(stub ${CMAKE_BINARY_DIR}/bin/${machine}/${program})
   # Always run: the cross build's own rules then decide what to rebuild.
   ExternalProject_Add(
     stub-${machine}
@@ -68,7 +82,7 @@ foreach(machine ${READER_FOREIGN_MACHINES})
                -DREADER_WERROR=${READER_WERROR}
     BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target reader -j ${READER_FOREIGN_STUB_JOBS}
     INSTALL_COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/bin/${machine}
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different <BINARY_DIR>/bin/reader ${stub}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different <BINARY_DIR>/bin/${program} ${stub}
     BUILD_ALWAYS ON
     BUILD_BYPRODUCTS ${stub})
   install(PROGRAMS ${stub} DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/bound-reader/${machine})

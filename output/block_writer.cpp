@@ -7,9 +7,17 @@
 #include <algorithm>
 #include <cerrno>
 
+namespace {
+
+// The most one write hands over: Windows counts a write's bytes in 32 bits.
+constexpr size_t kMostPerWrite = size_t{1} << 30;
+
+}  // namespace
+
 bool WriteFully(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    const auto count = static_cast<unsigned>(std::min(bytes.size(), kMostPerWrite));
+    const ssize_t written = ::write(fd, bytes.data(), count);
     if (written < 0) {
       if (errno == EINTR) continue;
       return false;

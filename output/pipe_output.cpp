@@ -73,7 +73,9 @@ int SendManuscriptToStream(int fd, bool utf8, int messageFd) {
     WriteFully(messageFd, "reader: this manuscript cannot be sent to a file\n");
     return kRefused;
   }
+#ifdef SIGPIPE  // Windows has no broken-pipe signal: the write fails
   std::signal(SIGPIPE, SIG_IGN);
+#endif
   const PipeGlyphs glyphs = PipeGlyphsFor(utf8, BoundBookProperties().glyphs);
   BlockWriter writer(fd);
   if (WriteManuscript(writer, glyphs)) return 0;

@@ -15,8 +15,9 @@ for option in "$@"; do
     --with-fuzzing) packages+=(clang libclang-rt-14-dev) ;;
     # The soak attaches gdb to a reader that does not quit, for its stack.
     --with-soak) packages+=(gdb) ;;
-    # The arm64 stub's cross compiler, and the emulator its tests run it under.
-    --with-cross) cross+=(g++-aarch64-linux-gnu qemu-user) ;;
+    # The arm64 and Windows stubs' cross compilers, and the emulators their
+    # tests run them under.
+    --with-cross) cross+=(g++-aarch64-linux-gnu qemu-user g++-mingw-w64-x86-64-posix wine wine64) ;;
   esac
 done
 
