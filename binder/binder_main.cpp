@@ -38,9 +38,9 @@ std::string BinderFolder(const char* argv0) {
 std::string DefaultReader(const std::string& folder, const ReaderMachine& machine) {
   const bool own = &machine == BinderMachine();
   const std::string installed = folder + "/" BINDER_STUB_FROM_BINDIR "/";
-  std::vector<std::string> candidates = {installed + machine.name + "/reader"};
+  std::vector<std::string> candidates = {installed + machine.name + "/" + machine.program};
   if (own) candidates.push_back(installed + "reader");
-  candidates.push_back(folder + "/" + machine.name + "/reader");
+  candidates.push_back(folder + "/" + machine.name + "/" + machine.program);
   if (own) candidates.push_back(folder + "/reader");
   for (const std::string& candidate : candidates) {
     if (access(candidate.c_str(), F_OK) == 0) return candidate;

@@ -155,7 +155,9 @@ std::vector<ReaderBook> ReaderBooks(const BinderOptions& options, const StubFind
   }
   const ReaderMachine* machine = MachineNamed(options.forMachine);
   if (!options.readerPath.empty()) {
-    books.push_back({options.output, options.readerPath, machine});
+    const std::string output =
+        machine == nullptr ? options.output : SingleBookNameFor(options.output, *machine);
+    books.push_back({output, options.readerPath, machine});
     return books;
   }
   if (machine == nullptr) machine = BinderMachine();
@@ -163,7 +165,7 @@ std::vector<ReaderBook> ReaderBooks(const BinderOptions& options, const StubFind
     throw Failed{"the binder has no reader for the machine it runs on; name one with --for (" +
                  KnownMachineNames() + ")"};
   }
-  books.push_back({options.output, defaultReader(*machine), machine});
+  books.push_back({SingleBookNameFor(options.output, *machine), defaultReader(*machine), machine});
   return books;
 }
 

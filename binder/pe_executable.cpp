@@ -71,6 +71,13 @@ bool LooksLikePeExecutable(std::span<const uint8_t> file) {
   return file.size() >= 2 && file[0] == 'M' && file[1] == 'Z';
 }
 
+uint16_t PeMachineOf(std::span<const uint8_t> file) {
+  if (!LooksLikePeExecutable(file) || file.size() < kPeOffsetField + 4) return 0;
+  const uint64_t pe = Long(file, kPeOffsetField);
+  if (pe + 4 + kFileHeaderSize > file.size() || Long(file, pe) != 0x00004550) return 0;
+  return Word(file, pe + 4);
+}
+
 std::string CheckPeExecutable(std::span<const uint8_t> file, size_t slotOffset) {
   if (!LooksLikePeExecutable(file) || file.size() < kPeOffsetField + 4) {
     return "it is not a Windows executable";

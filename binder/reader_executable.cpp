@@ -131,10 +131,17 @@ uint64_t MachineCode(std::span<const uint8_t> file) {
 }  // namespace
 
 const ReaderMachine* ReaderMachineOf(std::span<const uint8_t> file) {
+  if (LooksLikePeExecutable(file)) {
+    const uint16_t code = PeMachineOf(file);
+    for (const ReaderMachine& machine : KnownMachines()) {
+      if (code != 0 && machine.peMachine == code) return &machine;
+    }
+    return nullptr;
+  }
   if (!IsElf(file)) return nullptr;
   for (const ReaderMachine& machine : KnownMachines()) {
-    if (file[EI_CLASS] == machine.elfClass && file[EI_DATA] == machine.byteOrder &&
-        MachineCode(file) == machine.elfMachine) {
+    if (machine.peMachine == 0 && file[EI_CLASS] == machine.elfClass &&
+        file[EI_DATA] == machine.byteOrder && MachineCode(file) == machine.elfMachine) {
       return &machine;
     }
   }

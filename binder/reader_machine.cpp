@@ -3,13 +3,22 @@
 #include <elf.h>
 
 #include <array>
+#include <cctype>
 
 namespace {
 
 constexpr std::array kMachines = {
     ReaderMachine{"linux-x86_64", ELFCLASS64, ELFDATA2LSB, EM_X86_64},
     ReaderMachine{"linux-arm64", ELFCLASS64, ELFDATA2LSB, EM_AARCH64},
+    ReaderMachine{"windows-x86_64", 0, 0, 0, 0x8664, "reader.exe"},
 };
+
+bool EndsInExe(const std::string& name) {
+  if (name.size() < 4) return false;
+  std::string end = name.substr(name.size() - 4);
+  for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return end == ".exe";
+}
 
 }  // namespace
 
@@ -44,5 +53,11 @@ std::string KnownMachineNames() {
 }
 
 std::string BookNameFor(const std::string& output, const ReaderMachine& machine) {
+  if (machine.peMachine != 0) return SingleBookNameFor(output, machine);
   return output + "-" + machine.name;
+}
+
+std::string SingleBookNameFor(const std::string& output, const ReaderMachine& machine) {
+  if (machine.peMachine == 0 || EndsInExe(output)) return output;
+  return output + ".exe";
 }

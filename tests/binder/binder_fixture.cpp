@@ -65,7 +65,7 @@ void WriteText(const fs::path& path, const std::string& text) {
 
 std::filesystem::path BuiltStub(const ReaderMachine& machine) {
   if (&machine == BinderMachine()) return BinaryDir() / "bin" / "reader";
-  return BinaryDir() / "bin" / machine.name / "reader";
+  return BinaryDir() / "bin" / machine.name / machine.program;
 }
 
 BinderResult RunInProcess(const std::vector<std::string>& args) {

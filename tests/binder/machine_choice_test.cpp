@@ -1,8 +1,9 @@
 // Binding for a machine: --for picks the stub of the machine named, --for
 // all writes one reader per machine, and a stub that is not for the machine
 // asked for, or for none the binder knows, is refused with nothing written.
-// The stubs here are copies of the built reader with the machine in their
-// header changed, so the tests need no cross-built stub.
+// The Linux stubs here are copies of the built reader with the machine in
+// their header changed, so the tests need no cross-built one; the Windows
+// stub is the cross-built one.
 #include <elf.h>
 #include <gtest/gtest.h>
 
@@ -39,10 +40,19 @@ class MachineChoice : public ScratchFolder {
     WriteText(dir / "book.txt", kSource);
     for (const ReaderMachine& machine : KnownMachines()) {
       fs::create_directories(dir / "stubs" / machine.name);
-      WriteBytes(StubPath(machine.name), StubFor(machine.elfMachine));
+      if (machine.peMachine == 0) {
+        WriteBytes(StubPath(machine.name), StubFor(machine.elfMachine));
+      } else if (fs::exists(BuiltStub(machine))) {
+        fs::copy_file(BuiltStub(machine), StubPath(machine.name));
+      } else {
+        GTEST_SKIP() << "no stub was cross-built for " << machine.name << " (its cross compiler "
+                     << "is missing: scripts/ensure-packages.sh --with-cross installs it)";
+      }
     }
   }
-  fs::path StubPath(const std::string& machine) const { return dir / "stubs" / machine / "reader"; }
+  fs::path StubPath(const std::string& machine) const {
+    return dir / "stubs" / machine / MachineNamed(machine)->program;
+  }
   void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
     WriteText(path, std::string(bytes.begin(), bytes.end()));
   }
@@ -80,6 +90,7 @@ TEST_F(MachineChoice, ForNamesTheMachineAndItsStub) {
       {{}, BinderMachine()->name},
       {{"--for", "linux-arm64"}, "linux-arm64"},
       {{"--for", "linux-x86_64"}, "linux-x86_64"},
+      {{"--for", "windows-x86_64"}, "windows-x86_64"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.options));
@@ -87,8 +98,11 @@ TEST_F(MachineChoice, ForNamesTheMachineAndItsStub) {
     args.insert(args.end(), c.options.begin(), c.options.end());
     const BinderResult result = Run(args);
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(MachineOf(Book("book")), c.machine);
-    EXPECT_EQ(fs::file_size(Book("book")), fs::file_size(StubPath(c.machine)));
+    // A book for Windows is a program there only with its .exe.
+    const std::string written = c.machine == "windows-x86_64" ? Book("book.exe") : Book("book");
+    EXPECT_EQ(MachineOf(written), c.machine);
+    EXPECT_EQ(fs::file_size(written), fs::file_size(StubPath(c.machine)));
+    fs::remove(written);
   }
 }
 
@@ -99,7 +113,7 @@ TEST_F(MachineChoice, ForAllWritesOneReaderPerMachineNamedAfterIt) {
   EXPECT_FALSE(fs::exists(Book("book")));
   std::map<std::string, std::vector<uint8_t>> written;
   for (const ReaderMachine& machine : KnownMachines()) {
-    const std::string name = std::string("book-") + machine.name;
+    const std::string name = fs::path(BookNameFor(Book("book"), machine)).filename().string();
     ASSERT_TRUE(fs::exists(Book(name))) << name;
     EXPECT_EQ(MachineOf(Book(name)), machine.name);
     EXPECT_TRUE((fs::status(Book(name)).permissions() & fs::perms::owner_exec) != fs::perms::none);
@@ -139,8 +153,8 @@ TEST_F(MachineChoice, AForeignOrMissingStubWritesNothing) {
   const Case cases[] = {
       {"RiscV", StubFor(EM_RISCV),
        ": not a reader the binder can copy: it is a program for a machine the binder does not "
-       "know (ELF class 2, byte order 1, machine 243); it binds readers for linux-x86_64 and "
-       "linux-arm64\n"},
+       "know (ELF class 2, byte order 1, machine 243); it binds readers for linux-x86_64, "
+       "linux-arm64 and windows-x86_64\n"},
       {"X86", StubFor(EM_X86_64), ": it is a reader for linux-x86_64, not for linux-arm64"},
       {"Missing", {}, "linux-arm64/reader"},
   };

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "binder/reader_executable.h"
+#include "binder/reader_machine.h"
 #include "manuscript/bound_slot_format.h"
 
 namespace {
@@ -117,6 +118,14 @@ TEST(CopiedWindowsReader, OnlyMzStartsAWindowsProgram) {
   EXPECT_TRUE(LooksLikePeExecutable(SmallWindowsReader()));
   EXPECT_FALSE(LooksLikePeExecutable(Bytes{'M'}));
   EXPECT_FALSE(LooksLikePeExecutable(Bytes{0x7F, 'E', 'L', 'F'}));
+}
+
+TEST(CopiedWindowsReader, IsForWindowsOnX8664) {
+  Bytes file = SmallWindowsReader();
+  EXPECT_EQ(ReaderMachineOf(file), MachineNamed("windows-x86_64"));
+  Put(file, kPeAt + 4, 0xAA64, 2);
+  EXPECT_EQ(ReaderMachineOf(file), nullptr);
+  EXPECT_EQ(ReaderMachineOf(Bytes(file.begin(), file.begin() + 0x44)), nullptr);
 }
 
 }  // namespace

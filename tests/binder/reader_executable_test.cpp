@@ -99,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
                    ChangeHeader(f, [](FileHeader& h) { h.e_machine = EM_RISCV; });
                  },
                  "it is a program for a machine the binder does not know (ELF class 2, byte "
-                 "order 1, machine 243); it binds readers for linux-x86_64 and linux-arm64"},
+                 "order 1, machine 243); it binds readers for linux-x86_64, linux-arm64 and "
+                 "windows-x86_64"},
         StubCase{"OtherWordSize",
                  [](Bytes& f, size_t) {
                    ChangeHeader(f, [](FileHeader& h) {

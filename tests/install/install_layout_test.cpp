@@ -26,7 +26,7 @@ std::vector<std::string> ForeignMachines() {
   std::vector<std::string> machines;
   std::string list = READER_FOREIGN_MACHINES;
   for (size_t start = 0; start < list.size();) {
-    size_t end = std::min(list.find(';', start), list.size());
+    size_t end = std::min(list.find(',', start), list.size());
     machines.push_back(list.substr(start, end - start));
     start = end + 1;
   }
@@ -174,13 +174,16 @@ TEST_F(InstallLayout, EveryMachinesStubIsInstalled) {
   machines.push_back(READER_HOST_MACHINE);
   for (const std::string& machine : machines) {
     SCOPED_TRACE(machine);
-    const fs::path stub = Prefix() / "libexec/bound-reader" / machine / "reader";
+    // Windows runs only programs named .exe: its stub and its book are so.
+    const bool windows = machine.rfind("windows-", 0) == 0;
+    const fs::path stub =
+        Prefix() / "libexec/bound-reader" / machine / (windows ? "reader.exe" : "reader");
     ASSERT_TRUE(fs::is_regular_file(stub));
     EXPECT_TRUE(Executable(stub));
     if (machine != READER_HOST_MACHINE) {
-      EXPECT_EQ(FileText(stub), FileText(BinaryDir() / "bin" / machine / "reader"));
+      EXPECT_EQ(FileText(stub), FileText(BinaryDir() / "bin" / machine / stub.filename()));
     }
-    const fs::path written = book.string() + "-" + machine;
+    const fs::path written = windows ? book.string() + ".exe" : book.string() + "-" + machine;
     ASSERT_TRUE(fs::is_regular_file(written));
     EXPECT_EQ(fs::file_size(written), fs::file_size(stub));
   }
