@@ -5,9 +5,6 @@
 // Markdown, after the HTML block) are dropped, so that only text is shown.
 #include "binder/html_blocks.h"
 
-#include <cmark-gfm-core-extensions.h>
-#include <cmark-gfm-extension_api.h>
-
 #include <algorithm>
 #include <charconv>
 #include <string>
@@ -16,12 +13,6 @@
 #include "binder/html_elements.h"
 #include "binder/html_nodes.h"
 #include "binder/html_table_nodes.h"
-
-// The node types of the GitHub extensions, exported by their library but
-// declared in no installed header.
-extern "C" {
-extern cmark_node_type CMARK_NODE_STRIKETHROUGH;
-}
 
 namespace {
 
@@ -431,26 +422,10 @@ class HtmlBlockBuilder {
       return;
     }
     if (tag == GUMBO_TAG_IMG) return Image(element, target, place);
-    cmark_node* wrapper = nullptr;
-    switch (EmphasisOf(tag)) {
-      case HtmlEmphasis::kStrong:
-        wrapper = NewPlacedNode(CMARK_NODE_STRONG, place);
-        break;
-      case HtmlEmphasis::kEmphasis:
-        wrapper = NewPlacedNode(CMARK_NODE_EMPH, place);
-        break;
-      case HtmlEmphasis::kCode:
-        wrapper = NewPlacedNode(CMARK_NODE_CUSTOM_INLINE, place);
-        break;
-      case HtmlEmphasis::kStruck:
-        wrapper = NewStruck(place);
-        break;
-      case HtmlEmphasis::kNone:
-        if (tag == GUMBO_TAG_A && AttributeOf(element, "href") != nullptr) {
-          wrapper = NewPlacedNode(CMARK_NODE_LINK, place);
-          cmark_node_set_url(wrapper, AttributeOf(element, "href"));
-        }
-        break;
+    cmark_node* wrapper = NewEmphasisNode(EmphasisOf(tag), place);
+    if (wrapper == nullptr && tag == GUMBO_TAG_A && AttributeOf(element, "href") != nullptr) {
+      wrapper = NewPlacedNode(CMARK_NODE_LINK, place);
+      cmark_node_set_url(wrapper, AttributeOf(element, "href"));
     }
     if (wrapper != nullptr) SetOffPicture(cmark_node_last_child(target), wrapper);
     if (wrapper == nullptr || !AppendOrFree(target, wrapper)) return Inlines(element, target);
@@ -499,14 +474,6 @@ class HtmlBlockBuilder {
       }
       first = false;
     }
-  }
-
-  static cmark_node* NewStruck(SourcePlace place) {
-    cmark_gfm_core_extensions_ensure_registered();
-    cmark_node* node = cmark_node_new_with_ext(CMARK_NODE_STRIKETHROUGH,
-                                               cmark_find_syntax_extension("strikethrough"));
-    SetMadePlace(node, place);
-    return node;
   }
 
   void LeftOut(GumboNode* element) {

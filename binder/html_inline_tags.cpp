@@ -3,9 +3,6 @@
 // from the HTML parser.
 #include "binder/html_inline_tags.h"
 
-#include <cmark-gfm-core-extensions.h>
-#include <cmark-gfm-extension_api.h>
-
 #include <cctype>
 #include <string>
 #include <string_view>
@@ -15,10 +12,6 @@
 #include "binder/html_elements.h"
 #include "binder/html_fragment.h"
 #include "binder/html_nodes.h"
-
-extern "C" {
-extern cmark_node_type CMARK_NODE_STRIKETHROUGH;
-}
 
 namespace {
 
@@ -152,31 +145,15 @@ class InlineTagReader {
       Put(node, NewPlacedNode(CMARK_NODE_SOFTBREAK, place));
       return;
     } else {
-      switch (EmphasisOf(t.tag)) {
-        case HtmlEmphasis::kStrong:
-          wrapper = NewPlacedNode(CMARK_NODE_STRONG, place);
-          break;
-        case HtmlEmphasis::kEmphasis:
-          wrapper = NewPlacedNode(CMARK_NODE_EMPH, place);
-          break;
-        case HtmlEmphasis::kCode:
-          wrapper = NewPlacedNode(CMARK_NODE_CUSTOM_INLINE, place);
-          closing = Closing::kCode;
-          break;
-        case HtmlEmphasis::kStruck:
-          wrapper = cmark_node_new_with_ext(CMARK_NODE_STRIKETHROUGH,
-                                            cmark_find_syntax_extension("strikethrough"));
-          SetMadePlace(wrapper, place);
-          break;
-        case HtmlEmphasis::kNone:
-          if (t.tag == GUMBO_TAG_A) {
-            std::string href = AttributeOfTag(text, "href");
-            if (href.empty()) return;  // an anchor to link to: nothing to show
-            wrapper = NewPlacedNode(CMARK_NODE_LINK, place);
-            cmark_node_set_url(wrapper, href.c_str());
-            closing = Closing::kLink;
-          }
-          break;
+      const HtmlEmphasis emphasis = EmphasisOf(t.tag);
+      wrapper = NewEmphasisNode(emphasis, place);
+      if (emphasis == HtmlEmphasis::kCode) closing = Closing::kCode;
+      if (emphasis == HtmlEmphasis::kNone && t.tag == GUMBO_TAG_A) {
+        std::string href = AttributeOfTag(text, "href");
+        if (href.empty()) return;  // an anchor to link to: nothing to show
+        wrapper = NewPlacedNode(CMARK_NODE_LINK, place);
+        cmark_node_set_url(wrapper, href.c_str());
+        closing = Closing::kLink;
       }
     }
     // Elements without a meaning of their own (<span>, <sup>) show their text.

@@ -1,6 +1,9 @@
 // A made node's place is its user data, freed with the node.
 #include "binder/html_nodes.h"
 
+#include <cmark-gfm-core-extensions.h>
+#include <cmark-gfm-extension_api.h>
+
 #include <algorithm>
 #include <string>
 
@@ -155,4 +158,31 @@ void SetOffPicture(cmark_node* previous, cmark_node* made) {
   if (previous == nullptr || !isPicture(previous) || !isPicture(made)) return;
   cmark_node* blank = NewTextNode(" ", BytePlaceOf(made).value_or(SourcePlace{}));
   if (cmark_node_insert_after(previous, blank) == 0) cmark_node_free(blank);
+}
+
+// The library exports the struck-text node type, but no installed header
+// declares it.
+extern "C" {
+extern cmark_node_type CMARK_NODE_STRIKETHROUGH;
+}
+
+cmark_node* NewEmphasisNode(HtmlEmphasis emphasis, SourcePlace place) {
+  switch (emphasis) {
+    case HtmlEmphasis::kStrong:
+      return NewPlacedNode(CMARK_NODE_STRONG, place);
+    case HtmlEmphasis::kEmphasis:
+      return NewPlacedNode(CMARK_NODE_EMPH, place);
+    case HtmlEmphasis::kCode:
+      return NewPlacedNode(CMARK_NODE_CUSTOM_INLINE, place);
+    case HtmlEmphasis::kStruck: {
+      cmark_gfm_core_extensions_ensure_registered();
+      cmark_node* node = cmark_node_new_with_ext(CMARK_NODE_STRIKETHROUGH,
+                                                 cmark_find_syntax_extension("strikethrough"));
+      SetMadePlace(node, place);
+      return node;
+    }
+    case HtmlEmphasis::kNone:
+      break;
+  }
+  return nullptr;
 }

@@ -10,10 +10,15 @@
 #include <string_view>
 
 #include "binder/diagnostics.h"
+#include "binder/html_elements.h"
 
 // A new node of `type` at `place` (byte column), owned by the caller until
 // it joins a tree.
 cmark_node* NewPlacedNode(cmark_node_type type, SourcePlace place);
+
+// The node that shows an element's text with `emphasis` (strong, emphasis,
+// a code span's placeholder, struck text); none for kNone.
+cmark_node* NewEmphasisNode(HtmlEmphasis emphasis, SourcePlace place);
 
 // A text node of `text`.
 cmark_node* NewTextNode(std::string_view text, SourcePlace place);
