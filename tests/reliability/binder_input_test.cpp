@@ -350,6 +350,22 @@ TEST_F(EndedWhileWriting, AFileSizeLimitIsAWriteError) {
 // A folder the binder may not write in is named as the problem, before any
 // work is done, in every writing mode. As root every folder is writable, so
 // the binder then runs as nobody.
+// Whether the user nobody may run `program`: every folder on its path must
+// let other users through.
+bool NobodyCanRun(const std::string& program) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
+        setresuid(65534, 65534, 65534) != 0) {
+      _exit(2);
+    }
+    _exit(access(program.c_str(), X_OK) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
+}
+
 TEST_F(EndedWhileWriting, AFolderThatCannotBeWrittenIsNamed) {
   const fs::path locked = folder_.path / "locked";
   fs::create_directory(locked);
@@ -357,6 +373,10 @@ TEST_F(EndedWhileWriting, AFolderThatCannotBeWrittenIsNamed) {
                   fs::perm_options::remove);
   std::function<void()> asNobody;
   if (geteuid() == 0) {
+    if (!NobodyCanRun(BuiltProgram("bin/binder"))) {
+      GTEST_SKIP() << "the built binder lies in a folder closed to other users, so it cannot "
+                      "be run as nobody to meet a folder it may not write";
+    }
     asNobody = [] {
       if (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
           setresuid(65534, 65534, 65534) != 0) {
