@@ -9,6 +9,7 @@
 #include "binder/book_characters.h"
 #include "binder/line_storage.h"
 #include "binder/paragraph_fill.h"
+#include "common/screen_columns.h"
 #include "manuscript/line_expansion.h"
 
 namespace {
@@ -99,7 +100,7 @@ void ReportOverflow(const BoundSource& source, const FragmentTable& table,
 
 // Lines wider than the page show only by shifting it.
 void CountWideLines(const BoundSource& source, BindStatistics& statistics) {
-  statistics.pageWidth = kRowWidth - source.leftMargin;
+  statistics.pageWidth = kScreenColumns - source.leftMargin;
   for (const SourceTextLine& line : source.lines) {
     if (DisplayWidth(line.bytes, source.tildesShown) <= statistics.pageWidth) continue;
     if (statistics.wideLines++ == 0) statistics.firstWideLine = line.sourceLine;

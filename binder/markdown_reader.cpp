@@ -24,6 +24,7 @@
 #include "binder/setting_overrides.h"
 #include "binder/source_parser.h"
 #include "binder/table_drawing.h"
+#include "common/screen_columns.h"
 #include "manuscript/line_expansion.h"
 #include "manuscript/manuscript_image.h"
 
@@ -244,7 +245,7 @@ class MarkdownWalker {
       : c_(context),
         book_(context.book),
         width_(width),
-        page_(kPageColumns - context.book.leftMargin),
+        page_(kScreenColumns - context.book.leftMargin),
         sectionHeadings_(std::move(sectionHeadings)) {}
 
   void Document(cmark_node* document, bool settingsFirst) {

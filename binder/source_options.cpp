@@ -3,6 +3,7 @@
 #include "binder/source_options.h"
 
 #include "binder/setting_overrides.h"
+#include "common/screen_columns.h"
 
 namespace {
 
@@ -24,9 +25,9 @@ bool SetWidth(const std::string& value, SourceOptions& options, std::string& err
     number = number && c >= '0' && c <= '9';
     if (number) width = width * 10 + static_cast<unsigned>(c - '0');
   }
-  if (!number || width < kMinFillWidth || width > kPageColumns) {
+  if (!number || width < kMinFillWidth || width > kScreenColumns) {
     error = "--width takes a whole number of columns, " + std::to_string(kMinFillWidth) + " to " +
-            std::to_string(kPageColumns);
+            std::to_string(kScreenColumns);
     return false;
   }
   options.width = width;

@@ -37,7 +37,6 @@ struct SourceOptions {
   BookCharacters* characters = nullptr;
 };
 
-inline constexpr unsigned kPageColumns = 80;
 inline constexpr unsigned kMinFillWidth = 20;
 
 // Markdown when the name ends in .md or .markdown, else native; --from wins.

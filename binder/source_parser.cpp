@@ -11,6 +11,7 @@
 #include "binder/setting_directives.h"
 #include "binder/setting_overrides.h"
 #include "binder/source_text.h"
+#include "common/screen_columns.h"
 #include "manuscript/manuscript_image.h"
 
 namespace {
@@ -148,7 +149,7 @@ class SourceParser {
     // Without wrapping, lines are measured against the page itself.
     bool wrap = wrap_ || options_.wrap;
     unsigned width = FillWidth(source_, options_, diagnostics_);
-    if (!wrap) width = kPageColumns - source_.leftMargin;
+    if (!wrap) width = kScreenColumns - source_.leftMargin;
     WrapTextLines(source_, columns_, width, wrap, diagnostics_);
     columns_.clear();
     CheckLineCount(source_, diagnostics_);
@@ -175,7 +176,7 @@ BoundSource ParseSource(std::string_view text, Diagnostics& diagnostics,
 
 unsigned FillWidth(const BoundSource& source, const SourceOptions& options,
                    Diagnostics& diagnostics) {
-  unsigned page = kPageColumns - source.leftMargin;
+  unsigned page = kScreenColumns - source.leftMargin;
   if (!options.width) return page;
   if (*options.width > page) {
     diagnostics.Error({1, 1}, "--width " + std::to_string(*options.width) +

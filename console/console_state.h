@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/screen_columns.h"
 #include "console/console_edge.h"
 
 using TextAttribute = uint8_t;
@@ -19,8 +20,7 @@ using TextAttribute = uint8_t;
 // until something else is set.
 inline constexpr TextAttribute kPlainAttribute = 0x07;
 
-inline constexpr unsigned kScreenColumns = 80;
-inline constexpr unsigned kRowBytes = 160;
+inline constexpr unsigned kRowBytes = 2 * kScreenColumns;
 
 // A text move the presenter can send as a terminal scroll: rows top..bottom
 // (1-based, inclusive) moved up by one (kUp: the top row is lost) or down by

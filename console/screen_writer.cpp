@@ -11,7 +11,6 @@
 namespace {
 
 constexpr uint8_t kBlank = ' ';
-constexpr uint8_t kMaxLine = 80;
 
 void WriteCells(int column, int row, const uint8_t* chars, size_t length, const uint8_t* attr) {
   CellRun run = ClipRun(column, row, length);
@@ -33,7 +32,7 @@ void PutCharAt(int column, int row, TextAttribute attribute, uint8_t character) 
 
 CountedString FirstLine(const CountedString& text) {
   CountedString cut = text;
-  Truncate(cut, kMaxLine);
+  Truncate(cut, kScreenColumns);
   return cut;
 }
 
@@ -150,7 +149,7 @@ void DrawPanel(int16_t left, int16_t top, int16_t right, int16_t bottom, uint8_t
 }
 
 CountedString RepeatChar(uint8_t count, uint8_t character) {
-  if (count > kMaxLine) count = 1;
+  if (count > kScreenColumns) count = 1;
   return FillString(character, count);
 }
 

@@ -5,6 +5,7 @@
 // skipping whole bytes while the column total is at most the shift).
 #include "manuscript/hit_columns.h"
 
+#include "common/screen_columns.h"
 #include "manuscript/manuscript_image.h"
 #include "manuscript/stored_line.h"
 
@@ -29,7 +30,7 @@ ByteExtent ExtentOf(uint8_t b, bool fragmentsOn) {
 // `count` characters, within the plain text's 255 and the row's 80.
 void MapRun(PlainTextColumns& columns, unsigned position, unsigned column, unsigned count) {
   for (unsigned i = 0; i < count && position + i <= kMaxPlainLength; ++i) {
-    if (column + i <= 80) columns[position + i] = static_cast<uint8_t>(column + i);
+    if (column + i <= kScreenColumns) columns[position + i] = static_cast<uint8_t>(column + i);
   }
 }
 

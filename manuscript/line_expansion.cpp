@@ -15,7 +15,7 @@ bool HasLine(uint16_t n) {
 
 // Fills cells from column x on, never past column 80.
 void PutCell(TextRow& row, unsigned x, uint8_t character, CellRole role) {
-  if (x >= 1 && x <= kRowWidth) row[x - 1] = {character, role};
+  if (x >= 1 && x <= kScreenColumns) row[x - 1] = {character, role};
 }
 
 void BlankCells(TextRow& row, unsigned from, unsigned count, CellRole role) {
@@ -66,7 +66,7 @@ TextRow LayoutTextRow(uint16_t n, uint8_t shift) {
   // Columns in front of x stay blank body cells: codes walked over by the
   // shift have no effect, the shown part always starts as body text.
   CellRole role = CellRole::kBody;
-  for (; !line.AtEnd() && x <= kRowWidth; ++line.next) {
+  for (; !line.AtEnd() && x <= kScreenColumns; ++line.next) {
     const uint8_t b = *line.next;
     if (IsAttributeCode(b)) {
       role = StartsEmphasis(b) ? CellRole::kEmphasis : CellRole::kBody;
@@ -87,6 +87,6 @@ TextRow LayoutTextRow(uint16_t n, uint8_t shift) {
     }
   }
   // The rest of the row takes the role in force after the line's last byte.
-  if (x <= kRowWidth) BlankCells(row, x, kRowWidth - x + 1, role);
+  if (x <= kScreenColumns) BlankCells(row, x, kScreenColumns - x + 1, role);
   return row;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "common/counted_string.h"
+#include "common/screen_columns.h"
 
 // Attribute codes inside stored text; their names are their printer meaning.
 namespace code {
@@ -35,8 +36,7 @@ struct TextCell {
   CellRole role = CellRole::kBody;
 };
 
-inline constexpr unsigned kRowWidth = 80;
-using TextRow = std::array<TextCell, kRowWidth>;  // index 0 is column 1
+using TextRow = std::array<TextCell, kScreenColumns>;  // index 0 is column 1
 
 // The plain text of line n; empty above lineCount. With keepCodes false the
 // attribute codes are left out. Cut at 255 characters.

@@ -6,12 +6,13 @@
 
 #include <algorithm>
 
+#include "common/screen_columns.h"
 #include "manuscript/line_expansion.h"
 #include "manuscript/manuscript_image.h"
 
 namespace {
 
-constexpr uint8_t kLongestMargin = 80;
+constexpr uint8_t kLongestMargin = kScreenColumns;
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 // the pattern. Nothing is kept between lines or between searches.
 #include "search/search_scan.h"
 
+#include "common/screen_columns.h"
 #include "console/key_codes.h"
 #include "console/keyboard.h"
 #include "console/screen_writer.h"
@@ -66,8 +67,8 @@ const char* FailureMessage() {
 }
 
 void ShowFailure() {
-  PutText(1, BottomRow(), TheViewer().bodyAttribute, RepeatChar(80, ' '));
-  PutTextCentred(1, 80, BottomRow(), kMessageForeground, kMessageBackground,
+  PutText(1, BottomRow(), TheViewer().bodyAttribute, RepeatChar(kScreenColumns, ' '));
+  PutTextCentred(1, kScreenColumns, BottomRow(), kMessageForeground, kMessageBackground,
                  Counted(FailureMessage()));
   Pause(kFailurePause);
   DrawStatusBars();

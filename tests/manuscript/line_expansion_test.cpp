@@ -123,8 +123,8 @@ RowText Show(const TextRow& row) {
 
 // Pads the expected characters with blanks and the roles with `roleFill`.
 RowText Expect(std::string chars, std::string roles = "", char roleFill = '.') {
-  chars.resize(kRowWidth, ' ');
-  roles.resize(kRowWidth, roleFill);
+  chars.resize(kScreenColumns, ' ');
+  roles.resize(kScreenColumns, roleFill);
   return {chars, roles};
 }
 

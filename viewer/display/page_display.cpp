@@ -27,11 +27,11 @@ void DrawTextRow(uint16_t line, uint8_t row) {
   TextRow cells = LayoutTextRow(line, View().shift);
   // One PutText per run of cells in the same role.
   unsigned column = 0;
-  while (column < kRowWidth) {
+  while (column < kScreenColumns) {
     CellRole role = cells[column].role;
     CountedString run;
     unsigned start = column;
-    while (column < kRowWidth && cells[column].role == role) {
+    while (column < kScreenColumns && cells[column].role == role) {
       AppendChar(run, cells[column].character);
       ++column;
     }
