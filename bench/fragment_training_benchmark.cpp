@@ -16,9 +16,9 @@
 #include "binder/book_table.h"
 #include "binder/line_storage.h"
 #include "binder/source_parser.h"
-#include "manuscript/fragment_training.h"
 #include "manuscript/manuscript_image.h"
-#include "manuscript/storage_ratio.h"
+#include "packing/fragment_training.h"
+#include "packing/storage_ratio.h"
 
 namespace {
 

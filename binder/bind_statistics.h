@@ -7,7 +7,7 @@
 #include <string>
 
 #include "binder/book_table.h"
-#include "manuscript/storage_ratio.h"
+#include "packing/storage_ratio.h"
 
 struct BindStatistics {
   StorageTally tally;  // lines, raw bytes and stored bytes with the table bound

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "binder/line_storage.h"
-#include "manuscript/fragment_training.h"
+#include "packing/fragment_training.h"
 
 StorageTally TallyWithTable(const BoundSource& source, const FragmentTable& table) {
   StorageTally tally;

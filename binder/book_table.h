@@ -9,7 +9,7 @@
 #include "binder/bound_source.h"
 #include "manuscript/fragment_table.h"
 #include "manuscript/manuscript_image.h"
-#include "manuscript/storage_ratio.h"
+#include "packing/storage_ratio.h"
 
 enum class TableRequest { kBook, kBuiltIn };
 

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "manuscript/fragment_encoder.h"
 #include "manuscript/line_expansion.h"
+#include "packing/fragment_encoder.h"
 
 bool NeedsPlainLineMarker(std::span<const uint8_t> plain) {
   if (!plain.empty() && plain[0] == code::kPlainLineMarker) return true;

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <vector>
 
-#include "manuscript/fragment_encoder.h"
 #include "manuscript/fragment_table.h"
 #include "manuscript/manuscript_image.h"
+#include "packing/fragment_encoder.h"
 
 namespace {
 

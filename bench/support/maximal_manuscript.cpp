@@ -9,9 +9,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "manuscript/fragment_encoder.h"
 #include "manuscript/fragment_table.h"
 #include "manuscript/manuscript_image.h"
+#include "packing/fragment_encoder.h"
 
 namespace {
 

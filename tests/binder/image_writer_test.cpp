@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "binder/line_storage.h"
-#include "manuscript/fragment_encoder.h"
 #include "manuscript/image_validation.h"
 #include "manuscript/line_expansion.h"
+#include "packing/fragment_encoder.h"
 #include "tests/binder/binder_fixture.h"
 
 namespace {

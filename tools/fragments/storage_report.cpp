@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "manuscript/fragment_encoder.h"
+#include "packing/fragment_encoder.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <span>
 #include <vector>
 
-#include "manuscript/fragment_matcher.h"
-#include "manuscript/storage_ratio.h"
+#include "packing/fragment_matcher.h"
+#include "packing/storage_ratio.h"
 #include "tools/fragments/corpus_split.h"
 
 enum class ParseKind { kOptimal, kGreedyLongest };

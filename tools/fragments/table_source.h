@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "manuscript/fragment_training.h"
+#include "packing/fragment_training.h"
 
 // `command` is the command that regenerates the file, named in its opening
 // comment one line of the list per comment line.

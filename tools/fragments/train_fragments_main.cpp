@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "manuscript/fragment_matcher.h"
 #include "manuscript/fragment_table.h"
-#include "manuscript/fragment_training.h"
+#include "packing/fragment_matcher.h"
+#include "packing/fragment_training.h"
 #include "tools/fragments/corpus_split.h"
 #include "tools/fragments/storage_report.h"
 #include "tools/fragments/table_source.h"

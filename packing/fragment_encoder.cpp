@@ -1,13 +1,13 @@
 // The optimal parse of a line into literal bytes and fragment codes. Every
 // literal and every code costs one stored byte, so the shortest stored form is
 // the parse with the fewest pieces, found by dynamic programming over the line.
-#include "manuscript/fragment_encoder.h"
+#include "packing/fragment_encoder.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
 
-#include "manuscript/fragment_matcher.h"
+#include "packing/fragment_matcher.h"
 
 namespace {
 

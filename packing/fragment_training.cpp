@@ -7,7 +7,7 @@
 // precomputed matches, reading one "in the table" flag per match, and trying
 // a change to the table means flipping a flag or two and re-running it on the
 // lines that hold the runs concerned.
-#include "manuscript/fragment_training.h"
+#include "packing/fragment_training.h"
 
 #include <algorithm>
 #include <exception>
@@ -20,7 +20,7 @@
 #include <thread>
 #include <unordered_map>
 
-#include "manuscript/work_crew.h"
+#include "packing/work_crew.h"
 
 namespace {
 

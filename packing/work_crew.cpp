@@ -1,6 +1,6 @@
 // The crew's threads sleep between batches and take a batch's tasks one index
 // at a time from a shared counter.
-#include "manuscript/work_crew.h"
+#include "packing/work_crew.h"
 
 #include <algorithm>
 #include <system_error>

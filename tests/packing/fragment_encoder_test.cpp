@@ -1,6 +1,6 @@
 // The line encoder: what it writes must expand back to the line, use only the
 // table's codes, never hold a line end, and be the shortest form there is.
-#include "manuscript/fragment_encoder.h"
+#include "packing/fragment_encoder.h"
 
 #include <gtest/gtest.h>
 

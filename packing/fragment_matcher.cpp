@@ -1,5 +1,5 @@
 // Building the bucketed lookup form of a fragment table.
-#include "manuscript/fragment_matcher.h"
+#include "packing/fragment_matcher.h"
 
 #include <algorithm>
 #include <cassert>

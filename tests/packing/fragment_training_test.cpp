@@ -1,7 +1,7 @@
 // Fragment table training: the table it gives is one the reader accepts, what
 // it reports storing is what the encoder really stores, it repeats itself
 // exactly, and on real text it beats the built-in table by a wide margin.
-#include "manuscript/fragment_training.h"
+#include "packing/fragment_training.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "manuscript/fragment_encoder.h"
 #include "manuscript/image_validation.h"
+#include "packing/fragment_encoder.h"
 
 namespace {
 
