@@ -19,6 +19,7 @@
 #include "manuscript/manuscript_image.h"
 #include "packing/fragment_training.h"
 #include "packing/storage_ratio.h"
+#include "tests/support/corpus/bindable_text.h"
 
 namespace {
 
@@ -29,22 +30,11 @@ std::string CorpusFile(const char* name) {
   return text.str();
 }
 
-// The book as the binder takes it: every "{" written "{{" (a brace opens an
-// inline code), a leading "@" written "@@", and each line with a fault of its
-// own left out; the King James books bind as they are, the Jargon File loses
-// the lines with characters the code page lacks.
+// The book as the binder takes it; the King James books bind as they are,
+// the Jargon File loses the lines with characters the code page lacks.
 BoundSource BindableSource(const std::string& text) {
-  std::string kept;
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) {
-    std::string escaped = !line.empty() && line[0] == '@' ? "@" : "";
-    for (char c : line) escaped += c == '{' ? std::string("{{") : std::string(1, c);
-    Diagnostics faults;
-    (void)ParseSource(escaped + "\n", faults);
-    if (!faults.HasErrors()) kept += escaped + "\n";
-  }
   Diagnostics diagnostics;
-  return ParseSource(kept, diagnostics);
+  return ParseSource(BindableText(text), diagnostics);
 }
 
 // The lines training sees: those not stored behind the plain-line marker.

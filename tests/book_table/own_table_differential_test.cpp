@@ -32,6 +32,7 @@
 #include "manuscript/manuscript_image.h"
 #include "output/printer_stream.h"
 #include "tests/support/captured_printer.h"
+#include "tests/support/corpus/bindable_text.h"
 #include "tests/support/headless_reader.h"
 #include "tests/support/scripted_edge.h"
 #include "viewer/display/viewer_state.h"
@@ -75,27 +76,15 @@ std::unique_ptr<Binding> Bind(const std::string& text, SourceKind kind, TableReq
   return binding;
 }
 
-// The text as a source the binder takes: every "{" written "{{" and a
-// leading "@" written "@@", and each line with a fault of its own left out
-// (the Jargon File has some characters the code page lacks). Books that bind
-// as they are come back unchanged.
+// The text as a source the binder takes; books that bind as they are (but
+// for a whole text too long) come back unchanged.
 std::string Bindable(const std::string& text) {
   Diagnostics diagnostics;
   (void)ParseSource(text, diagnostics);
   const bool onlyTooLong = std::all_of(
       diagnostics.items.begin(), diagnostics.items.end(),
       [](const Diagnostic& d) { return d.severity != Severity::kError || d.wholeText; });
-  if (onlyTooLong) return text;
-  std::string kept;
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) {
-    std::string escaped = !line.empty() && line[0] == '@' ? "@" : "";
-    for (char c : line) escaped += c == '{' ? std::string("{{") : std::string(1, c);
-    Diagnostics faults;
-    (void)ParseSource(escaped + "\n", faults);
-    if (!faults.HasErrors()) kept += escaped + "\n";
-  }
-  return kept;
+  return onlyTooLong ? text : BindableText(text);
 }
 
 // The source lines before the first one that does not fit with the built-in
