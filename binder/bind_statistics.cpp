@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
+#include "binder/bound_source.h"
 #include "binder/diagnostics.h"
-#include "binder/source_parser.h"
 #include "manuscript/manuscript_image.h"
 
 namespace {

@@ -1,6 +1,8 @@
 // A source file as the binder understands it: the manuscript's settings, its
 // text lines as code page 437 bytes (attribute codes and tabs included, no
 // line end), and where each section starts. The image writer stores it.
+// Beside it, the limits and checks that every source format shares, so that
+// a native and a Markdown source are held to the same book.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +11,13 @@
 
 #include "common/book_glyphs.h"
 #include "manuscript/manuscript_image.h"
+
+struct Diagnostics;
+struct SourceOptions;
+
+inline constexpr unsigned kMaxSections = 56;  // each with its menu title
+// The longest line, in characters of its plain text (ExpandedLength).
+inline constexpr unsigned kMaxExpandedLength = 255;
 
 struct SourceTextLine {
   std::vector<uint8_t> bytes;
@@ -42,3 +51,11 @@ struct BoundSource {
   unsigned standIns = 0;   // characters that are stored as their stand-ins
   unsigned freeBytes = 0;  // bytes left that could carry more glyphs
 };
+
+// The width text is filled or checked at: --width, else the page (80 columns
+// less the margin). A --width wider than the page is an error.
+unsigned FillWidth(const BoundSource& source, const SourceOptions& options,
+                   Diagnostics& diagnostics);
+
+// The errors about the manuscript's line count (none at all, too many).
+void CheckLineCount(const BoundSource& source, Diagnostics& diagnostics);

@@ -10,8 +10,6 @@
 #include "binder/bound_source.h"
 #include "binder/diagnostics.h"
 
-inline constexpr unsigned kMaxExpandedLength = 255;
-
 // The source columns of one text line's bytes, for the messages.
 using ByteColumns = std::vector<unsigned>;
 

@@ -15,14 +15,13 @@
 #include <string>
 
 #include "binder/html_in_markdown.h"
-#include "binder/line_wrap.h"
 #include "binder/markdown_front_matter.h"
 #include "binder/markdown_inlines.h"
 #include "binder/markdown_nesting.h"
 #include "binder/markdown_settings.h"
 #include "binder/markdown_titles.h"
+#include "binder/paragraph_fill.h"
 #include "binder/setting_overrides.h"
-#include "binder/source_parser.h"
 #include "binder/table_drawing.h"
 #include "common/screen_columns.h"
 #include "manuscript/line_expansion.h"

@@ -5,11 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "binder/bound_source.h"
 #include "binder/cp437_conversion.h"
 #include "binder/line_storage.h"
-#include "binder/line_wrap.h"
 #include "binder/paragraph_fill.h"
-#include "binder/source_parser.h"
 #include "common/cp437.h"
 #include "manuscript/image_validation.h"
 #include "manuscript/line_expansion.h"

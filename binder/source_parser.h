@@ -11,18 +11,8 @@
 #include "binder/diagnostics.h"
 #include "binder/source_options.h"
 
-inline constexpr unsigned kMaxSections = 56;  // each with its menu title
-
 // The manuscript in `text` (UTF-8, lines ending in LF or CR LF). Faults go to
 // `diagnostics`; the result is only meant to be written when none is an error.
 // The settings of `options` win over the source's directives.
 BoundSource ParseSource(std::string_view text, Diagnostics& diagnostics,
                         const SourceOptions& options = {});
-
-// The width text is filled or checked at: --width, else the page (80 columns
-// less the margin). A --width wider than the page is an error.
-unsigned FillWidth(const BoundSource& source, const SourceOptions& options,
-                   Diagnostics& diagnostics);
-
-// The errors about the manuscript's line count (none at all, too many).
-void CheckLineCount(const BoundSource& source, Diagnostics& diagnostics);
