@@ -210,28 +210,29 @@ struct LineParser {
   // The stored length of a line under the table as inTable has it now: the
   // fewest pieces (literals and codes, one byte each) that spell it.
   uint32_t Cost(uint32_t line) {
-    constexpr unsigned kRing = 8;  // a piece spans at most 5 bytes
-    static_assert(kMaxFragmentLength < kRing);
+    static_assert(kMaxFragmentLength == kShortestRun + 3, "one pending cost for each length");
     constexpr uint32_t kUnreached = std::numeric_limits<uint32_t>::max();
-    uint32_t cost[kRing];
-    std::fill(cost, cost + kRing, kUnreached);
-    cost[0] = 0;
     const uint32_t length = set->Length(line);
     const uint16_t* runs = candidates->runAt.data() + size_t{set->start[line]} * kRunLengths;
     const uint8_t* const member = inTable.data();
+    // `here` is the fewest pieces that spell the first i bytes; `ahead1` to
+    // `ahead4` the fewest found so far for the first i + 1 to i + 4, which
+    // later pieces may still lower. Kept in registers, the costs pass from
+    // one byte to the next without a trip through memory.
+    uint32_t here = 0, ahead1 = kUnreached, ahead2 = kUnreached, ahead3 = kUnreached,
+             ahead4 = kUnreached;
     for (uint32_t i = 0; i < length; ++i, runs += kRunLengths) {
-      const uint32_t next = cost[i % kRing] + 1;
-      cost[i % kRing] = kUnreached;
-      cost[(i + 1) % kRing] = std::min(cost[(i + 1) % kRing], next);
-      for (unsigned k = 0; k < kRunLengths; ++k) {
-        // `next` when the run is an entry, else unreached: no branch to mispredict.
-        const uint32_t reach = next | (uint32_t{member[runs[k]]} - 1u);
-        uint32_t& target = cost[(i + kShortestRun + k) % kRing];
-        target = std::min(target, reach);
-      }
+      const uint32_t next = here + 1;
+      // `next` when the run is an entry, else unreached: no branch to mispredict.
+      const auto reach = [&](unsigned k) { return next | (uint32_t{member[runs[k]]} - 1u); };
+      here = std::min(ahead1, next);
+      ahead1 = std::min(ahead2, reach(0));
+      ahead2 = std::min(ahead3, reach(1));
+      ahead3 = std::min(ahead4, reach(2));
+      ahead4 = reach(3);
     }
     encoded += length;
-    return cost[length % kRing];
+    return here;
   }
 };
 
