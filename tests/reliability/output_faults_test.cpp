@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/reader_dialogues.h"
 #include "tests/reliability/reliability_fixture.h"
 #include "tests/support/stalled_fifo.h"
 
@@ -246,20 +247,6 @@ TEST_F(FileOutput, AFifoThatNobodyReadsCannotBeCreated) {
 
 // ---- The printer ----
 
-// P, Epson, the whole manuscript, the offered page length of 66, and the
-// answer to "Pause after each page".
-void PrintWholeBook(PtyProgram& reader, const char* pause) {
-  reader.Type("p");
-  ASSERT_TRUE(reader.WaitForText("<E>pson dot matrix compatible"));
-  reader.Type("e");
-  ASSERT_TRUE(reader.WaitForText("<W>hole manuscript"));
-  reader.Type("w");
-  ASSERT_TRUE(reader.WaitForText("Printing page length:"));
-  reader.Type("\r");
-  ASSERT_TRUE(reader.WaitForText("Pause after each page"));
-  reader.Type(pause);
-}
-
 TEST(Printer, ADeviceThatCannotBeOpenedIsNotReady) {
   ScratchFolder folder;
   const struct {
@@ -311,7 +298,7 @@ TEST(Printer, APrinterThatTakesNothingLeavesTheKeysWorking) {
     ASSERT_FALSE(book.empty());
     PtyProgram reader({book});
     ASSERT_TRUE(WaitForPage(reader));
-    PrintWholeBook(reader, "n");
+    ASSERT_EQ(PrintWholeManuscript(reader, 'e', 'n'), "");
     ExpectTheKeyAnswered(reader, key, "PRINTING (press Esc to cancel)");
     EXPECT_EQ(fifo.Drain(), "");
   }
@@ -324,7 +311,7 @@ TEST(Printer, ADeviceThatRefusesEveryWriteStopsTheJob) {
   ASSERT_FALSE(book.empty());
   PtyProgram reader({book});
   ASSERT_TRUE(WaitForPage(reader));
-  PrintWholeBook(reader, "n");
+  ASSERT_EQ(PrintWholeManuscript(reader, 'e', 'n'), "");
   ExpectMessageThenReading(reader, "Printer not ready");
   QuitAndExpectTerminalBack(reader);
 }
@@ -343,7 +330,7 @@ TEST(Printer, APrinterThatGoesAwayMidJobIsReportedAndTheReaderGoesOn) {
   ASSERT_FALSE(book.empty());
   PtyProgram reader({book});
   ASSERT_TRUE(WaitForPage(reader));
-  PrintWholeBook(reader, "y");
+  ASSERT_EQ(PrintWholeManuscript(reader, 'e', 'y'), "");
   ASSERT_TRUE(reader.WaitForText("Continue with next page"));
 
   std::string printed;

@@ -11,6 +11,7 @@
 
 #include "harness/bound_reader.h"
 #include "harness/pty_program.h"
+#include "harness/reader_dialogues.h"
 #include "harness/xterm_keys.h"
 
 namespace {
@@ -118,15 +119,7 @@ TEST_F(BookGlyphsTerminal, TheTFileAndThePrinterHoldTheStandIns) {
     program.WaitQuiet();
     EXPECT_EQ(FileBytes(sent), "\r\n\r\n" + line);
 
-    program.Type("p");
-    ASSERT_TRUE(program.WaitForText("<H>ewlett Packard laser compatible"));
-    program.Type("e");
-    ASSERT_TRUE(program.WaitForText("<W>hole manuscript"));
-    program.Type("w");
-    ASSERT_TRUE(program.WaitForText("Printing page length:"));
-    program.Type(xterm::kEnter);
-    ASSERT_TRUE(program.WaitForText("Pause after each page"));
-    program.Type("n");
+    ASSERT_EQ(PrintWholeManuscript(program, 'e', 'n'), "");
     ASSERT_TRUE(program.WaitUntil(
         [&](const VtermScreen&) { return FileBytes(printer).find("~/a") != std::string::npos; }));
     program.WaitQuiet();

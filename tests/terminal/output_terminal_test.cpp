@@ -16,6 +16,7 @@
 #include "harness/bound_reader.h"
 #include "harness/built_program.h"
 #include "harness/pty_program.h"
+#include "harness/reader_dialogues.h"
 
 namespace {
 
@@ -82,15 +83,7 @@ TEST_F(OutputTerminalTest, PrintsAnHpJobIntoTheBoundPrinterFile) {
   PtyProgram reader({readerPath()});
   ASSERT_TRUE(reader.WaitForText("Plain line"));
 
-  reader.Type("p");
-  ASSERT_TRUE(reader.WaitForText("<H>ewlett Packard laser compatible"));
-  reader.Type("h");
-  ASSERT_TRUE(reader.WaitForText("<W>hole manuscript"));
-  reader.Type("w");
-  ASSERT_TRUE(reader.WaitForText("Printing page length:"));
-  reader.Type(xterm::kEnter);
-  ASSERT_TRUE(reader.WaitForText("Pause after each page"));
-  reader.Type("n");
+  ASSERT_EQ(PrintWholeManuscript(reader, 'h', 'n'), "");
   ASSERT_TRUE(WaitForFileSize(reader, printerFile(), expected.size()));
   reader.WaitQuiet();
 

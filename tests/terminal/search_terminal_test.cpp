@@ -7,18 +7,12 @@
 
 #include "harness/built_program.h"
 #include "harness/pty_program.h"
+#include "harness/reader_dialogues.h"
 
 namespace {
 
 constexpr int kBlack = 0;  // terminal colour numbers
 constexpr int kCyan = 6;
-
-// The guide, past its section menu, with the page and both status lines.
-void OpenGuidePage(PtyProgram& guide) {
-  ASSERT_TRUE(guide.WaitForText("Use arrow keys or type letters:"));
-  guide.Type(xterm::kEnter);
-  ASSERT_TRUE(guide.WaitForText("<Q>uit"));
-}
 
 void FindGlobally(PtyProgram& guide, std::string_view text) {
   guide.Type("f");
@@ -35,7 +29,7 @@ bool IsFoundColour(const ScreenCell& cell) {
 
 TEST(SearchTerminal, FindMarksAWordOfTheGuideInBlackOnCyan) {
   PtyProgram guide({BuiltGuide()});
-  OpenGuidePage(guide);
+  ASSERT_TRUE(OpenPage(guide));
   FindGlobally(guide, "NINETEEN");
   // The row is plain text up to the word, so a byte index is a column.
   auto wordColumn = [](const VtermScreen& s) {
@@ -57,7 +51,7 @@ TEST(SearchTerminal, FindMarksAWordOfTheGuideInBlackOnCyan) {
 
 TEST(SearchTerminal, AMissShowsItsMessageAndTheStatusLineComesBack) {
   PtyProgram guide({BuiltGuide()});
-  OpenGuidePage(guide);
+  ASSERT_TRUE(OpenPage(guide));
   guide.WaitQuiet();
   const std::string page = guide.screen().RowText(2);
   FindGlobally(guide, "qqzzxq");

@@ -16,6 +16,7 @@
 #include "harness/built_program.h"
 #include "harness/control_sequences.h"
 #include "harness/pty_program.h"
+#include "harness/reader_dialogues.h"
 
 namespace {
 
@@ -52,10 +53,15 @@ bool RowStartsWith(const PtyProgram& p, int row, std::string_view text) {
   return p.screen().RowText(row).rfind(text, 0) == 0;
 }
 
+// Waits until the first text row starts with `text`.
+bool WaitForTop(PtyProgram& p, std::string_view text) {
+  return p.WaitUntil([&](const VtermScreen& s) { return s.RowText(2).rfind(text, 0) == 0; });
+}
+
 // Types the keys and waits until the first text row starts with `text`.
 bool TypeAndExpectTop(PtyProgram& p, std::string_view keys, std::string_view text) {
   p.Type(keys);
-  return p.WaitUntil([&](const VtermScreen& s) { return s.RowText(2).rfind(text, 0) == 0; });
+  return WaitForTop(p, text);
 }
 
 void QuitWithEscAndYes(PtyProgram& p) {
@@ -120,8 +126,8 @@ TEST(ViewerTerminal, UnicodeGlyphsWheneverTheLocaleNamesUtf8) {
 TEST(ViewerTerminal, PageKeysMoveTheText) {
   ASSERT_FALSE(TestReader().empty()) << "the binder could not bind the test manuscript";
   PtyProgram reader({TestReader()});
-  ASSERT_TRUE(reader.WaitForText(kMenuPrompt));
-  ASSERT_TRUE(TypeAndExpectTop(reader, xterm::kEnter, "Line 1 abc"));
+  ASSERT_TRUE(OpenPage(reader));
+  ASSERT_TRUE(WaitForTop(reader, "Line 1 abc"));
   EXPECT_TRUE(RowStartsWith(reader, 24, "Line 23 "));
   EXPECT_TRUE(RowStartsWith(reader, 25, " L:   23  23%"));
 
@@ -157,8 +163,8 @@ TEST(ViewerTerminal, PageKeysMoveTheText) {
 TEST(ViewerTerminal, ABurstOfDownsIsDrawnOnceItEnds) {
   ASSERT_FALSE(TestReader().empty()) << "the binder could not bind the test manuscript";
   PtyProgram reader({TestReader()});
-  ASSERT_TRUE(reader.WaitForText(kMenuPrompt));
-  ASSERT_TRUE(TypeAndExpectTop(reader, xterm::kEnter, "Line 1 abc"));
+  ASSERT_TRUE(OpenPage(reader));
+  ASSERT_TRUE(WaitForTop(reader, "Line 1 abc"));
   reader.WaitQuiet();
   std::string burst;
   for (int i = 0; i < 60; ++i) burst += xterm::kDown;
@@ -178,9 +184,7 @@ TEST(ViewerTerminal, ABurstOfDownsIsDrawnOnceItEnds) {
 TEST(ViewerTerminal, AltCChangesTheColours) {
   ASSERT_FALSE(TestReader().empty());
   PtyProgram reader({TestReader()});
-  ASSERT_TRUE(reader.WaitForText(kMenuPrompt));
-  reader.Type(xterm::kEnter);
-  ASSERT_TRUE(reader.WaitForText("<Q>uit"));
+  ASSERT_TRUE(OpenPage(reader));
   reader.WaitQuiet();
   const ScreenCell before = reader.screen().Cell(1, 1);
   reader.Type(
@@ -196,9 +200,7 @@ TEST(ViewerTerminal, AltCChangesTheColours) {
 TEST(ViewerTerminal, InformationBoxOpensAndAnyKeyClosesIt) {
   ASSERT_FALSE(TestReader().empty());
   PtyProgram reader({TestReader()});
-  ASSERT_TRUE(reader.WaitForText(kMenuPrompt));
-  reader.Type(xterm::kEnter);
-  ASSERT_TRUE(reader.WaitForText("<Q>uit"));
+  ASSERT_TRUE(OpenPage(reader));
   reader.WaitQuiet();
   const std::string row8 = reader.screen().RowText(8);
   reader.Type("i");
@@ -215,9 +217,7 @@ TEST(ViewerTerminal, InformationBoxOpensAndAnyKeyClosesIt) {
 TEST(ViewerTerminal, DecliningTheQuitQuestionKeepsReading) {
   ASSERT_FALSE(TestReader().empty());
   PtyProgram reader({TestReader()});
-  ASSERT_TRUE(reader.WaitForText(kMenuPrompt));
-  reader.Type(xterm::kEnter);
-  ASSERT_TRUE(reader.WaitForText("<Q>uit"));
+  ASSERT_TRUE(OpenPage(reader));
   reader.Type(xterm::kEsc);
   ASSERT_TRUE(reader.WaitForText("Quit? (Y/N) Y"));
   reader.Type("n");
@@ -240,9 +240,7 @@ TEST(ViewerTerminal, InvalidColourParameterLeavesItsMessage) {
 TEST(ViewerTerminal, ValidColourParameterSelectsItsScheme) {
   ASSERT_FALSE(TestReader().empty());
   PtyProgram reader({TestReader(), "$A"});  // scheme 10: white text on blue
-  ASSERT_TRUE(reader.WaitForText(kMenuPrompt));
-  reader.Type(xterm::kEnter);
-  ASSERT_TRUE(reader.WaitForText("<Q>uit"));
+  ASSERT_TRUE(OpenPage(reader));
   reader.WaitQuiet();
   EXPECT_EQ(reader.screen().Cell(2, 1).background, 4);
   reader.Type("q");
@@ -289,9 +287,7 @@ TEST(ViewerTerminal, TwentyFourBitColourWhereTheTerminalSaysSo) {
     environment.push_back("TERMINFO=" + TestTerminfo());
     SCOPED_TRACE(std::string(c.term) + (environment.size() > 1 ? " " + environment[0] : ""));
     PtyProgram reader({TestReader(), "$A"}, {.term = c.term, .environment = environment});
-    ASSERT_TRUE(reader.WaitForText(kMenuPrompt));
-    reader.Type(xterm::kEnter);
-    ASSERT_TRUE(reader.WaitForText("<Q>uit"));
+    ASSERT_TRUE(OpenPage(reader));
     reader.WaitQuiet();
     const ScreenCell text = reader.screen().Cell(2, 1);
     EXPECT_EQ(text.background, c.background);
@@ -312,9 +308,7 @@ TEST(ViewerTerminal, TheWheelScrollsThePageWhereThereIsAnAlternateScreen) {
     SCOPED_TRACE(term);
     const bool alternateScreen = std::string(term) != "linux";
     PtyProgram reader({TestReader()}, {.term = term});
-    ASSERT_TRUE(reader.WaitForText(kMenuPrompt));
-    reader.Type(xterm::kEnter);
-    ASSERT_TRUE(reader.WaitForText("<Q>uit"));
+    ASSERT_TRUE(OpenPage(reader));
     const std::map<int, bool> modes = LastPrivateModes(reader.output());
     EXPECT_EQ(modes.count(1007) && modes.at(1007), alternateScreen);
     EXPECT_EQ(reader.screen().mouseMode(), 0);
