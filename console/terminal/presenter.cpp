@@ -298,37 +298,79 @@ void Presenter::DrawChangedCells(const Console& console) {
       wanted[column] = WantedCell(gridCells, column);
       changed = changed || !(Shadow(row, column) == wanted[column]);
     }
-    if (!changed) continue;
-    ShiftRowIfCheaper(row, wanted);
-    unsigned blanksStart = TrailingBlanksStart(wanted);
-    for (unsigned column = 0; column < kScreenColumns; ++column) {
-      if (Shadow(row, column) == wanted[column]) continue;
-      if (column >= blanksStart && kScreenColumns - column > caps.clearToLineEnd.size()) {
-        ClearRestOfRow(row, column, wanted[column]);
-        break;
-      }
-      if (lastCellScrolls && row + 1 == geometry_.rows && column + 1 == kScreenColumns) {
-        Shadow(row, column) = wanted[column];
-        continue;
-      }
-      if (unsigned erased = EraseBlanksIfCheaper(row, column, wanted)) {
-        column += erased - 1;
-        continue;
-      }
-      DrawCell(row, column, wanted[column]);
-    }
+    if (changed) DrawRow(row, wanted, lastCellScrolls && row + 1 == geometry_.rows);
   }
 }
 
-// A row moved sideways is moved on the terminal where that and the cells
-// left to draw cost less; the row must lie in the scroll region, where
-// every terminal applies deleting and inserting characters.
-void Presenter::ShiftRowIfCheaper(unsigned row, const RowCells& wanted) {
-  if (!InScrollRegion(row) || (shifts_.deleteBy.empty() && shifts_.insertBy.empty())) return;
-  const RowShift shift =
-      CheapestRowShift(&Shadow(row, 0), wanted, shifts_,
-                       {settings_.capabilities.backgroundErase, HasRightMargin(geometry_)});
-  if (shift.columns > 0) ApplyRowShift(row, wanted, shift);
+// A row whose text moved sideways may be moved on the terminal instead: the
+// row must lie in the scroll region, where every terminal applies deleting
+// and inserting characters. The shift's cost in cells is only an estimate
+// (on a wider terminal the blanks a deletion pulls in from the margin want
+// a move and two pen changes to put right), so the row is drawn both ways
+// and the shorter bytes are kept.
+void Presenter::DrawRow(unsigned row, const RowCells& wanted, bool lastCellScrolls) {
+  RowShift shift;
+  if (InScrollRegion(row) && !(shifts_.deleteBy.empty() && shifts_.insertBy.empty()))
+    shift = CheapestRowShift(&Shadow(row, 0), wanted, shifts_,
+                             {settings_.capabilities.backgroundErase, HasRightMargin(geometry_)});
+  if (shift.columns == 0) {
+    DrawRowCells(row, wanted, lastCellScrolls);
+    return;
+  }
+  const RowDrawing before = Drawing(row);
+  DrawRowCells(row, wanted, lastCellScrolls);
+  const RowDrawing drawn = Drawing(row);
+  std::string drawnBytes = out_.substr(before.bytes);
+  RestoreDrawing(row, before);
+  ApplyRowShift(row, wanted, shift);
+  DrawRowCells(row, wanted, lastCellScrolls);
+  if (out_.size() - before.bytes <= drawnBytes.size()) return;
+  out_.resize(before.bytes);
+  out_ += drawnBytes;
+  RestoreDrawing(row, drawn);
+}
+
+// The cells of the row that differ from what the terminal shows, drawn or
+// erased; `lastCellScrolls`: the row's last cell, which would scroll the
+// terminal, is left as it is.
+void Presenter::DrawRowCells(unsigned row, const RowCells& wanted, bool lastCellScrolls) {
+  const TerminalCapabilities& caps = settings_.capabilities;
+  unsigned blanksStart = TrailingBlanksStart(wanted);
+  unsigned end = kScreenColumns;  // past the last cell that differs
+  while (end > 0 && Shadow(row, end - 1) == wanted[end - 1]) --end;
+  for (unsigned column = 0; column < end; ++column) {
+    if (Shadow(row, column) == wanted[column]) continue;
+    // The erase runs to the row's end; it pays where more cells than its
+    // bytes are left to draw.
+    if (column >= blanksStart && end - column > caps.clearToLineEnd.size()) {
+      ClearRestOfRow(row, column, wanted[column]);
+      break;
+    }
+    if (lastCellScrolls && column + 1 == kScreenColumns) {
+      Shadow(row, column) = wanted[column];
+      continue;
+    }
+    if (unsigned erased = EraseBlanksIfCheaper(row, column, wanted)) {
+      column += erased - 1;
+      continue;
+    }
+    DrawCell(row, column, wanted[column]);
+  }
+}
+
+Presenter::RowDrawing Presenter::Drawing(unsigned row) const {
+  RowDrawing drawing{out_.size(), cursor_, penKnown_, pen_, lineDrawing_, {}};
+  std::copy_n(&Shadow(row, 0), kScreenColumns, drawing.cells.begin());
+  return drawing;
+}
+
+void Presenter::RestoreDrawing(unsigned row, const RowDrawing& drawing) {
+  out_.resize(drawing.bytes);
+  cursor_ = drawing.cursor;
+  penKnown_ = drawing.penKnown;
+  pen_ = drawing.pen;
+  lineDrawing_ = drawing.lineDrawing;
+  std::copy(drawing.cells.begin(), drawing.cells.end(), &Shadow(row, 0));
 }
 
 // The cells before the shift are drawn first: the cursor then ends where it
@@ -366,6 +408,8 @@ unsigned Presenter::EraseBlanksIfCheaper(unsigned row, unsigned column, const Ro
   if (!settings_.capabilities.backgroundErase && blank.pen != Pen{}) return 0;
   unsigned end = column;
   while (end < kScreenColumns && wanted[end] == blank) ++end;
+  // Cells at the run's end that show the blank already need no erase.
+  while (end > column + 1 && Shadow(row, end - 1) == blank) --end;
   unsigned length = end - column;
   if (eraseBy_(length).size() + moves_.rightBy(length).size() >= length) return 0;
   MoveTo(row, column);

@@ -81,7 +81,20 @@ class Presenter {
   ShadowCell ErasedCell() const;
   void ShiftShadow(const ScrollHint& hint, unsigned count);
   void DrawChangedCells(const Console& console);
-  void ShiftRowIfCheaper(unsigned row, const RowCells& wanted);
+  // What drawing a row changes of the presenter's state, kept so that a
+  // row can be drawn a second way and the shorter kept.
+  struct RowDrawing {
+    size_t bytes;  // of the frame so far
+    CursorSpot cursor;
+    bool penKnown;
+    Pen pen;
+    Tristate lineDrawing;
+    RowCells cells;
+  };
+  void DrawRow(unsigned row, const RowCells& wanted, bool lastCellScrolls);
+  void DrawRowCells(unsigned row, const RowCells& wanted, bool lastCellScrolls);
+  RowDrawing Drawing(unsigned row) const;
+  void RestoreDrawing(unsigned row, const RowDrawing& drawing);
   void ApplyRowShift(unsigned row, const RowCells& wanted, const RowShift& shift);
   unsigned EraseBlanksIfCheaper(unsigned row, unsigned column, const RowCells& wanted);
   void DrawCell(unsigned row, unsigned column, const ShadowCell& wanted);

@@ -492,6 +492,70 @@ TEST(Presenter, RowsMovedSidewaysAreShiftedByDeletingOrInsertingCharacters) {
   }
 }
 
+// A page of a few words a row, each indented a little, as a book of short
+// lines shows.
+void PaintFewWordsPage(Console& console) {
+  const char* const words[] = {"is", "am", "a", "the words", ",", "re", "in"};
+  for (unsigned row = 2; row < console.screenRows; ++row) {
+    std::string text = std::string(row % 4, ' ') + words[row % 7];
+    Put(console, 1, row, 0x17, text + std::string(80 - text.size(), ' '));
+  }
+}
+
+// A row is moved sideways only where that is shorter than drawing what
+// changed: on a wider terminal the blank a deletion pulls in from the margin
+// must be put right in the page's colours, which on a row of a few words
+// costs more than the words. The frames are held against a presenter that
+// cannot shift and draws every change.
+TEST(Presenter, RowsAreShiftedOnlyWhereThatIsShorterThanDrawingThem) {
+  const struct {
+    const char* what;
+    int columns;
+    bool backgroundErase;
+    bool fewWords;
+    bool shifts;  // the shift must be taken
+  } cases[] = {
+      {"few words, 80 columns", 80, true, true, false},
+      {"few words, 132 columns", 132, true, true, false},
+      {"few words, 132 columns, no bce", 132, false, true, false},
+      {"full rows, 80 columns", 80, true, false, true},
+      {"full rows, 132 columns", 132, true, false, true},
+      {"full rows, 200 columns, no bce", 200, false, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rig shifting(25, 25, c.columns, ColourDepth::kSixteen, c.backgroundErase);
+    Rig drawing(25, 25, c.columns, ColourDepth::kSixteen, c.backgroundErase);
+    PresenterSettings drawOnly =
+        Rig::Settings(25, c.columns, ColourDepth::kSixteen, c.backgroundErase);
+    drawOnly.capabilities.deleteChar.clear();
+    drawOnly.capabilities.deleteChars.clear();
+    drawOnly.capabilities.insertChars.clear();
+    drawing.presenter = Presenter(drawOnly);
+    std::string frames[2];
+    Rig* rigs[] = {&shifting, &drawing};
+    for (int i = 0; i < 2; ++i) {
+      Rig& rig = *rigs[i];
+      PaintPage(rig.console);
+      if (c.fewWords)
+        PaintFewWordsPage(rig.console);
+      else
+        PaintTextRows(rig.console, 2, 24);
+      rig.Present();
+      LineDown(rig.console, 25);
+      rig.Present();
+      ShiftTextRows(rig.console, 1);
+      frames[i] = rig.Present();
+      ExpectColourScreen(rig);
+    }
+    EXPECT_LE(frames[0].size(), frames[1].size());
+    if (c.shifts) {
+      EXPECT_NE(frames[0].find("\x1b[P"), std::string::npos);
+      EXPECT_LT(frames[0].size(), frames[1].size());
+    }
+  }
+}
+
 // Rows outside the scroll region are never shifted that way (some terminals
 // ignore it there), and rows whose text did not simply move are drawn.
 TEST(Presenter, RowsOutsideTheRegionAreDrawnNotShifted) {
@@ -706,6 +770,36 @@ TEST(Presenter, BlanksInsideARowAreErasedInOneGoWhereTheBackgroundIsKept) {
     ExpectColourScreen(rig);
     EXPECT_EQ(frame.find("\x1b[40X") != std::string::npos, backgroundErase);
   }
+}
+
+// Whether the frame erases characters or a row's end.
+bool Erases(const std::string& frame) {
+  for (size_t at = frame.find("\x1b["); at != std::string::npos; at = frame.find("\x1b[", at + 1)) {
+    size_t end = frame.find_first_not_of("0123456789;", at + 2);
+    if (end != std::string::npos && (frame[end] == 'K' || frame[end] == 'X')) return true;
+  }
+  return false;
+}
+
+// Blanks are erased, to the row's end or inside it, only as far as cells
+// differ: a word moved one column over needs its few cells drawn, not an
+// erase of the rest of the row.
+TEST(Presenter, BlanksAreErasedOnlyAsFarAsTheyDiffer) {
+  for (int columns : {80, 132})
+    for (bool backgroundErase : {true, false}) {
+      SCOPED_TRACE(std::to_string(columns) + " columns, " + (backgroundErase ? "bce" : "no bce"));
+      Rig rig(25, 25, columns, ColourDepth::kSixteen, backgroundErase);
+      Put(rig.console, 1, 4, 0x17, "  is" + std::string(76, ' '));
+      Put(rig.console, 1, 5, 0x17, "Title" + std::string(40, ' ') + "Section");
+      rig.Present();
+      Put(rig.console, 1, 4, 0x17, " is ");
+      Put(rig.console, 5, 5, 0x17, "d ");
+      std::string frame = rig.Present();
+      ExpectColourScreen(rig);
+      EXPECT_FALSE(Erases(frame)) << frame;
+      // Two moves of at most eight bytes and five cells.
+      EXPECT_LE(frame.size(), 21u);
+    }
 }
 
 TEST(Presenter, UnderlinedBlanksAreNotErased) {
