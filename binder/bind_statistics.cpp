@@ -63,8 +63,8 @@ std::string FormatStatistics(const std::string& file, const BindStatistics& s) {
   std::string text = file + "\n";
   text += "  lines:         " + GroupedNumber(s.tally.lines) + " of " +
           GroupedNumber(layout::kMaxLines) + "\n";
-  text +=
-      "  sections:      " + GroupedNumber(s.sections) + " of " + GroupedNumber(kMaxSections) + "\n";
+  text += "  sections:      " + GroupedNumber(s.sections) + " of " +
+          GroupedNumber(layout::kMaxMenuTitles) + "\n";
   text += "  bytes used:    " + GroupedNumber(s.tally.storedBytes) + " of " +
           GroupedNumber(layout::kTextBlockSize) + " (" + std::to_string(percent) + "%)\n";
   text += TableFigures(s);

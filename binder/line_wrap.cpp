@@ -6,6 +6,8 @@
 #include <string>
 
 #include "binder/paragraph_fill.h"
+#include "common/counted_string.h"
+#include "manuscript/line_expansion.h"
 
 namespace {
 
@@ -35,7 +37,7 @@ unsigned DisplayWidthOf(uint8_t byte) {
 }
 
 unsigned ExpandedLengthOf(uint8_t byte) {
-  return byte == 9 ? 8 : 1;
+  return byte == code::kTab ? kTabWidth : 1;
 }
 
 }  // namespace
@@ -43,7 +45,8 @@ unsigned ExpandedLengthOf(uint8_t byte) {
 std::vector<std::vector<uint8_t>> WrapLine(const std::vector<uint8_t>& line, unsigned width,
                                            bool tildesShown) {
   size_t textStart = 0;
-  while (textStart < line.size() && (line[textStart] == ' ' || line[textStart] == 9)) ++textStart;
+  while (textStart < line.size() && (line[textStart] == ' ' || line[textStart] == code::kTab))
+    ++textStart;
   std::vector<uint8_t> indent(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(textStart));
   unsigned indentWidth = DisplayWidth(indent, tildesShown);
   unsigned textWidth = indentWidth < width ? width - indentWidth : 1;
@@ -69,23 +72,23 @@ void WrapTextLines(BoundSource& source, const std::vector<ByteColumns>& columns,
     unsigned lineWidth = DisplayWidth(line.bytes, source.tildesShown);
     if (wrap && lineWidth > width) {
       for (std::vector<uint8_t>& piece : WrapLine(line.bytes, width, source.tildesShown)) {
-        if (ExpandedLength(piece) > kMaxExpandedLength) {
+        if (ExpandedLength(piece) > kCountedStringCapacity) {
           diagnostics.Error({line.sourceLine, ColumnAt(cols, 0)},
                             "a word of this line is so long that a wrapped line of it expands to " +
                                 std::to_string(ExpandedLength(piece)) + " characters; at most " +
-                                std::to_string(kMaxExpandedLength) + " fit");
+                                std::to_string(kCountedStringCapacity) + " fit");
         }
         lines.push_back({std::move(piece), line.sourceLine});
       }
       continue;
     }
     unsigned expanded = ExpandedLength(line.bytes);
-    if (expanded > kMaxExpandedLength) {
-      size_t cut = FirstByteBeyond(line.bytes, kMaxExpandedLength, ExpandedLengthOf);
+    if (expanded > kCountedStringCapacity) {
+      size_t cut = FirstByteBeyond(line.bytes, kCountedStringCapacity, ExpandedLengthOf);
       diagnostics.Error({line.sourceLine, ColumnAt(cols, cut)},
                         "the line expands to " + std::to_string(expanded) +
                             " characters and would be cut here, at " +
-                            std::to_string(kMaxExpandedLength) +
+                            std::to_string(kCountedStringCapacity) +
                             "; shorten it or let @wrap fill it into several lines");
     } else if (lineWidth > width) {
       size_t edge = FirstByteBeyond(line.bytes, width,

@@ -23,6 +23,7 @@
 #include "binder/paragraph_fill.h"
 #include "binder/setting_overrides.h"
 #include "binder/table_drawing.h"
+#include "common/counted_string.h"
 #include "common/screen_columns.h"
 #include "manuscript/line_expansion.h"
 #include "manuscript/manuscript_image.h"
@@ -93,7 +94,7 @@ std::vector<std::pair<cmark_node*, int>> HeadingsOf(cmark_node* document) {
 
 // Which of `headings` start sections: the levels from the highest down, as
 // many whole levels as the menu holds; when even the highest level has more
-// headings than the menu holds, kMaxSections of them spread evenly through
+// headings than the menu holds, kMaxMenuTitles of them spread evenly through
 // the text (the first, and then every n/56-th). The others stay bold lines.
 std::vector<cmark_node*> MenuOf(const std::vector<std::pair<cmark_node*, int>>& headings,
                                 const MarkdownContext& context) {
@@ -108,7 +109,7 @@ std::vector<cmark_node*> MenuOf(const std::vector<std::pair<cmark_node*, int>>& 
   unsigned total = 0;
   for (size_t level = 1; level <= kMaxHeadingLevel; ++level) {
     if (count[level] == 0) continue;
-    if (total + count[level] > kMaxSections) break;
+    if (total + count[level] > layout::kMaxMenuTitles) break;
     total += count[level];
     deepest = static_cast<int>(level);
   }
@@ -122,8 +123,8 @@ std::vector<cmark_node*> MenuOf(const std::vector<std::pair<cmark_node*, int>>& 
     for (const auto& [node, level] : headings) {
       if (level == top) topLevel.push_back(node);
     }
-    for (size_t k = 0; k < kMaxSections; ++k) {
-      menu.push_back(topLevel[k * topLevel.size() / kMaxSections]);
+    for (size_t k = 0; k < layout::kMaxMenuTitles; ++k) {
+      menu.push_back(topLevel[k * topLevel.size() / layout::kMaxMenuTitles]);
     }
   }
   if (menu.size() < headings.size()) {
@@ -137,12 +138,12 @@ std::vector<cmark_node*> MenuOf(const std::vector<std::pair<cmark_node*, int>>& 
     std::string rule =
         deepest > 0
             ? "the headings of level " + std::to_string(deepest) + " and above start sections"
-            : "the " + std::to_string(kMaxSections) + " of level " + std::to_string(top) +
+            : "the " + std::to_string(layout::kMaxMenuTitles) + " of level " + std::to_string(top) +
                   " that spread most evenly through the text start sections";
     context.diagnostics.Warning(
         PlaceOf(firstLeft, context, {1, 1}),
         "the source has " + std::to_string(headings.size()) + " headings for the " +
-            std::to_string(kMaxSections) + " titles a menu holds: " + rule + ", and " +
+            std::to_string(layout::kMaxMenuTitles) + " titles a menu holds: " + rule + ", and " +
             std::to_string(headings.size() - menu.size()) + " stay bold lines in the text");
   }
   return menu;
@@ -456,7 +457,7 @@ class MarkdownWalker {
         do {
           expanded += ' ';
           fromCharacter.push_back(character);
-        } while (fromCharacter.size() % 8 != 0);
+        } while (fromCharacter.size() % kTabWidth != 0);
       } else {
         expanded += code[at];
         if (lead) fromCharacter.push_back(character);
@@ -468,7 +469,7 @@ class MarkdownWalker {
     content.insert(content.end(), text.bytes.begin(), text.bytes.end());
     unsigned lineWidth = PrefixWidth() + DisplayWidth(content);
     if (warnIfWide && lineWidth > page_ &&
-        ExpandedLength(content) + PrefixWidth() <= kMaxExpandedLength) {
+        ExpandedLength(content) + PrefixWidth() <= kCountedStringCapacity) {
       unsigned used = PrefixWidth() + kCodeIndent;
       size_t edge = 0;
       while (edge < text.bytes.size() &&
@@ -565,10 +566,10 @@ class MarkdownWalker {
   void PushLine(LineBytes line, SourcePlace place) {
     TrimBlanksAtEnd(line);
     unsigned length = ExpandedLength(line);
-    if (length > kMaxExpandedLength) {
+    if (length > kCountedStringCapacity) {
       c_.diagnostics.Error(place, "this gives a line of " + std::to_string(length) +
                                       " characters, and at most " +
-                                      std::to_string(kMaxExpandedLength) + " fit in a line");
+                                      std::to_string(kCountedStringCapacity) + " fit in a line");
     }
     book_.lines.push_back({std::move(line), place.line});
   }
@@ -597,12 +598,13 @@ class MarkdownWalker {
     LineBytes line = TakePrefix();
     line.insert(line.end(), content.begin(), content.end());
     unsigned width = DisplayWidth(line);
-    if (checkWidth && width > page_ && ExpandedLength(line) <= kMaxExpandedLength) {
+    if (checkWidth && width > page_ && ExpandedLength(line) <= kCountedStringCapacity) {
       c_.diagnostics.Warning(place, "a word makes a line of this " + std::to_string(width) +
                                         " columns wide, wider than the page of " +
                                         std::to_string(page_));
     }
-    if (ExpandedLength(line) > kMaxExpandedLength) return ContinueLongLine(std::move(line), place);
+    if (ExpandedLength(line) > kCountedStringCapacity)
+      return ContinueLongLine(std::move(line), place);
     PushLine(std::move(line), place);
   }
 
@@ -620,16 +622,16 @@ class MarkdownWalker {
     }
     lead.resize(ownIndent, ' ');
     lead.insert(lead.end(), {kContinuationMark, ' '});
-    if (ExpandedLength(lead) + 1 >= kMaxExpandedLength) return PushLine(std::move(line), place);
+    if (ExpandedLength(lead) + 1 >= kCountedStringCapacity) return PushLine(std::move(line), place);
     c_.diagnostics.Warning(
         place, "this gives a line of " + std::to_string(ExpandedLength(line)) +
-                   " characters, more than the " + std::to_string(kMaxExpandedLength) +
+                   " characters, more than the " + std::to_string(kCountedStringCapacity) +
                    " a line holds; it goes on in the next line behind " + kContinuationMarkText);
-    while (ExpandedLength(line) > kMaxExpandedLength) {
+    while (ExpandedLength(line) > kCountedStringCapacity) {
       size_t cut = 0;
       for (unsigned length = 0; cut < line.size(); ++cut) {
         length += ExpandedLength(std::span<const uint8_t>(&line[cut], 1));
-        if (length > kMaxExpandedLength) break;
+        if (length > kCountedStringCapacity) break;
       }
       // A word near the cut goes on whole, behind the blank before it;
       // blanks at the cut go on with the rest, where they are seen.

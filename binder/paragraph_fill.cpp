@@ -84,7 +84,7 @@ unsigned DisplayWidth(std::span<const uint8_t> bytes, bool tildesShown) {
   unsigned width = 0;
   for (uint8_t byte : bytes) {
     if (byte == code::kTab) {
-      width += 8;
+      width += kTabWidth;
     } else if (!IsAttributeCode(byte) && (tildesShown || byte != code::kHidden)) {
       ++width;
     }
@@ -94,7 +94,7 @@ unsigned DisplayWidth(std::span<const uint8_t> bytes, bool tildesShown) {
 
 unsigned ExpandedLength(std::span<const uint8_t> bytes) {
   unsigned length = 0;
-  for (uint8_t byte : bytes) length += byte == code::kTab ? 8 : 1;
+  for (uint8_t byte : bytes) length += byte == code::kTab ? kTabWidth : 1;
   return length;
 }
 

@@ -12,6 +12,7 @@
 #include "common/cp437.h"
 #include "manuscript/image_validation.h"
 #include "manuscript/line_expansion.h"
+#include "manuscript/manuscript_image.h"
 
 namespace {
 
@@ -132,9 +133,9 @@ std::string CheckSettings(ManuscriptHeader h) {
        }) {
     if (!problem.empty()) return problem;
   }
-  if (h.sectionCount() > kMaxSections) {
+  if (h.sectionCount() > layout::kMaxMenuTitles) {
     return "it has " + to_string(h.sectionCount()) + " sections, more than the " +
-           to_string(kMaxSections) + " a source can have";
+           to_string(layout::kMaxMenuTitles) + " a source can have";
   }
   if (h.menuCount() != h.sectionCount()) {
     return "its menu title count is " + to_string(h.menuCount()) + " for " +
@@ -173,9 +174,9 @@ std::string CheckLineLengths(const ManuscriptImage& image, const FragmentTable& 
   for (unsigned n = 1; n <= h.lineCount(); ++n) {
     std::vector<uint8_t> plain = RecoverLine(StoredLine(image, n), h.compressed() != 0, table);
     unsigned expanded = ExpandedLength(plain);
-    if (expanded > kMaxExpandedLength) {
+    if (expanded > kCountedStringCapacity) {
       return "its line " + to_string(n) + " expands to " + to_string(expanded) +
-             " characters, more than the " + to_string(kMaxExpandedLength) + " a line can have";
+             " characters, more than the " + to_string(kCountedStringCapacity) + " a line can have";
     }
   }
   return "";

@@ -107,8 +107,9 @@ class SourceParser {
       return Error(1, "@section follows the @section of line " +
                           std::to_string(pendingSectionLine_) + " with no text line between");
     }
-    if (source_.sections.size() == kMaxSections) {
-      return Error(1, "too many sections (at most " + std::to_string(kMaxSections) + ")");
+    // Every section has its menu title, so the menu's titles bound them.
+    if (source_.sections.size() == layout::kMaxMenuTitles) {
+      return Error(1, "too many sections (at most " + std::to_string(layout::kMaxMenuTitles) + ")");
     }
     pendingSection_.emplace();
     pendingSectionLine_ = line_;

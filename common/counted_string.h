@@ -10,9 +10,13 @@
 #include <string>
 #include <string_view>
 
+// The most characters a counted string holds, and so the longest line of
+// plain text the reader shows, searches, writes or prints.
+inline constexpr uint8_t kCountedStringCapacity = 255;
+
 struct CountedString {
   uint8_t length = 0;
-  std::array<uint8_t, 255> chars{};
+  std::array<uint8_t, kCountedStringCapacity> chars{};
 
   uint8_t operator[](size_t i) const { return chars[i]; }
   uint8_t& operator[](size_t i) { return chars[i]; }
@@ -32,7 +36,7 @@ inline std::string ToStdString(const CountedString& s) {
 
 // Appends one byte; a full string drops it.
 inline void AppendChar(CountedString& s, uint8_t c) {
-  if (s.length < 255) s.chars[s.length++] = c;
+  if (s.length < kCountedStringCapacity) s.chars[s.length++] = c;
 }
 
 // Appends as much of the text as still fits.

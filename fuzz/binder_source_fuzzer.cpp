@@ -23,6 +23,7 @@
 #include "binder/markdown_reader.h"
 #include "binder/paragraph_fill.h"
 #include "binder/source_parser.h"
+#include "common/counted_string.h"
 #include "common/terminal_quoting.h"
 #include "manuscript/image_validation.h"
 
@@ -135,7 +136,7 @@ void CheckBind(std::string_view text, bool markdown) {
     if (!problem.empty()) Fail("the reader would refuse the image", problem);
     // A book is never written with a line the reader would cut.
     for (const SourceTextLine& line : source.lines) {
-      if (ExpandedLength(line.bytes) > 255)
+      if (ExpandedLength(line.bytes) > kCountedStringCapacity)
         Fail("a line past the cut", std::to_string(line.sourceLine));
     }
     if (text.size() <= kLargestTrainedSource) CheckBoundWithItsTable(source);

@@ -85,7 +85,7 @@ void CheckRow(uint16_t n, unsigned shift, const TextRow& row, const CountedStrin
     Fail(n, "column 1 of a shifted row is not a blank body cell", shift);
   }
   // A plain text cut at 255 characters may end before what the row shows.
-  if (plain.length < 255 && !ShownInOrder(row, plain)) {
+  if (plain.length < kCountedStringCapacity && !ShownInOrder(row, plain)) {
     Fail(n, "the row shows characters the plain text does not have", shift);
   }
 }

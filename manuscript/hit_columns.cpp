@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr unsigned kMaxPlainLength = 255;
-
 // What one stored byte adds: characters to the plain text and columns to the
 // screen row (equal except for "~", which is kept but takes no column).
 struct ByteExtent {
@@ -29,7 +27,7 @@ ByteExtent ExtentOf(uint8_t b, bool fragmentsOn) {
 // Gives plain positions from `position` on the columns from `column` on, for
 // `count` characters, within the plain text's 255 and the row's 80.
 void MapRun(PlainTextColumns& columns, unsigned position, unsigned column, unsigned count) {
-  for (unsigned i = 0; i < count && position + i <= kMaxPlainLength; ++i) {
+  for (unsigned i = 0; i < count && position + i <= kCountedStringCapacity; ++i) {
     if (column + i <= kScreenColumns) columns[position + i] = static_cast<uint8_t>(column + i);
   }
 }
@@ -50,7 +48,7 @@ PlainTextColumns ScreenColumnsOfPlainText(uint16_t n, uint8_t shift) {
       column += extent.screen;
     }
   }
-  for (; !line.AtEnd() && position <= kMaxPlainLength; ++line.next) {
+  for (; !line.AtEnd() && position <= kCountedStringCapacity; ++line.next) {
     const ByteExtent extent = ExtentOf(*line.next, line.fragmentsOn);
     if (extent.screen > 0) MapRun(columns, position, column - shift + 1, extent.plain);
     position += extent.plain;

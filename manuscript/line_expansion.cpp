@@ -42,10 +42,10 @@ CountedString ExpandLine(uint16_t n, bool keepCodes) {
   if (!HasLine(n)) return text;
   const FragmentTable& fragments = BoundFragmentTable();
   StoredLine line = ReadStoredLine(n);
-  for (; !line.AtEnd() && text.length < 255; ++line.next) {
+  for (; !line.AtEnd() && text.length < kCountedStringCapacity; ++line.next) {
     const uint8_t b = *line.next;
     if (b == code::kTab) {
-      AppendText(text, "        ");
+      for (unsigned i = 0; i < kTabWidth; ++i) AppendChar(text, ' ');
     } else if (IsExpandedFragment(b, line.fragmentsOn)) {
       AppendText(text, FragmentText(fragments, b));
     } else if (!IsAttributeCode(b) || keepCodes) {

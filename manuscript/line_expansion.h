@@ -22,11 +22,16 @@ inline constexpr uint8_t kItalicOff = 17;
 inline constexpr uint8_t kHidden = 126;  // "~": kept in plain text, never shown
 }  // namespace code
 
-inline bool IsAttributeCode(uint8_t b) {
-  return b == 3 || b == 4 || b == 5 || b == 6 || b == 16 || b == 17;
-}
+// A tab takes this many columns on the screen and becomes this many blanks in
+// the plain text.
+inline constexpr unsigned kTabWidth = 8;
+
 inline bool StartsEmphasis(uint8_t b) {
-  return b == 3 || b == 6 || b == 16;
+  return b == code::kUnderlineOn || b == code::kBoldOn || b == code::kItalicOn;
+}
+inline bool IsAttributeCode(uint8_t b) {
+  return StartsEmphasis(b) || b == code::kUnderlineOff || b == code::kBoldOff ||
+         b == code::kItalicOff;
 }
 
 enum class CellRole : uint8_t { kBody, kEmphasis };

@@ -10,8 +10,6 @@
 #include "manuscript/line_expansion.h"
 #include "manuscript/manuscript_image.h"
 
-inline constexpr unsigned kTabWidth = 8;
-
 struct StoredLine {
   const uint8_t* next;
   const uint8_t* end;  // end of the text block

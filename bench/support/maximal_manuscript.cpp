@@ -9,13 +9,12 @@
 #include <stdexcept>
 #include <vector>
 
+#include "common/counted_string.h"
 #include "manuscript/fragment_table.h"
 #include "manuscript/manuscript_image.h"
 #include "packing/fragment_encoder.h"
 
 namespace {
-
-constexpr size_t kLongestLine = 255;  // longer plain text would be cut
 
 bool Packable(std::string_view word) {
   for (char c : word) {
@@ -61,7 +60,7 @@ std::string MaximalManuscriptSource(std::string_view text) {
       const std::string& word = words[next % words.size()];
       std::string longer = line.empty() ? word : line + ' ' + word;
       const size_t length = StoredLength(longer);
-      if (longer.size() > kLongestLine || length + 1 + (linesLeft - 1) > free) break;
+      if (longer.size() > kCountedStringCapacity || length + 1 + (linesLeft - 1) > free) break;
       line = std::move(longer);
       stored = length;
       ++next;
