@@ -15,10 +15,6 @@
 struct Diagnostics;
 struct SourceOptions;
 
-inline constexpr unsigned kMaxSections = 56;  // each with its menu title
-// The longest line, in characters of its plain text (ExpandedLength).
-inline constexpr unsigned kMaxExpandedLength = 255;
-
 struct SourceTextLine {
   std::vector<uint8_t> bytes;
   unsigned sourceLine = 0;  // where it stands in the source file
