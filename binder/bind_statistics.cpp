@@ -69,15 +69,17 @@ std::string FormatStatistics(const std::string& file, const BindStatistics& s) {
           GroupedNumber(layout::kTextBlockSize) + " (" + std::to_string(percent) + "%)\n";
   text += TableFigures(s);
   text += "  plain lines:   " + GroupedNumber(s.plainLines) + "\n";
-  text += "  replacements:  " + GroupedNumber(s.plainForms) + " typographic characters\n";
-  if (s.transliterated > 0) {
-    text += "  transliterated: " + GroupedNumber(s.transliterated) + " characters\n";
+  text += "  replacements:  " + GroupedNumber(s.counts.plainForms) + " typographic characters\n";
+  if (s.counts.transliterated > 0) {
+    text += "  transliterated: " + GroupedNumber(s.counts.transliterated) + " characters\n";
   }
-  text += "  own glyphs:    " + GroupedNumber(s.ownGlyphs) + " characters beyond code page 437" +
-          (s.glyphList.empty() ? "" : ": " + s.glyphList) + "\n";
-  text += "  free bytes:    " + GroupedNumber(s.freeBytes) + " left for more\n";
-  if (s.standIns > 0) {
-    text += "  stand-ins:     " + GroupedNumber(s.standIns) + " characters stored as stand-ins\n";
+  text += "  own glyphs:    " + GroupedNumber(s.counts.ownGlyphs) +
+          " characters beyond code page 437" + (s.glyphList.empty() ? "" : ": " + s.glyphList) +
+          "\n";
+  text += "  free bytes:    " + GroupedNumber(s.counts.freeBytes) + " left for more\n";
+  if (s.counts.standIns > 0) {
+    text += "  stand-ins:     " + GroupedNumber(s.counts.standIns) +
+            " characters stored as stand-ins\n";
   }
   text += "  wide lines:    " + GroupedNumber(s.wideLines) + " wider than the page of " +
           std::to_string(s.pageWidth) + " columns";

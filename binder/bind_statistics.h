@@ -20,16 +20,12 @@ struct BindStatistics {
   Untrained untrained = Untrained::kAsked;  // why no table was trained
   bool ownTable = false;
   size_t sections = 0;
-  size_t plainLines = 0;        // stored behind the plain-line marker
-  size_t wideLines = 0;         // wider than the page (80 columns less the margin)
-  unsigned firstWideLine = 0;   // the source line of the first of them
-  unsigned pageWidth = 0;       // the page they are measured against
-  unsigned plainForms = 0;      // typographic characters given plain forms
-  unsigned transliterated = 0;  // characters given a transliterated form
-  unsigned ownGlyphs = 0;       // characters that travel as the book's own glyphs
-  unsigned standIns = 0;        // characters stored as their stand-ins
-  unsigned freeBytes = 0;       // bytes left that could carry more glyphs
-  std::string glyphList;        // the characters and their plain forms (GlyphList)
+  size_t plainLines = 0;       // stored behind the plain-line marker
+  size_t wideLines = 0;        // wider than the page (80 columns less the margin)
+  unsigned firstWideLine = 0;  // the source line of the first of them
+  unsigned pageWidth = 0;      // the page they are measured against
+  CharacterCounts counts;      // the source's, as it was read
+  std::string glyphList;       // the characters and their plain forms (GlyphList)
   unsigned warnings = 0;
 };
 

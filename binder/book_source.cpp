@@ -37,9 +37,9 @@ bool MayHoldCharactersBeyondCodePage(std::string_view text) {
 }
 
 void KeepGlyphFigures(const BookCharacters& characters, BoundSource& source) {
-  source.ownGlyphs = static_cast<unsigned>(characters.bytes.size());
-  source.standIns = static_cast<unsigned>(characters.uses.size() - characters.bytes.size());
-  source.freeBytes = characters.freeBytes;
+  source.counts.ownGlyphs = static_cast<unsigned>(characters.bytes.size());
+  source.counts.standIns = static_cast<unsigned>(characters.uses.size() - characters.bytes.size());
+  source.counts.freeBytes = characters.freeBytes;
 }
 
 // A native source whose first heading-like line starts with "#" is most

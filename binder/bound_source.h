@@ -25,6 +25,16 @@ struct SourceSection {
   size_t firstLine = 0;   // index into BoundSource::lines
 };
 
+// How the book's characters fared on the way to the code page: the figures
+// --check reports, kept apart from the book itself.
+struct CharacterCounts {
+  unsigned plainForms = 0;      // typographic characters replaced
+  unsigned transliterated = 0;  // characters given a transliterated form
+  unsigned ownGlyphs = 0;       // characters that travel as the book's own glyphs
+  unsigned standIns = 0;        // characters that are stored as their stand-ins
+  unsigned freeBytes = 0;       // bytes left that could carry more glyphs
+};
+
 struct BoundSource {
   std::string title;  // code page 437 bytes, at most 30
   uint8_t leftMargin = 0;
@@ -36,16 +46,11 @@ struct BoundSource {
   bool compressed = true;
   std::vector<SourceTextLine> lines;
   std::vector<SourceSection> sections;
-  unsigned plainForms = 0;      // typographic characters replaced
-  unsigned transliterated = 0;  // characters given a transliterated form
-  unsigned sourceLineCount = 0;
   // The book's properties: Markdown shows every "~", a native source when it
   // asks (@tildes shown); the book's own glyphs (book_characters.h).
   bool tildesShown = false;
   BookGlyphs glyphs{};
-  unsigned ownGlyphs = 0;  // characters that travel as the book's own glyphs
-  unsigned standIns = 0;   // characters that are stored as their stand-ins
-  unsigned freeBytes = 0;  // bytes left that could carry more glyphs
+  CharacterCounts counts;
 };
 
 // The width text is filled or checked at: --width, else the page (80 columns

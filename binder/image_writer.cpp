@@ -129,11 +129,7 @@ bool WriteImage(const BoundSource& source, const FragmentTable& table, Manuscrip
   }
   statistics.compressed = source.compressed;
   statistics.sections = source.sections.size();
-  statistics.plainForms = source.plainForms;
-  statistics.transliterated = source.transliterated;
-  statistics.ownGlyphs = source.ownGlyphs;
-  statistics.standIns = source.standIns;
-  statistics.freeBytes = source.freeBytes;
+  statistics.counts = source.counts;
   statistics.glyphList = GlyphList(source.glyphs);
   CountWideLines(source, statistics);
   statistics.warnings = diagnostics.WarningCount();

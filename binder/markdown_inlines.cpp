@@ -264,8 +264,7 @@ ConvertedText ConvertMarkdownText(std::string_view text, SourcePlace place,
                                   MarkdownContext& context) {
   ConvertedText converted = ConvertSourceText(text, place.line, place.column, TextKind::kMarkdown,
                                               context.diagnostics, context.conversion);
-  context.book.plainForms += converted.plainForms;
-  context.book.transliterated += converted.transliterated;
+  CountConversions(converted, context.book.counts);
   return converted;
 }
 

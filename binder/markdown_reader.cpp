@@ -698,7 +698,6 @@ BoundSource ReadMarkdown(std::string_view text, Diagnostics& diagnostics,
   ReadHtmlInMarkdown(document.get(), settingsFirst ? first : nullptr, lines, diagnostics);
   ApplySettingOverrides(options.settings, book);
   unsigned width = FillWidth(book, options, diagnostics);
-  book.sourceLineCount = lines.count();
   if (NestingFault deep = FindNestingFault(document.get()); deep.node != nullptr) {
     diagnostics.Error(PlaceOf(deep.node, context, {1, 1}),
                       "the Markdown nests " + deep.what + "; it is not read");

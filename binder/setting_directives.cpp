@@ -50,8 +50,7 @@ class SettingDirective {
   bool SetText(const std::string& what, unsigned capacity, std::string& out) {
     ConvertedText text = ConvertSourceText(d_.argument, d_.place.line, d_.argumentColumn,
                                            TextKind::kArgument, diagnostics_, options_);
-    source_.plainForms += text.plainForms;
-    source_.transliterated += text.transliterated;
+    CountConversions(text, source_.counts);
     if (text.bytes.size() > capacity) {
       Error(ColumnOf(text, capacity, d_.argumentColumn),
             what + " is " + std::to_string(text.bytes.size()) + " characters long; at most " +

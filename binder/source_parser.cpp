@@ -39,7 +39,6 @@ class SourceParser {
       line_ = ++lineNumber;
       ParseLine(line);
     }
-    source_.sourceLineCount = lineNumber;
     Finish();
     return std::move(source_);
   }
@@ -115,7 +114,7 @@ class SourceParser {
     pendingSectionLine_ = line_;
     ConvertedText text = ConvertSourceText(d.argument, line_, d.argumentColumn, TextKind::kArgument,
                                            diagnostics_, conversion_);
-    CountConversions(text);
+    CountConversions(text, source_.counts);
     if (text.bytes.size() > layout::kMenuTitleCapacity) {
       Error(ColumnOf(text, layout::kMenuTitleCapacity, d.argumentColumn),
             "menu title is " + std::to_string(text.bytes.size()) + " characters long; at most " +
@@ -124,15 +123,10 @@ class SourceParser {
     pendingSection_->menuTitle.assign(text.bytes.begin(), text.bytes.end());
   }
 
-  void CountConversions(const ConvertedText& text) {
-    source_.plainForms += text.plainForms;
-    source_.transliterated += text.transliterated;
-  }
-
   void AddTextLine(std::string_view line, unsigned firstColumn) {
     ConvertedText text =
         ConvertSourceText(line, line_, firstColumn, TextKind::kTextLine, diagnostics_, conversion_);
-    CountConversions(text);
+    CountConversions(text, source_.counts);
     if (pendingSection_) {
       pendingSection_->firstLine = source_.lines.size();
       source_.sections.push_back(std::move(*pendingSection_));

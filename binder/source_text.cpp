@@ -7,6 +7,7 @@
 #include <string>
 
 #include "binder/book_characters.h"
+#include "binder/bound_source.h"
 #include "binder/cp437_conversion.h"
 #include "binder/transliteration.h"
 #include "common/terminal_quoting.h"
@@ -236,6 +237,11 @@ ConvertedText ConvertSourceText(std::string_view text, unsigned line, unsigned f
                                 TextKind kind, Diagnostics& diagnostics,
                                 const ConversionOptions& options) {
   return TextScanner(text, line, firstColumn, kind, diagnostics, options).Run();
+}
+
+void CountConversions(const ConvertedText& text, CharacterCounts& counts) {
+  counts.plainForms += text.plainForms;
+  counts.transliterated += text.transliterated;
 }
 
 unsigned ColumnOf(const ConvertedText& text, size_t index, unsigned endColumn) {

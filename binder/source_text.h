@@ -11,6 +11,7 @@
 #include "binder/diagnostics.h"
 
 struct BookCharacters;
+struct CharacterCounts;
 
 struct ConvertedText {
   std::vector<uint8_t> bytes;
@@ -45,6 +46,9 @@ struct ConversionOptions {
 ConvertedText ConvertSourceText(std::string_view text, unsigned line, unsigned firstColumn,
                                 TextKind kind, Diagnostics& diagnostics,
                                 const ConversionOptions& options = {});
+
+// Adds the characters `text` replaced or transliterated to the book's counts.
+void CountConversions(const ConvertedText& text, CharacterCounts& counts);
 
 // The source column of byte `index`, or the column after the last byte.
 unsigned ColumnOf(const ConvertedText& text, size_t index, unsigned endColumn);

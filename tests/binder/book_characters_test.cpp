@@ -55,8 +55,8 @@ TEST(BookCharacters, OneColumnCharactersTravelOnFreeBytesTheLowOnesFirst) {
   EXPECT_EQ(r.source.glyphs[2].standIn, 'n');
   EXPECT_EQ(r.source.glyphs[1].standIn, kStandInMark);  // "(C)" is three
   EXPECT_EQ(r.source.glyphs[1].LongForm(), "(C)");
-  EXPECT_EQ(r.source.ownGlyphs, 6u);
-  EXPECT_EQ(r.source.freeBytes, kBookGlyphCapacity - 6);
+  EXPECT_EQ(r.source.counts.ownGlyphs, 6u);
+  EXPECT_EQ(r.source.counts.freeBytes, kBookGlyphCapacity - 6);
 }
 
 TEST(BookCharacters, ABytesTheBookUsesIsNeverGiven) {
@@ -93,7 +93,7 @@ TEST(BookCharacters, WhatCannotTravelHasAStandInAndOneWarningWithItsFirstPlace) 
     EXPECT_FALSE(r.diagnostics.HasErrors()) << r.messages;
     EXPECT_EQ(LineText(r.source, 0), c.line);
     EXPECT_NE(r.messages.find(c.message), std::string::npos) << r.messages;
-    EXPECT_EQ(r.source.standIns, 1u);
+    EXPECT_EQ(r.source.counts.standIns, 1u);
   }
 }
 
@@ -102,9 +102,9 @@ TEST(BookCharacters, WhenTheBytesRunOutTheLastCharactersGetStandIns) {
   for (char32_t c = 0x0100; c < 0x0100 + kBookGlyphCapacity + 3; ++c) text += EncodeUtf8(c);
   Read r = ReadAs(text + "\n", SourceKind::kNative);
   EXPECT_FALSE(r.diagnostics.HasErrors());
-  EXPECT_EQ(r.source.ownGlyphs, kBookGlyphCapacity);
-  EXPECT_EQ(r.source.standIns, 3u);
-  EXPECT_EQ(r.source.freeBytes, 0u);
+  EXPECT_EQ(r.source.counts.ownGlyphs, kBookGlyphCapacity);
+  EXPECT_EQ(r.source.counts.standIns, 3u);
+  EXPECT_EQ(r.source.counts.freeBytes, 0u);
   // The last three are stored as their plain stand-ins (Ƃ is "B").
   EXPECT_EQ(LineText(r.source, 0).substr(kBookGlyphCapacity), "BBb");
   Read few = ReadAs("☺☻ Ш\n" + text.substr(0, 2) + "\n", SourceKind::kNative);

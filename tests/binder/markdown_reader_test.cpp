@@ -482,7 +482,7 @@ TEST(MarkdownReader, TransliterationOnRequest) {
   MarkdownOutcome o = Read("© 2026 Łódź, 5 €\n", options);
   EXPECT_EQ(o.messages, "");
   EXPECT_EQ(o.lines, std::vector<std::string>{"(C) 2026 Lódz, 5 EUR"});
-  EXPECT_EQ(o.book.transliterated, 4u);
+  EXPECT_EQ(o.book.counts.transliterated, 4u);
   MarkdownOutcome none = Read("a 中 b\n", options);
   EXPECT_NE(none.messages.find("md:1:3: warning: \"中\" (U+4E2D) has no form in code page 437 "
                                "and is two columns wide"),

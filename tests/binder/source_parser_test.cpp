@@ -64,8 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SourceParser, TypographicReplacementsAreCounted) {
   BindOutcome o = BindText("“a” – b…\n@title ‘t’\nc\n");
-  EXPECT_EQ(o.source.plainForms, 6u);
-  EXPECT_EQ(o.statistics.plainForms, 6u);
+  EXPECT_EQ(o.source.counts.plainForms, 6u);
+  EXPECT_EQ(o.statistics.counts.plainForms, 6u);
 }
 
 TEST(SourceParser, LinesEndInLfOrCrLfAndTheLastNeedsNoEnd) {
