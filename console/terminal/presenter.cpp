@@ -411,7 +411,13 @@ unsigned Presenter::EraseBlanksIfCheaper(unsigned row, unsigned column, const Ro
   // Cells at the run's end that show the blank already need no erase.
   while (end > column + 1 && Shadow(row, end - 1) == blank) --end;
   unsigned length = end - column;
-  if (eraseBy_(length).size() + moves_.rightBy(length).size() >= length) return 0;
+  // Moving past the erased cells costs extra only where drawing them would
+  // have left the cursor on the next cell to draw; past cells that stay, or
+  // at the row's end, the cursor moves (or not) either way.
+  unsigned next = end;
+  while (next < kScreenColumns && Shadow(row, next) == wanted[next]) ++next;
+  const size_t movePast = next == end && next < kScreenColumns ? moves_.rightBy(length).size() : 0;
+  if (eraseBy_(length).size() + movePast >= length) return 0;
   MoveTo(row, column);
   UsePen(blank.pen);
   out_ += eraseBy_(length);

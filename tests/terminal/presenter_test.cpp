@@ -783,7 +783,7 @@ bool Erases(const std::string& frame) {
 
 // Blanks are erased, to the row's end or inside it, only as far as cells
 // differ: a word moved one column over needs its few cells drawn, not an
-// erase of the rest of the row.
+// erase of the rest of the row; a word blanked out is erased.
 TEST(Presenter, BlanksAreErasedOnlyAsFarAsTheyDiffer) {
   for (int columns : {80, 132})
     for (bool backgroundErase : {true, false}) {
@@ -799,6 +799,15 @@ TEST(Presenter, BlanksAreErasedOnlyAsFarAsTheyDiffer) {
       EXPECT_FALSE(Erases(frame)) << frame;
       // Two moves of at most eight bytes and five cells.
       EXPECT_LE(frame.size(), 21u);
+      // Eight blanks where a word stood, the cells after it as they were: one
+      // erase, with no move past it to pay for, where erasing keeps the
+      // background.
+      Put(rig.console, 1, 6, 0x17, "Word: whatever stays");
+      rig.Present();
+      Put(rig.console, 7, 6, 0x17, std::string(8, ' '));
+      frame = rig.Present();
+      ExpectColourScreen(rig);
+      EXPECT_EQ(frame.find("\x1b[8X") != std::string::npos, backgroundErase) << frame;
     }
 }
 
