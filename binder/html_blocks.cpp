@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "binder/cmark_nodes.h"
 #include "binder/html_elements.h"
 #include "binder/html_nodes.h"
 #include "binder/html_table_nodes.h"

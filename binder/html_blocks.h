@@ -7,10 +7,10 @@
 // frames are left out with a warning that counts their words.
 #pragma once
 
-#include <cmark-gfm.h>
-
 #include "binder/diagnostics.h"
 #include "binder/html_fragment.h"
+
+struct cmark_node;
 
 // Inserts the blocks of the parsed fragment `root` (from `origin`) in front
 // of `before`.

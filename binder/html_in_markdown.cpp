@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "binder/cmark_nodes.h"
 #include "binder/html_blocks.h"
 #include "binder/html_fragment.h"
 #include "binder/html_inline_tags.h"
@@ -40,9 +41,9 @@ void ReadHtmlInMarkdown(cmark_node* document, cmark_node* keep, const MarkdownLi
   std::vector<cmark_node*> blocks;
   std::vector<cmark_node*> holders;  // nodes with inline tags among their children
   std::unordered_set<cmark_node*> seen;
-  cmark_iter* iter = cmark_iter_new(document);
-  for (cmark_event_type event; (event = cmark_iter_next(iter)) != CMARK_EVENT_DONE;) {
-    cmark_node* node = cmark_iter_get_node(iter);
+  CmarkIter iter(cmark_iter_new(document));
+  for (cmark_event_type event; (event = cmark_iter_next(iter.get())) != CMARK_EVENT_DONE;) {
+    cmark_node* node = cmark_iter_get_node(iter.get());
     if (event != CMARK_EVENT_ENTER || node == keep) continue;
     if (cmark_node_get_type(node) == CMARK_NODE_HTML_BLOCK) blocks.push_back(node);
     if (cmark_node_get_type(node) == CMARK_NODE_HTML_INLINE) {
@@ -50,7 +51,6 @@ void ReadHtmlInMarkdown(cmark_node* document, cmark_node* keep, const MarkdownLi
       if (seen.insert(parent).second) holders.push_back(parent);
     }
   }
-  cmark_iter_free(iter);
   for (auto it = holders.rbegin(); it != holders.rend(); ++it) {
     ReadInlineTags(*it, lines, diagnostics);
   }

@@ -4,10 +4,10 @@
 // so that the book is laid out from one tree by one set of rules.
 #pragma once
 
-#include <cmark-gfm.h>
-
 #include "binder/diagnostics.h"
 #include "binder/markdown_positions.h"
+
+struct cmark_node;
 
 // Reads the HTML of `document`, but for `keep` (the settings comment, or
 // null), which stays as it is.

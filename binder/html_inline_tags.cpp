@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "binder/cmark_nodes.h"
 #include "binder/html_blocks.h"
 #include "binder/html_elements.h"
 #include "binder/html_fragment.h"

@@ -6,10 +6,10 @@
 // between; <br> becomes a line break, <img> its alternative text.
 #pragma once
 
-#include <cmark-gfm.h>
-
 #include "binder/diagnostics.h"
 #include "binder/markdown_positions.h"
+
+struct cmark_node;
 
 // Reads the inline tags among the children of `parent`.
 void ReadInlineTags(cmark_node* parent, const MarkdownLines& lines, Diagnostics& diagnostics);

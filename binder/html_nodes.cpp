@@ -63,11 +63,12 @@ void Unwrap(cmark_node* node) {
 // Both walk the tree with the parser's iterator, which needs no stack
 // however deep Markdown nests inside an HTML element.
 bool ShowsSomething(cmark_node* node) {
-  cmark_iter* iter = cmark_iter_new(node);
+  CmarkIter iter(cmark_iter_new(node));
   bool shows = false;
-  for (cmark_event_type event; !shows && (event = cmark_iter_next(iter)) != CMARK_EVENT_DONE;) {
+  for (cmark_event_type event;
+       !shows && (event = cmark_iter_next(iter.get())) != CMARK_EVENT_DONE;) {
     if (event != CMARK_EVENT_ENTER) continue;
-    cmark_node* at = cmark_iter_get_node(iter);
+    cmark_node* at = cmark_iter_get_node(iter.get());
     cmark_node_type type = cmark_node_get_type(at);
     const char* literal = cmark_node_get_literal(at);
     shows =
@@ -75,15 +76,14 @@ bool ShowsSomething(cmark_node* node) {
         ((type == CMARK_NODE_TEXT || type == CMARK_NODE_CODE || type == CMARK_NODE_CODE_BLOCK) &&
          literal != nullptr && HasCharacter(literal));
   }
-  cmark_iter_free(iter);
   return shows;
 }
 
 void AppendPlainText(cmark_node* node, std::string& out) {
-  cmark_iter* iter = cmark_iter_new(node);
-  for (cmark_event_type event; (event = cmark_iter_next(iter)) != CMARK_EVENT_DONE;) {
+  CmarkIter iter(cmark_iter_new(node));
+  for (cmark_event_type event; (event = cmark_iter_next(iter.get())) != CMARK_EVENT_DONE;) {
     if (event != CMARK_EVENT_ENTER) continue;
-    cmark_node* at = cmark_iter_get_node(iter);
+    cmark_node* at = cmark_iter_get_node(iter.get());
     cmark_node_type type = cmark_node_get_type(at);
     if (type == CMARK_NODE_TEXT || type == CMARK_NODE_CODE || type == CMARK_NODE_CODE_BLOCK) {
       if (const char* literal = cmark_node_get_literal(at)) out += literal;
@@ -91,7 +91,6 @@ void AppendPlainText(cmark_node* node, std::string& out) {
       out += ' ';
     }
   }
-  cmark_iter_free(iter);
 }
 
 void SetMadePlace(cmark_node* node, SourcePlace place) {
@@ -111,9 +110,9 @@ bool AppendOrFree(cmark_node* parent, cmark_node* child) {
 
 void MakeCodeSpan(cmark_node* wrapper) {
   bool onlyText = true;
-  cmark_iter* iter = cmark_iter_new(wrapper);
-  for (cmark_event_type event; (event = cmark_iter_next(iter)) != CMARK_EVENT_DONE;) {
-    cmark_node* at = cmark_iter_get_node(iter);
+  CmarkIter iter(cmark_iter_new(wrapper));
+  for (cmark_event_type event; (event = cmark_iter_next(iter.get())) != CMARK_EVENT_DONE;) {
+    cmark_node* at = cmark_iter_get_node(iter.get());
     if (event != CMARK_EVENT_ENTER || at == wrapper) continue;
     switch (cmark_node_get_type(at)) {
       case CMARK_NODE_TEXT:
@@ -126,7 +125,6 @@ void MakeCodeSpan(cmark_node* wrapper) {
         onlyText = false;
     }
   }
-  cmark_iter_free(iter);
   if (!onlyText || !ShowsSomething(wrapper)) return Unwrap(wrapper);
   std::string text;
   AppendPlainText(wrapper, text);

@@ -4,11 +4,10 @@
 // line and column of the HTML they came from.
 #pragma once
 
-#include <cmark-gfm.h>
-
 #include <optional>
 #include <string_view>
 
+#include "binder/cmark_nodes.h"
 #include "binder/diagnostics.h"
 #include "binder/html_elements.h"
 

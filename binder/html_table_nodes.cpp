@@ -9,11 +9,12 @@
 #include <algorithm>
 #include <string>
 
+#include "binder/cmark_nodes.h"
 #include "binder/html_nodes.h"
 
 namespace {
 
-cmark_node* TableSkeleton(size_t rowCount, const std::vector<HtmlCellAlign>& aligns) {
+CmarkDocument TableSkeleton(size_t rowCount, const std::vector<HtmlCellAlign>& aligns) {
   std::string row = "|";
   std::string delimiter = "|";
   for (HtmlCellAlign a : aligns) {
@@ -26,12 +27,10 @@ cmark_node* TableSkeleton(size_t rowCount, const std::vector<HtmlCellAlign>& ali
   std::string markdown = row + "\n" + delimiter + "\n";
   for (size_t r = 1; r < rowCount; ++r) markdown += row + "\n";
   cmark_gfm_core_extensions_ensure_registered();
-  cmark_parser* parser = cmark_parser_new(CMARK_OPT_DEFAULT);
-  cmark_parser_attach_syntax_extension(parser, cmark_find_syntax_extension("table"));
-  cmark_parser_feed(parser, markdown.data(), markdown.size());
-  cmark_node* document = cmark_parser_finish(parser);
-  cmark_parser_free(parser);
-  return document;
+  CmarkParser parser(cmark_parser_new(CMARK_OPT_DEFAULT));
+  cmark_parser_attach_syntax_extension(parser.get(), cmark_find_syntax_extension("table"));
+  cmark_parser_feed(parser.get(), markdown.data(), markdown.size());
+  return CmarkDocument(cmark_parser_finish(parser.get()));
 }
 
 // A table cell holds no line ends of its own: a line end of the text is a
@@ -79,8 +78,8 @@ cmark_node* MakeTableNode(HtmlTableRows& rows, SourcePlace place) {
       if (aligns[c] == HtmlCellAlign::kNone) aligns[c] = row[c].align;
     }
   }
-  cmark_node* document = TableSkeleton(rows.cells.size(), aligns);
-  cmark_node* table = cmark_node_first_child(document);
+  CmarkDocument document = TableSkeleton(rows.cells.size(), aligns);
+  cmark_node* table = cmark_node_first_child(document.get());
   SetMadePlace(table, place);
   size_t r = 0;
   for (cmark_node* row = cmark_node_first_child(table); row; row = cmark_node_next(row), ++r) {
@@ -96,6 +95,5 @@ cmark_node* MakeTableNode(HtmlTableRows& rows, SourcePlace place) {
   }
   FreeCells(rows);
   cmark_node_unlink(table);
-  cmark_node_free(document);
   return table;
 }

@@ -3,11 +3,11 @@
 // cells filled, <br> breaking a cell's line).
 #pragma once
 
-#include <cmark-gfm.h>
-
 #include <vector>
 
 #include "binder/diagnostics.h"
+
+struct cmark_node;
 
 enum class HtmlCellAlign { kNone, kLeft, kCenter, kRight };
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "binder/cmark_nodes.h"
 #include "binder/html_nodes.h"
 #include "binder/link_address.h"
 #include "manuscript/line_expansion.h"
@@ -16,11 +17,6 @@ namespace {
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-bool TypeIs(cmark_node* node, const char* name) {
-  const char* type = cmark_node_get_type_string(node);
-  return type != nullptr && std::string_view(type) == name;
 }
 
 // <br>, <br/> or <br />, in any case: a line break (inside a table's cell

@@ -6,8 +6,6 @@
 // an emphasis, inner marks add nothing.
 #pragma once
 
-#include <cmark-gfm.h>
-
 #include <string>
 #include <vector>
 
@@ -16,6 +14,8 @@
 #include "binder/markdown_positions.h"
 #include "binder/paragraph_fill.h"
 #include "binder/source_text.h"
+
+struct cmark_node;
 
 // Footnotes as the book shows them: numbered from 1 in the order they are
 // first referred to, as the book is read (a note that refers to another

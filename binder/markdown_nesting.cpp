@@ -1,9 +1,9 @@
 #include "binder/markdown_nesting.h"
 
-#include <cmark-gfm.h>
-
 #include <string_view>
 #include <vector>
+
+#include "binder/cmark_nodes.h"
 
 namespace {
 
@@ -55,11 +55,11 @@ NestingFault FindNestingFault(cmark_node* document) {
   std::vector<Open> path;
   unsigned counts[4] = {};
   NestingFault fault;
-  cmark_iter* iter = cmark_iter_new(document);
+  CmarkIter iter(cmark_iter_new(document));
   for (cmark_event_type event;
-       fault.node == nullptr && (event = cmark_iter_next(iter)) != CMARK_EVENT_DONE;) {
+       fault.node == nullptr && (event = cmark_iter_next(iter.get())) != CMARK_EVENT_DONE;) {
     if (event != CMARK_EVENT_ENTER) continue;
-    cmark_node* node = cmark_iter_get_node(iter);
+    cmark_node* node = cmark_iter_get_node(iter.get());
     cmark_node* parent = cmark_node_parent(node);
     while (!path.empty() && path.back().node != parent) {
       --counts[static_cast<int>(path.back().kind)];
@@ -77,6 +77,5 @@ NestingFault FindNestingFault(cmark_node* document) {
                          " levels deep here (" + WhatNests(Kind::kOther) + ")"};
     }
   }
-  cmark_iter_free(iter);
   return fault;
 }

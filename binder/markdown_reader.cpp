@@ -5,15 +5,14 @@
 #include "binder/markdown_reader.h"
 
 #include <cmark-gfm-core-extensions.h>
-#include <cmark-gfm.h>
 
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 
+#include "binder/cmark_nodes.h"
 #include "binder/html_in_markdown.h"
 #include "binder/markdown_front_matter.h"
 #include "binder/markdown_inlines.h"
@@ -42,31 +41,19 @@ constexpr unsigned kCodeIndent = 4;
 constexpr unsigned kMinTextWidth = 10;
 constexpr int kMaxHeadingLevel = 6;
 
-struct ParserDeleter {
-  void operator()(cmark_parser* p) const { cmark_parser_free(p); }
-};
-struct NodeDeleter {
-  void operator()(cmark_node* n) const { cmark_node_free(n); }
-};
-
 // CommonMark with the GitHub extensions; a single "~" is a character, as in
 // the native format, and only "~~" strikes through.
-std::unique_ptr<cmark_node, NodeDeleter> ParseMarkdown(std::string_view text) {
+CmarkDocument ParseMarkdown(std::string_view text) {
   cmark_gfm_core_extensions_ensure_registered();
-  std::unique_ptr<cmark_parser, ParserDeleter> parser(cmark_parser_new(
-      CMARK_OPT_SOURCEPOS | CMARK_OPT_STRIKETHROUGH_DOUBLE_TILDE | CMARK_OPT_FOOTNOTES));
+  CmarkParser parser(cmark_parser_new(CMARK_OPT_SOURCEPOS | CMARK_OPT_STRIKETHROUGH_DOUBLE_TILDE |
+                                      CMARK_OPT_FOOTNOTES));
   for (const char* name : {"table", "strikethrough", "autolink", "tasklist"}) {
     if (cmark_syntax_extension* extension = cmark_find_syntax_extension(name)) {
       cmark_parser_attach_syntax_extension(parser.get(), extension);
     }
   }
   cmark_parser_feed(parser.get(), text.data(), text.size());
-  return std::unique_ptr<cmark_node, NodeDeleter>(cmark_parser_finish(parser.get()));
-}
-
-bool TypeIs(cmark_node* node, const char* name) {
-  const char* type = cmark_node_get_type_string(node);
-  return type != nullptr && std::string_view(type) == name;
+  return CmarkDocument(cmark_parser_finish(parser.get()));
 }
 
 std::string_view LiteralOf(cmark_node* node) {
@@ -81,14 +68,13 @@ LineBytes Blanks(unsigned count) {
 // The headings of the document in order, with their levels.
 std::vector<std::pair<cmark_node*, int>> HeadingsOf(cmark_node* document) {
   std::vector<std::pair<cmark_node*, int>> headings;
-  cmark_iter* iter = cmark_iter_new(document);
-  for (cmark_event_type event; (event = cmark_iter_next(iter)) != CMARK_EVENT_DONE;) {
-    cmark_node* node = cmark_iter_get_node(iter);
+  CmarkIter iter(cmark_iter_new(document));
+  for (cmark_event_type event; (event = cmark_iter_next(iter.get())) != CMARK_EVENT_DONE;) {
+    cmark_node* node = cmark_iter_get_node(iter.get());
     if (event != CMARK_EVENT_ENTER || cmark_node_get_type(node) != CMARK_NODE_HEADING) continue;
     headings.emplace_back(node,
                           std::clamp(cmark_node_get_heading_level(node), 1, kMaxHeadingLevel));
   }
-  cmark_iter_free(iter);
   return headings;
 }
 
