@@ -7,7 +7,8 @@
 bool OpenPage(PtyProgram& reader) {
   if (!reader.WaitForText("Use arrow keys or type letters:")) return false;
   reader.Type(xterm::kEnter);
-  return reader.WaitForText("<Q>uit");
+  return reader.WaitUntil(
+      [](const VtermScreen& s) { return s.RowText(s.rows()).find("<Q>uit") != std::string::npos; });
 }
 
 std::string PrintWholeManuscript(PtyProgram& reader, char kind, char pause) {

@@ -7,7 +7,7 @@
 #include "harness/pty_program.h"
 
 // Leaves the section menu with Enter, onto the first section's page: true
-// once the menu showed and then the page with its status lines.
+// once the menu showed and then the page, its status line on the bottom row.
 [[nodiscard]] bool OpenPage(PtyProgram& reader);
 
 // A print job of the whole manuscript: P, then `kind` ('h' or 'e') for the

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "binder/reader_slot.h"
+#include "harness/reader_dialogues.h"
 #include "manuscript/bound_slot_format.h"
 #include "tests/reliability/reliability_fixture.h"
 
@@ -216,9 +217,7 @@ std::string DamagedImage::sound_;
 TEST_F(DamagedImage, TheSoundImageOpens) {
   ASSERT_FALSE(sound_.empty());
   PtyProgram reader({sound_});
-  ASSERT_TRUE(reader.WaitForText("Use arrow keys or type letters:"));
-  reader.Type(xterm::kEnter);
-  ASSERT_TRUE(WaitForPage(reader));
+  ASSERT_TRUE(OpenPage(reader));
   QuitAndExpectTerminalBack(reader);
 }
 
