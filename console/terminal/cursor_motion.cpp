@@ -18,6 +18,54 @@ bool CanStepUpFrom(const MotionBounds& bounds, unsigned row) {
   return bounds.regionKnown && row != bounds.regionTop && row > 0;
 }
 
+// Steps stand for a move of a few rows or columns; further, a move by a
+// count or an address is as short.
+constexpr unsigned kMostSteps = 4;
+
+// The shortest move from one column of the cursor's row to another, without
+// sending cells again; empty when the terminal has none.
+std::string AlongRow(const CursorMoves& moves, const MotionBounds& bounds, unsigned from,
+                     unsigned to) {
+  std::string best = moves.columnAt(to + bounds.columnOffset);
+  auto consider = [&best](std::string candidate) {
+    if (!candidate.empty() && (best.empty() || candidate.size() < best.size()))
+      best = std::move(candidate);
+  };
+  if (to > from) {
+    const unsigned n = to - from;
+    consider(n == 1 && !moves.right.empty() ? moves.right : moves.rightBy(n));
+    if (n <= kMostSteps) consider(Repeated(moves.right, n));
+  } else {
+    const unsigned n = from - to;
+    if (n <= kMostSteps) consider(Repeated(moves.left, n));
+    consider(moves.leftBy(n));
+  }
+  // A carriage return goes to the terminal's first column.
+  const unsigned terminalColumn = to + bounds.columnOffset;
+  if (terminalColumn == 0)
+    consider("\r");
+  else if (!moves.rightBy.empty())
+    consider("\r" + moves.rightBy(terminalColumn));
+  return best;
+}
+
+// Steps from one row to another in the same column, or the row address;
+// empty when the terminal has neither. A step down (often a line feed)
+// would scroll at the region's bottom margin and a step up stops at its
+// top margin, so no step crosses them.
+std::string ToRow(const CursorMoves& moves, const MotionBounds& bounds, unsigned from,
+                  unsigned to) {
+  std::string best = moves.rowAt(to);
+  const bool down = to > from;
+  const unsigned n = down ? to - from : from - to;
+  const std::string& step = down ? moves.down : moves.up;
+  if (step.empty() || n > kMostSteps || (!best.empty() && n * step.size() >= best.size()))
+    return best;
+  for (unsigned r = from; r != to; r = down ? r + 1 : r - 1)
+    if (!(down ? CanStepDownFrom(bounds, r) : CanStepUpFrom(bounds, r))) return best;
+  return Repeated(step, n);
+}
+
 }  // namespace
 
 CursorMoves::CursorMoves(const TerminalCapabilities& caps)
@@ -54,32 +102,28 @@ std::string ShortestMove(const CursorMoves& moves, const MotionBounds& bounds,
   auto consider = [&best](std::string candidate) {
     if (!candidate.empty() && candidate.size() < best.size()) best = std::move(candidate);
   };
-  auto withCarriageReturn = [](const std::string& step) {
-    return step.empty() ? step : "\r" + step;
-  };
-  const bool knowsRow = onCell || from.place == CursorPlace::kPastRowEnd;
   if (onCell && row == from.row) {
-    if (column > from.column) {
-      unsigned n = column - from.column;
-      consider(n == 1 && !moves.right.empty() ? moves.right : moves.rightBy(n));
-      consider(std::string(redrawn));
-    } else {
-      unsigned n = from.column - column;
-      if (n <= 4) consider(Repeated(moves.left, n));
-      consider(moves.leftBy(n));
+    consider(AlongRow(moves, bounds, from.column, column));
+    if (column > from.column) consider(std::string(redrawn));
+  }
+  // Another row: the steps or the row address there, then the move along it
+  // (nothing where the column is the same).
+  if (onCell && row != from.row) {
+    const std::string upOrDown = ToRow(moves, bounds, from.row, row);
+    if (!upOrDown.empty()) {
+      if (column == from.column)
+        consider(upOrDown);
+      else if (std::string along = AlongRow(moves, bounds, from.column, column); !along.empty())
+        consider(upOrDown + along);
     }
-    consider(moves.columnAt(column + bounds.columnOffset));
   }
-  if (onCell && row != from.row && column == from.column) {
-    consider(moves.rowAt(row));
-    if (row == from.row + 1 && CanStepDownFrom(bounds, from.row)) consider(moves.down);
-    if (row + 1 == from.row && CanStepUpFrom(bounds, from.row)) consider(moves.up);
-  }
+  // Past a row's end only a carriage return is sure of its column.
+  const bool knowsRow = onCell || from.place == CursorPlace::kPastRowEnd;
   if (knowsRow && column == 0 && bounds.columnOffset == 0) {
     if (row == from.row) consider("\r");
     if (row == from.row + 1 && CanStepDownFrom(bounds, from.row)) consider("\r\n");
-    if (row + 1 == from.row && CanStepUpFrom(bounds, from.row))
-      consider(withCarriageReturn(moves.up));
+    if (row + 1 == from.row && CanStepUpFrom(bounds, from.row) && !moves.up.empty())
+      consider("\r" + moves.up);
   }
   return best;
 }

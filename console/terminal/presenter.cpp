@@ -462,11 +462,13 @@ void Presenter::DrawCell(unsigned row, unsigned column, const ShadowCell& wanted
   UseLineDrawing(glyph.lineDrawing);
   out_ += glyph.text();
   Shadow(row, column) = wanted;
-  // After the last column the cursor may stand at a pending wrap; where the
-  // wrap waits for the next character or is off, a carriage return still
-  // goes to this row's start (the terminal's, which is the screen's only
-  // without margins).
-  if (++cursor_.column >= kScreenColumns) {
+  // Where a margin lies right of the screen, the cursor then stands on its
+  // first column, a place to move from like any other. Else after the last
+  // column the cursor may stand at a pending wrap; where the wrap waits for
+  // the next character or is off, a carriage return still goes to this
+  // row's start (the terminal's, which is the screen's only without
+  // margins).
+  if (++cursor_.column >= kScreenColumns && !HasRightMargin(geometry_)) {
     const TerminalCapabilities& caps = settings_.capabilities;
     bool staysOnRow = !caps.autoMargins || caps.newlineGlitch || !caps.autoWrapOff.empty();
     cursor_.place = staysOnRow && geometry_.columnOffset == 0 ? CursorPlace::kPastRowEnd

@@ -7,10 +7,13 @@
 #include "console/terminal/presenter.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "common/cp437.h"
 #include "harness/vterm_screen.h"
@@ -339,7 +342,7 @@ TEST(Presenter, LineDownIsOneLineFeedAtTheMarginInTheIncomingRowsPen) {
   Put(rig.console, 10, 25, 0x70, "5");
   std::string frame = rig.Present();
   ExpectColourScreen(rig);
-  EXPECT_EQ(frame, "\x1b[37;44m\r\x1b[A\n  Line 26 comes in\x1b[25;10H\x1b[30;47m5");
+  EXPECT_EQ(frame, "\x1b[37;44m\x1b[A\r\n  Line 26 comes in\x1b[25;10H\x1b[30;47m5");
   // An empty line needs no move to the margin: one scroll of the region.
   MoveRows(rig.console, {2, 24, ScrollHint::kUp});
   Put(rig.console, 1, 24, 0x17, std::string(80, ' '));
@@ -347,6 +350,36 @@ TEST(Presenter, LineDownIsOneLineFeedAtTheMarginInTheIncomingRowsPen) {
   frame = rig.Present();
   ExpectColourScreen(rig);
   EXPECT_EQ(frame, "\x1b[37;44m\x1b[S\b\x1b[30;47m6");
+}
+
+// A cell a row or two further down goes by line feeds and steps along the
+// row where those are shorter than its address, on a wider terminal too.
+TEST(Presenter, NearbyRowsAreReachedByLineFeedsAndStepsAlongTheRow) {
+  const struct {
+    const char* what;
+    unsigned firstColumn, firstRow, secondColumn, secondRow;
+    const char* steps;  // the bytes from the first cell's letter on
+    size_t bytes;       // between the two letters
+  } cases[] = {
+      {"the next row, three columns left", 30, 5, 28, 6, "\n\b\b\b", 4},
+      {"two rows down, the next column", 30, 5, 31, 7, "\n\n", 2},
+      {"the next row, far right", 10, 5, 50, 6, "\n\x1b[", 6},
+  };
+  for (const auto& c : cases)
+    for (int columns : {80, 132}) {
+      SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(columns) + " columns");
+      Rig rig(25, 25, columns);
+      PaintPage(rig.console);
+      rig.Present();
+      Put(rig.console, c.firstColumn, c.firstRow, 0x17, "A");
+      Put(rig.console, c.secondColumn, c.secondRow, 0x17, "B");
+      std::string frame = rig.Present();
+      ExpectColourScreen(rig);
+      const size_t first = frame.find('A'), second = frame.find('B');
+      ASSERT_NE(second, std::string::npos);
+      EXPECT_EQ(frame.compare(first + 1, std::strlen(c.steps), c.steps), 0) << frame;
+      EXPECT_EQ(second - first - 1, c.bytes) << frame;
+    }
 }
 
 // A line feed or a step at a margin of the region would scroll or stop
@@ -570,9 +603,43 @@ TEST(Presenter, RowsOutsideTheRegionAreDrawnNotShifted) {
   ExpectColourScreen(rig);
 }
 
-// Random edits of every kind, frame after frame: cells, rows moved
-// sideways, scrolls of the text rows and of the whole screen, the cursor;
-// the terminal must show the grid after every frame.
+// One random edit of any kind: cells, rows moved sideways, scrolls of the
+// text rows and of the whole screen, runs of blanks, the cursor.
+void RandomEdit(Console& console, std::mt19937& random) {
+  auto below = [&random](unsigned n) { return static_cast<unsigned>(random() % n); };
+  const uint8_t attributes[] = {0x17, 0x17, 0x17, 0x1E, 0x70, 0x07, 0x4F, 0x9F};
+  switch (below(6)) {
+    case 0:
+      for (unsigned n = below(20); n > 0; --n)
+        Put(console, 1 + below(80), 1 + below(25), attributes[below(8)],
+            std::string(1, static_cast<char>(below(256))));
+      break;
+    case 1:
+      ShiftTextRows(console, static_cast<int>(below(17)) - 8);
+      break;
+    case 2:
+      for (unsigned n = 1 + below(3); n > 0; --n) LineDown(console, below(1000));
+      break;
+    case 3:
+      MoveRows(console, {2, 24, ScrollHint::kDown});
+      break;
+    case 4:
+      MoveRows(console, {1, 25, below(2) ? ScrollHint::kUp : ScrollHint::kDown});
+      break;
+    case 5:
+      Put(console, 1 + below(60), 1 + below(25), attributes[below(8)],
+          std::string(1 + below(20), ' '));
+      break;
+  }
+  console.blinkEnabled = below(4) != 0;
+  bool visible = below(2);
+  console.cursorShape = visible ? CursorShape{6, 7} : CursorShape{14, 0};
+  console.cursorColumn = static_cast<uint8_t>(1 + below(80));
+  console.cursorRow = static_cast<uint8_t>(1 + below(25));
+}
+
+// Random edits of every kind, frame after frame; the terminal must show the
+// grid after every frame.
 TEST(Presenter, RandomFramesAlwaysEndInTheGrid) {
   const struct {
     int columns;
@@ -583,49 +650,86 @@ TEST(Presenter, RandomFramesAlwaysEndInTheGrid) {
     SCOPED_TRACE(std::to_string(terminal.columns) + " columns, " +
                  (backgroundErase ? "bce" : "no bce"));
     std::mt19937 random(13);
-    auto below = [&random](unsigned n) { return static_cast<unsigned>(random() % n); };
-    const uint8_t attributes[] = {0x17, 0x17, 0x17, 0x1E, 0x70, 0x07, 0x4F, 0x9F};
     Rig rig(25, 25, terminal.columns, ColourDepth::kSixteen, backgroundErase);
     const int offset = (terminal.columns - 80) / 2;
     PaintPage(rig.console);
     for (int frame = 0; frame < 300; ++frame) {
       SCOPED_TRACE("frame " + std::to_string(frame));
-      switch (below(6)) {
-        case 0:
-          for (unsigned n = below(20); n > 0; --n)
-            Put(rig.console, 1 + below(80), 1 + below(25), attributes[below(8)],
-                std::string(1, static_cast<char>(below(256))));
-          break;
-        case 1:
-          ShiftTextRows(rig.console, static_cast<int>(below(17)) - 8);
-          break;
-        case 2:
-          for (unsigned n = 1 + below(3); n > 0; --n) LineDown(rig.console, below(1000));
-          break;
-        case 3:
-          MoveRows(rig.console, {2, 24, ScrollHint::kDown});
-          break;
-        case 4:
-          MoveRows(rig.console, {1, 25, below(2) ? ScrollHint::kUp : ScrollHint::kDown});
-          break;
-        case 5:
-          Put(rig.console, 1 + below(60), 1 + below(25), attributes[below(8)],
-              std::string(1 + below(20), ' '));
-          break;
-      }
-      rig.console.blinkEnabled = below(4) != 0;
-      bool visible = below(2);
-      rig.console.cursorShape = visible ? CursorShape{6, 7} : CursorShape{14, 0};
-      rig.console.cursorColumn = static_cast<uint8_t>(1 + below(80));
-      rig.console.cursorRow = static_cast<uint8_t>(1 + below(25));
+      RandomEdit(rig.console, random);
       rig.Present();
       ExpectColourScreen(rig);
-      if (visible) {
+      if (rig.console.cursorShape.startLine <= rig.console.cursorShape.endLine) {
         ASSERT_EQ(rig.screen.cursorRow(), rig.console.cursorRow);
         ASSERT_EQ(rig.screen.cursorColumn(), rig.console.cursorColumn + offset);
       }
     }
   }
+}
+
+// A terminal of a terminfo entry, fed a presenter's frames; without bce in
+// the entry, erasing in the terminal's own colours, as such terminals may.
+struct EntryTerminal {
+  EntryTerminal(const PresenterSettings& settings)
+      : presenter(settings),
+        screen(static_cast<int>(settings.terminalRows), static_cast<int>(settings.terminalColumns)),
+        backgroundErase(settings.capabilities.backgroundErase) {}
+  void Present(Console& console) {
+    std::string frame = presenter.Frame(console);
+    screen.Feed(backgroundErase ? frame : AsWithoutBackgroundErase(frame, pen));
+  }
+  Presenter presenter;
+  VtermScreen screen;
+  bool backgroundErase;
+  std::string pen;
+};
+
+// The first cell where two terminals differ, or empty.
+std::string FirstDifference(const VtermScreen& shown, const VtermScreen& repainted) {
+  for (int row = 1; row <= shown.rows(); ++row)
+    for (int column = 1; column <= shown.columns(); ++column)
+      if (!(shown.Cell(row, column) == repainted.Cell(row, column)))
+        return "column " + std::to_string(column) + " of row " + std::to_string(row) + ": '" +
+               shown.RowText(row) + "' where a repaint shows '" + repainted.RowText(row) + "'";
+  return {};
+}
+
+// Every move, on the capabilities of real terminfo entries (line feeds and
+// back-steps, row and column addresses or none, bce or none, colours or
+// none), must land where a full repaint puts the cells: random frames on 80
+// columns and on a wider terminal, each held cell by cell against a new
+// presenter's first frame of the same grid.
+TEST(Presenter, OnEveryTerminalTypeEachFrameShowsWhatARepaintShows) {
+  for (const char* term : {"xterm-256color", "tmux-256color", "linux", "vt100"})
+    for (unsigned columns : {80u, 132u}) {
+      SCOPED_TRACE(std::string(term) + ", " + std::to_string(columns) + " columns");
+      std::vector<KeySequence> keys;
+      std::string error;
+      std::optional<TerminalCapabilities> caps =
+          LoadTerminalCapabilities(term, STDOUT_FILENO, keys, error);
+      ASSERT_TRUE(caps) << error;
+      PresenterSettings settings;
+      settings.capabilities = *caps;
+      settings.terminalRows = 25;
+      settings.terminalColumns = columns;
+      settings.depth = ColourDepthOf(*caps, nullptr, nullptr);
+      std::mt19937 random(29);
+      Console console = BlankConsole(25);
+      PaintPage(console);
+      EntryTerminal terminal(settings);
+      for (int frame = 0; frame < 200; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        RandomEdit(console, random);
+        terminal.Present(console);
+        Console same = console;
+        EntryTerminal repainted(settings);
+        repainted.Present(same);
+        ASSERT_EQ(FirstDifference(terminal.screen, repainted.screen), "");
+        if (console.cursorShape.startLine <= console.cursorShape.endLine) {
+          ASSERT_EQ(terminal.screen.cursorRow(), repainted.screen.cursorRow());
+          ASSERT_EQ(terminal.screen.cursorColumn(), repainted.screen.cursorColumn());
+        }
+      }
+    }
 }
 
 TEST(Presenter, EightColoursShowBrightForegroundsBoldAndBrightBackgroundsDark) {
