@@ -18,7 +18,7 @@
 #include <random>
 #include <system_error>
 #include <thread>
-#include <unordered_map>
+#include <utility>
 
 #include "packing/work_crew.h"
 
@@ -148,41 +148,96 @@ struct Candidates {
   }
 };
 
+// Every distinct run of the line set with its weighted occurrences, numbered
+// in the order first seen, and for every position and length the number of
+// the run found there. The runs are found through an open-addressing table
+// (a key is never 0: its length sits above its bytes) that grows to keep
+// probes short, so one hashing per run serves both the tally and the lookup
+// of candidate ids.
+struct RunTally {
+  static constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
+  struct Slot {
+    uint64_t key = 0;  // 0: empty
+    uint32_t number = 0;
+  };
+  std::vector<uint64_t> keys;      // by number
+  std::vector<uint64_t> seen;      // by number: weighted occurrences
+  std::vector<uint32_t> numberAt;  // by position and length, as Candidates::runAt
+  std::vector<Slot> slots = std::vector<Slot>(size_t{1} << 16);
+
+  explicit RunTally(const LineSet& set) : numberAt(set.bytes.size() * kRunLengths, kNone) {
+    for (uint32_t line = 0; line < set.Count(); ++line) {
+      ForEachRun(set, line, [&](uint32_t at, unsigned length) {
+        const uint32_t number = NumberOf(RunKey(&set.bytes[at], length));
+        seen[number] += set.weight[line];
+        numberAt[size_t{at} * kRunLengths + (length - kShortestRun)] = number;
+      });
+    }
+  }
+
+  Slot& Find(uint64_t key) {
+    const size_t mask = slots.size() - 1;
+    size_t at = static_cast<size_t>((key * 0x9E3779B97F4A7C15u) >> 32) & mask;
+    while (slots[at].key != 0 && slots[at].key != key) at = (at + 1) & mask;
+    return slots[at];
+  }
+
+  uint32_t NumberOf(uint64_t key) {
+    Slot& slot = Find(key);
+    if (slot.key != 0) return slot.number;
+    slot = {key, static_cast<uint32_t>(keys.size())};
+    keys.push_back(key);
+    seen.push_back(0);
+    if (2 * keys.size() > slots.size()) Grow();
+    return static_cast<uint32_t>(keys.size() - 1);
+  }
+
+  void Grow() {
+    const std::vector<Slot> old = std::exchange(slots, std::vector<Slot>(2 * slots.size()));
+    for (const Slot& slot : old) {
+      if (slot.key != 0) Find(slot.key) = slot;
+    }
+  }
+};
+
 Candidates PickCandidates(const LineSet& set, unsigned wanted) {
-  std::unordered_map<uint64_t, uint64_t> occurrences;
-  for (uint32_t line = 0; line < set.Count(); ++line) {
-    ForEachRun(set, line, [&](uint32_t at, unsigned length) {
-      occurrences[RunKey(&set.bytes[at], length)] += set.weight[line];
-    });
+  const RunTally tally(set);
+  std::vector<std::pair<int64_t, uint32_t>> ranked;  // (bound, number)
+  for (uint32_t number = 0; number < tally.keys.size(); ++number) {
+    const uint64_t key = tally.keys[number];
+    ranked.emplace_back(static_cast<int64_t>(tally.seen[number] * (RunLength(key) - 1)), number);
   }
-  std::vector<std::pair<int64_t, uint64_t>> ranked;  // (bound, key)
-  ranked.reserve(occurrences.size());
-  for (const auto& [key, seen] : occurrences) {
-    ranked.emplace_back(static_cast<int64_t>(seen * (RunLength(key) - 1)), key);
-  }
-  std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
-    return a.first != b.first ? a.first > b.first : a.second < b.second;
-  });
-  ranked.resize(std::min<size_t>({ranked.size(), wanted, kMostCandidates}));
+  // The largest bounds first, equal bounds in the order of their keys.
+  const auto before = [&](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first > b.first : tally.keys[a.second] < tally.keys[b.second];
+  };
+  const size_t kept = std::min<size_t>({ranked.size(), wanted, kMostCandidates});
+  std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(kept),
+                    ranked.end(), before);
+  ranked.resize(kept);
 
   Candidates candidates;
-  std::unordered_map<uint64_t, uint16_t> idOf;
-  for (const auto& [bound, key] : ranked) {
-    idOf.emplace(key, static_cast<uint16_t>(candidates.keys.size()));
-    candidates.keys.push_back(key);
-    candidates.text.push_back(RunText(key));
+  std::vector<uint16_t> idOf(tally.keys.size(), kNoRun);  // by number
+  for (const auto& [bound, number] : ranked) {
+    idOf[number] = static_cast<uint16_t>(candidates.keys.size());
+    candidates.keys.push_back(tally.keys[number]);
+    candidates.text.push_back(RunText(tally.keys[number]));
     candidates.bound.push_back(bound);
   }
-  candidates.runAt.assign(set.bytes.size() * kRunLengths, kNoRun);
+  candidates.runAt.resize(tally.numberAt.size());
+  for (size_t k = 0; k < tally.numberAt.size(); ++k) {
+    const uint32_t number = tally.numberAt[k];
+    candidates.runAt[k] = number == RunTally::kNone ? kNoRun : idOf[number];
+  }
   std::vector<std::vector<uint32_t>> linesOf(candidates.Count());
   for (uint32_t line = 0; line < set.Count(); ++line) {
-    ForEachRun(set, line, [&](uint32_t at, unsigned length) {
-      const auto found = idOf.find(RunKey(&set.bytes[at], length));
-      if (found == idOf.end()) return;
-      candidates.runAt[size_t{at} * kRunLengths + (length - kShortestRun)] = found->second;
-      std::vector<uint32_t>& lines = linesOf[found->second];
+    const size_t begin = size_t{set.start[line]} * kRunLengths;
+    const size_t end = size_t{set.start[line + 1]} * kRunLengths;
+    for (size_t k = begin; k < end; ++k) {
+      if (candidates.runAt[k] == kNoRun) continue;
+      std::vector<uint32_t>& lines = linesOf[candidates.runAt[k]];
       if (lines.empty() || lines.back() != line) lines.push_back(line);
-    });
+    }
   }
   candidates.linesStart.push_back(0);
   for (const std::vector<uint32_t>& lines : linesOf) {
