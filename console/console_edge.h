@@ -14,12 +14,13 @@ struct Console;
 // code, or the scan code with `extended` set), the two ends of input, or an
 // event that is not a key at all.
 struct InputEvent {
-  enum Kind : uint8_t {
+  enum class Kind : uint8_t {
     kKey,            // a key; `key` says which
     kKeyboardBreak,  // Ctrl-Break
     kEndOfInput,     // the terminal has gone away
     kResize,         // the terminal has a new height; `rows` says which
   };
+  using enum Kind;  // InputEvent::kKey, and no number stands for a kind
   Kind kind = kKey;
   KeyPress key{};    // only for kKey
   uint8_t rows = 0;  // only for kResize: 10 to 255, the most rows the reader uses

@@ -35,7 +35,8 @@ struct ConsoleKeySettings {
 // character beyond the book's characters), a key, the keyboard break
 // (Ctrl-C) or a request to draw the whole screen again (Ctrl-L).
 struct TypedKey {
-  enum Kind : uint8_t { kNone, kKey, kBreak, kRedraw };
+  enum class Kind : uint8_t { kNone, kKey, kBreak, kRedraw };
+  using enum Kind;
   Kind kind = kNone;
   KeyPress key{};
 };

@@ -26,7 +26,8 @@ inline constexpr unsigned kRowBytes = 2 * kScreenColumns;
 // (1-based, inclusive) moved up by one (kUp: the top row is lost) or down by
 // one (kDown: the bottom row is lost).
 struct ScrollHint {
-  enum Direction : uint8_t { kUp, kDown };
+  enum class Direction : uint8_t { kUp, kDown };
+  using enum Direction;
   uint8_t top;
   uint8_t bottom;
   Direction direction;

@@ -23,12 +23,20 @@ const InputEvent kBreak = EventInput(InputEvent::kKeyboardBreak);
 std::string Describe(const std::vector<InputEvent>& events) {
   std::string out;
   for (const InputEvent& e : events) {
-    if (e.kind == InputEvent::kKeyboardBreak)
-      out += "[break]";
-    else if (e.kind == InputEvent::kKey)
-      out += (e.key.extended ? "[x" : "[") + std::to_string(e.key.code) + "]";
-    else
-      out += "[event " + std::to_string(e.kind) + "]";
+    switch (e.kind) {
+      case InputEvent::kKeyboardBreak:
+        out += "[break]";
+        break;
+      case InputEvent::kKey:
+        out += (e.key.extended ? "[x" : "[") + std::to_string(e.key.code) + "]";
+        break;
+      case InputEvent::kEndOfInput:
+        out += "[end]";
+        break;
+      case InputEvent::kResize:
+        out += "[resize " + std::to_string(e.rows) + "]";
+        break;
+    }
   }
   return out;
 }
