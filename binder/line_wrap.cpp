@@ -28,14 +28,6 @@ unsigned ColumnAt(const ByteColumns& columns, size_t index) {
   return index < columns.size() ? columns[index] : columns.back() + 1;
 }
 
-unsigned HiddenTildeWidthOf(uint8_t byte) {
-  return DisplayWidth(std::span<const uint8_t>(&byte, 1), false);
-}
-
-unsigned DisplayWidthOf(uint8_t byte) {
-  return DisplayWidth(std::span<const uint8_t>(&byte, 1));
-}
-
 unsigned ExpandedLengthOf(uint8_t byte) {
   return byte == code::kTab ? kTabWidth : 1;
 }
@@ -91,8 +83,9 @@ void WrapTextLines(BoundSource& source, const std::vector<ByteColumns>& columns,
                             std::to_string(kCountedStringCapacity) +
                             "; shorten it or let @wrap fill it into several lines");
     } else if (lineWidth > width) {
-      size_t edge = FirstByteBeyond(line.bytes, width,
-                                    source.tildesShown ? DisplayWidthOf : HiddenTildeWidthOf);
+      size_t edge = FirstByteBeyond(line.bytes, width, [&source](uint8_t byte) {
+        return CellWidth(byte, source.tildesShown);
+      });
       diagnostics.Warning({line.sourceLine, ColumnAt(cols, edge)},
                           "the line is " + std::to_string(lineWidth) +
                               " columns wide, wider than the page of " + std::to_string(width) +

@@ -459,7 +459,7 @@ class MarkdownWalker {
       unsigned used = PrefixWidth() + kCodeIndent;
       size_t edge = 0;
       while (edge < text.bytes.size() &&
-             (used += DisplayWidth(std::span<const uint8_t>(&text.bytes[edge], 1))) <= page_) {
+             (used += CellWidth(text.bytes[edge], book_.tildesShown)) <= page_) {
         ++edge;
       }
       unsigned expandedIndex = edge < text.columns.size() ? text.columns[edge] - contentColumn : 0;

@@ -82,13 +82,7 @@ class LineFiller {
 
 unsigned DisplayWidth(std::span<const uint8_t> bytes, bool tildesShown) {
   unsigned width = 0;
-  for (uint8_t byte : bytes) {
-    if (byte == code::kTab) {
-      width += kTabWidth;
-    } else if (!IsAttributeCode(byte) && (tildesShown || byte != code::kHidden)) {
-      ++width;
-    }
-  }
+  for (uint8_t byte : bytes) width += CellWidth(byte, tildesShown);
   return width;
 }
 

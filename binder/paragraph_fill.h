@@ -18,9 +18,9 @@ struct FillWord {
   bool breakBefore = false;  // a forced line break comes before it
 };
 
-// Columns the bytes take on the screen: a tab 8, an attribute code none, "~"
-// one in a book that shows its tildes (every Markdown book) and none in one
-// that hides them, every other byte one.
+// Columns the bytes take on the screen, each as the reader measures it
+// (CellWidth): "~" takes one in a book that shows its tildes (every Markdown
+// book) and none in one that hides them.
 unsigned DisplayWidth(std::span<const uint8_t> bytes, bool tildesShown = true);
 
 // Characters of the line's plain text as files and printers get it: a tab 8,

@@ -34,6 +34,18 @@ inline bool IsAttributeCode(uint8_t b) {
          b == code::kItalicOff;
 }
 
+// Columns a byte of text takes on the screen, as the binder has it before the
+// fragment codes pack it: a tab kTabWidth, an attribute code none, "~" none in
+// a book that hides its tildes, every other byte one (a code page glyph and a
+// book's own glyph alike). The reader measures its stored bytes with it
+// (ScreenWidth) and the binder its filling and its wide-line warnings, so that
+// both always agree on how wide a line is.
+inline unsigned CellWidth(uint8_t b, bool tildesShown) {
+  if (b == code::kTab) return kTabWidth;
+  if (IsAttributeCode(b) || (b == code::kHidden && !tildesShown)) return 0;
+  return 1;
+}
+
 enum class CellRole : uint8_t { kBody, kEmphasis };
 
 struct TextCell {

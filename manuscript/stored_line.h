@@ -25,12 +25,11 @@ inline bool IsExpandedFragment(uint8_t b, bool fragmentsOn) {
   return fragmentsOn && IsFragmentCode(b);
 }
 
-// Columns a stored byte takes on the screen.
+// Columns a stored byte takes on the screen: a fragment code its characters,
+// every other byte what it takes in the bound book's text.
 inline unsigned ScreenWidth(uint8_t b, bool fragmentsOn) {
-  if (b == code::kTab) return kTabWidth;
   if (IsExpandedFragment(b, fragmentsOn)) {
     return static_cast<unsigned>(FragmentText(BoundFragmentTable(), b).size());
   }
-  if (IsAttributeCode(b) || IsHiddenTilde(b)) return 0;
-  return 1;
+  return CellWidth(b, BoundBookProperties().tildesShown);
 }
