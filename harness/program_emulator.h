@@ -1,20 +1,34 @@
 // Programs built for another machine than the tests' own run under that
 // machine's user-mode emulator, started by name from PATH (qemu-aarch64 for
-// arm64): the tests never rely on the kernel starting it for them (binfmt).
-// The terminal tests bind their readers for the machine READER_TEST_MACHINE
-// names (linux-arm64), or for the binder's own when it is not set.
+// arm64, wine for a Windows x86-64 console program): the tests never rely on
+// the kernel starting it for them (binfmt). The terminal tests bind their
+// readers for the machine READER_TEST_MACHINE names (linux-arm64), or for the
+// binder's own when it is not set.
 #pragma once
 
 #include <string>
 #include <vector>
 
-// The emulator an executable needs ("qemu-aarch64"); empty for a program of
-// this machine, a script or a file that is no ELF executable.
+// The emulator an executable needs ("qemu-aarch64", "wine"); empty for a
+// program of this machine, a script or a file that is no ELF or PE
+// executable.
 std::string EmulatorFor(const std::string& path);
 
 // `arguments` as they start arguments[0]: with its emulator, found on PATH,
 // in front when it needs one. Throws when that emulator is not installed.
+// A Windows program runs in the build folder's wine prefix (WinePrefix),
+// with wine's own diagnostics off and no X display, so that wine's console
+// draws on the terminal the program was started on.
 std::vector<std::string> EmulatedCommand(std::vector<std::string> arguments);
+
+// True when `emulator` is on PATH.
+bool EmulatorInstalled(const std::string& emulator);
+
+// The wine prefix of the tests, inside the build folder, never the user's
+// own: made on its first use (a few seconds, once per build folder), under a
+// lock so that tests started side by side make it once. Throws when wine
+// cannot make it.
+std::string WinePrefix();
 
 // The machine the tests bind their readers for, empty for the binder's own.
 std::string TestMachine();

@@ -38,8 +38,8 @@ int StatusOf(int raw) {
 
 // In the child: a session of its own with the terminal as its controlling
 // one and as the standard files (or /dev/null, the input terminal and the
-// pipe the options ask for), every other file but `keep` closed, every
-// signal at its default.
+// pipe the options ask for), in the folder they name, every other file but
+// `keep` closed, every signal at its default.
 void TakeTerminal(const char* slavePath, const char* inputPath, const PtyOptions& options,
                   int pipeWrite, int keep) {
   setsid();
@@ -50,6 +50,7 @@ void TakeTerminal(const char* slavePath, const char* inputPath, const PtyOptions
               : inputPath           ? open(inputPath, O_RDWR | O_NOCTTY)
                                     : slave;
   if (input < 0) _exit(126);
+  if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) _exit(126);
   dup2(input, STDIN_FILENO);
   dup2(pipeWrite >= 0 ? pipeWrite : slave, STDOUT_FILENO);
   dup2(slave, STDERR_FILENO);

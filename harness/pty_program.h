@@ -54,6 +54,8 @@ struct PtyOptions {
   bool outputToPipe = false;   // standard output is a pipe, read by PipedOutput
   // Standard input is a terminal of its own, which EndInput takes away.
   bool inputOnOwnTerminal = false;
+  // The folder the program starts in; empty: the tests' own.
+  std::string workingDirectory = {};
   // What the terminal shows before the program starts (the user's screen).
   std::string shownBefore = {};
   // The program in a foreground process group of its own under a session

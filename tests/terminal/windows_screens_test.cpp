@@ -1,0 +1,322 @@
+// The Windows book beside the Linux one. Both are bound from the guide in
+// one run of the binder with --for all, so they carry one image stored with
+// one fragment table; the Windows book runs under wine on a pseudo-terminal
+// of the same size. wine's console draws the console's cells on the terminal
+// it was started on, so the same keys must give the same screens, cell by
+// cell: characters, colours, emphasis and the cursor.
+//
+// What wine cannot show is left out here and named where it is: it sends no
+// resize to a console program, it does not give back the screen that was
+// there before the reader started, and it loses keys typed before its
+// console is up, so every case waits for the first screen before its keys.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "harness/bound_reader.h"
+#include "harness/built_program.h"
+#include "harness/program_emulator.h"
+#include "harness/pty_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string Described(const ScreenCell& cell) {
+  std::ostringstream out;
+  out << "U+" << std::hex << static_cast<unsigned>(cell.character) << std::dec << " colours "
+      << cell.foreground << "/" << cell.background << (cell.bold ? " bold" : "")
+      << (cell.underline ? " underline" : "") << (cell.italic ? " italic" : "")
+      << (cell.reverse ? " reverse" : "") << (cell.blink ? " blink" : "");
+  return out.str();
+}
+
+// The Linux cell as wine's console would show it: wine writes the PC's
+// plain attribute, light grey on black, as the terminal's default colours.
+ScreenCell AsWineShows(ScreenCell cell) {
+  constexpr int kLightGrey = 7, kBlack = 0;
+  if (cell.foreground == kLightGrey && cell.background == kBlack) {
+    cell.foreground = kTerminalDefaultColour;
+    cell.background = kTerminalDefaultColour;
+  }
+  return cell;
+}
+
+// The cells where the two screens differ, at most `most` of them, one a line.
+std::string Differences(const ScreenSnapshot& onLinux, const ScreenSnapshot& onWindows,
+                        int most = 8) {
+  if (onLinux.rows != onWindows.rows || onLinux.columns != onWindows.columns) return "sizes differ";
+  std::string found;
+  int count = 0;
+  for (int row = 1; row <= onLinux.rows; ++row) {
+    for (int column = 1; column <= onLinux.columns; ++column) {
+      if (AsWineShows(onLinux.At(row, column)) == onWindows.At(row, column)) continue;
+      if (++count <= most)
+        found += "  row " + std::to_string(row) + " column " + std::to_string(column) + ": Linux " +
+                 Described(onLinux.At(row, column)) + ", Windows " +
+                 Described(onWindows.At(row, column)) + "\n";
+    }
+  }
+  if (count > most) found += "  and " + std::to_string(count - most) + " more cells\n";
+  return found;
+}
+
+bool SameText(const VtermScreen& a, const VtermScreen& b) {
+  for (int row = 1; row <= a.rows(); ++row)
+    if (a.RowText(row) != b.RowText(row)) return false;
+  return true;
+}
+
+std::string Rows(const VtermScreen& screen) {
+  std::string rows;
+  for (int row = 1; row <= screen.rows(); ++row) rows += "  |" + screen.RowText(row) + "|\n";
+  return rows;
+}
+
+// One step of a case: the keys, typed in one write to both readers.
+struct Step {
+  const char* name;
+  std::string keys;
+};
+
+struct ScreenCase {
+  const char* name;
+  int rows;
+  int columns;
+  std::vector<Step> steps;
+};
+
+// The guide bound once for every machine, and a folder for each reader to
+// run in, so that a file sent with T lands beside its own reader.
+struct Books {
+  fs::path folder;
+  std::string onLinux;
+  std::string onWindows;
+};
+
+class WindowsScreens : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!EmulatorInstalled("wine")) return;
+    scratch_ = new ScratchFolder("winscr");
+    books_.folder = scratch_->path;
+    const std::string stem = (books_.folder / "guide").string();
+    bindStatus_ =
+        RunProgram({BuiltProgram("bin/binder"), ReaderSourceDir() + "/manuscripts/guide.md", "-o",
+                    stem, "--for", "all"});
+    books_.onLinux = stem + "-linux-x86_64";
+    books_.onWindows = stem + ".exe";
+    fs::create_directory(books_.folder / "linux");
+    fs::create_directory(books_.folder / "windows");
+  }
+  static void TearDownTestSuite() {
+    delete scratch_;
+    scratch_ = nullptr;
+  }
+
+  void SetUp() override {
+    if (!fs::exists(BuiltProgram("bin/windows-x86_64/reader.exe")))
+      GTEST_SKIP() << "this build made no Windows stub (a sanitizer or fuzzing build makes "
+                      "none; a normal one needs x86_64-w64-mingw32-g++-posix, which "
+                      "scripts/ensure-packages.sh --with-cross installs)";
+    if (!EmulatorInstalled("wine"))
+      GTEST_SKIP() << "wine is not installed, so the Windows book cannot run here "
+                      "(scripts/ensure-packages.sh --with-cross installs it)";
+    ASSERT_EQ(bindStatus_, 0) << "binder --for all failed";
+    ASSERT_TRUE(fs::exists(books_.onLinux) && fs::exists(books_.onWindows));
+  }
+
+  static std::string ReaderSourceDir() {
+    const char* root = std::getenv("READER_SOURCE_DIR");
+    return root ? root : ".";
+  }
+
+  static PtyOptions OptionsFor(const ScreenCase& c, const char* folder) {
+    return {.rows = c.rows,
+            .columns = c.columns,
+            .workingDirectory = (books_.folder / folder).string()};
+  }
+
+  // Waits for the Linux reader's screen to settle and for wine's to show the
+  // same text, then holds them side by side cell by cell.
+  static void ExpectSameScreen(PtyProgram& onLinux, PtyProgram& onWindows, const char* step) {
+    onLinux.WaitQuiet();
+    const bool sameText = onWindows.WaitUntil(
+        [&](const VtermScreen& shown) { return SameText(onLinux.screen(), shown); });
+    onWindows.WaitQuiet();
+    ASSERT_TRUE(sameText) << "after " << step << ", Linux shows\n"
+                          << Rows(onLinux.screen()) << "and Windows\n"
+                          << Rows(onWindows.screen());
+    EXPECT_EQ(Differences(onLinux.screen().Snapshot(), onWindows.screen().Snapshot()), "")
+        << "after " << step;
+    EXPECT_EQ(onWindows.screen().cursorVisible(), onLinux.screen().cursorVisible())
+        << "after " << step;
+    if (onLinux.screen().cursorVisible()) {
+      EXPECT_EQ(onWindows.screen().cursorRow(), onLinux.screen().cursorRow()) << "after " << step;
+      EXPECT_EQ(onWindows.screen().cursorColumn(), onLinux.screen().cursorColumn())
+          << "after " << step;
+    }
+  }
+
+  static void ExpectSameScreens(const ScreenCase& c) {
+    SCOPED_TRACE(c.name);
+    PtyProgram onLinux({books_.onLinux}, OptionsFor(c, "linux"));
+    PtyProgram onWindows({books_.onWindows}, OptionsFor(c, "windows"));
+    // Keys typed before wine's console is up are lost: nothing is typed
+    // before the first screen is there.
+    ExpectSameScreen(onLinux, onWindows, "the start");
+    TypeSteps(c.steps, onLinux, onWindows);
+  }
+
+  // Each step must show something new on the Linux reader, or the two
+  // screens' likeness would prove nothing about it.
+  static void TypeSteps(const std::vector<Step>& steps, PtyProgram& onLinux,
+                        PtyProgram& onWindows) {
+    for (const Step& step : steps) {
+      const ScreenSnapshot before = onLinux.screen().Snapshot();
+      onLinux.Type(step.keys);
+      onWindows.Type(step.keys);
+      ExpectSameScreen(onLinux, onWindows, step.name);
+      if (testing::Test::HasFatalFailure()) return;
+      EXPECT_NE(onLinux.screen().Snapshot(), before) << step.name << " changed nothing";
+    }
+  }
+
+  static inline ScratchFolder* scratch_ = nullptr;
+  static inline Books books_;
+  static inline int bindStatus_ = -1;
+};
+
+TEST_F(WindowsScreens, OpeningPagingAndTheMenuShowWhatTheLinuxReaderShows) {
+  const ScreenCase cases[] = {
+      {"80 x 25",
+       25,
+       80,
+       {{"Enter", "\r"},
+        {"PgDn", std::string(xterm::kPageDown)},
+        {"Down", std::string(xterm::kDown)},
+        {"Space", " "},
+        {"End", std::string(xterm::kEnd)},
+        {"Up", std::string(xterm::kUp)},
+        {"PgUp", std::string(xterm::kPageUp)},
+        {"Home", std::string(xterm::kHome)},
+        {"Right", std::string(xterm::kRight)},
+        {"Tab", "\t"},
+        {"Shift-Tab", std::string(xterm::kShiftTab)},
+        {"Left", std::string(xterm::kLeft)},
+        {"M", "m"},
+        {"Down in the menu", std::string(xterm::kDown)},
+        {"a first letter in the menu", "f"},
+        {"Enter on the entry", "\r"},
+        {"I", "i"},
+        {"Esc at the information box", std::string(xterm::kEsc)},
+        {"Alt-C",
+         "\x1b"
+         "c"}}},
+      // Taller and wider: the page takes every row, the 80 columns stand
+      // centred.
+      {"100 x 40",
+       40,
+       100,
+       {{"Enter", "\r"},
+        {"PgDn", std::string(xterm::kPageDown)},
+        {"End", std::string(xterm::kEnd)}}},
+  };
+  for (const ScreenCase& c : cases) ExpectSameScreens(c);
+}
+
+TEST_F(WindowsScreens, FindAndRepeatShowWhatTheLinuxReaderShows) {
+  ExpectSameScreens({"find",
+                     25,
+                     80,
+                     {{"Enter", "\r"},
+                      {"F", "f"},
+                      {"the text", "binder"},
+                      {"Enter", "\r"},
+                      {"G", "g"},
+                      {"R", "r"},
+                      {"R again", "r"},
+                      {"F for a word found nowhere", "f"},
+                      {"the text over the last", "\x7f\x7f\x7f\x7f\x7f\x7fqqzzxq\r"},
+                      {"L", "l"}}});
+}
+
+// T writes the same bytes on both machines: code page 437 with CR LF line
+// ends, whatever the machine's own line end is.
+TEST_F(WindowsScreens, SendingToAFileShowsTheSameScreensAndWritesTheSameBytes) {
+  ExpectSameScreens(
+      {"send",
+       25,
+       80,
+       {{"Enter", "\r"}, {"T", "t"}, {"W", "w"}, {"the name", "sent.txt"}, {"Enter", "\r"}}});
+  const std::string onLinux = FileBytes(books_.folder / "linux" / "sent.txt");
+  const std::string onWindows = FileBytes(books_.folder / "windows" / "sent.txt");
+  ASSERT_GT(onLinux.size(), 1000u);
+  EXPECT_EQ(onLinux.substr(0, 4), "\r\n\r\n");
+  EXPECT_TRUE(onWindows == onLinux) << "the Windows book wrote " << onWindows.size()
+                                    << " bytes, the Linux book " << onLinux.size();
+}
+
+// wine's console keeps the size it started with: it sends the program no
+// new size when its terminal changes. Should a later wine send one, the
+// screens are held side by side as after any key.
+TEST_F(WindowsScreens, ANewTerminalSizeIsFollowedWhereWineTellsOfIt) {
+  const ScreenCase c{"resize", 25, 80, {{"Enter", "\r"}}};
+  PtyProgram onLinux({books_.onLinux}, OptionsFor(c, "linux"));
+  PtyProgram onWindows({books_.onWindows}, OptionsFor(c, "windows"));
+  ExpectSameScreen(onLinux, onWindows, "the start");
+  TypeSteps(c.steps, onLinux, onWindows);
+  onLinux.Resize(30, 80);
+  onWindows.Resize(30, 80);
+  ASSERT_TRUE(
+      onLinux.WaitUntil([](const VtermScreen& s) { return s.RowText(30).rfind(" L:", 0) == 0; }));
+  onLinux.WaitQuiet();
+  constexpr int kWaitForWineMs = 3000;
+  if (!onWindows.WaitUntil(
+          [&](const VtermScreen& shown) { return SameText(onLinux.screen(), shown); },
+          kWaitForWineMs)) {
+    GTEST_SKIP() << "wine sends a console program no new size when its terminal changes "
+                    "(no WINDOW_BUFFER_SIZE_EVENT): the Windows book keeps 25 rows";
+  }
+  ExpectSameScreen(onLinux, onWindows, "the terminal grown to 30 rows");
+}
+
+// Both quit with status 0 and give the terminal's settings back. The screen
+// that was there before is not compared: the Linux reader brings it back,
+// wine leaves its console's last picture on the terminal.
+TEST_F(WindowsScreens, QuittingEndsBothAndGivesTheTerminalBack) {
+  const struct {
+    const char* name;
+    std::vector<Step> steps;
+    std::string last;
+  } ways[] = {
+      {"Q", {{"Enter", "\r"}}, "q"},
+      {"Esc, then Y", {{"Enter", "\r"}, {"Esc", std::string(xterm::kEsc)}}, "y"},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    const ScreenCase c{way.name, 25, 80, way.steps};
+    PtyProgram onLinux({books_.onLinux}, OptionsFor(c, "linux"));
+    PtyProgram onWindows({books_.onWindows}, OptionsFor(c, "windows"));
+    ExpectSameScreen(onLinux, onWindows, "the start");
+    TypeSteps(c.steps, onLinux, onWindows);
+    onLinux.Type(way.last);
+    onWindows.Type(way.last);
+    EXPECT_EQ(onLinux.WaitForExit(), 0);
+    EXPECT_EQ(onWindows.WaitForExit(), 0);
+    EXPECT_EQ(onWindows.TerminalModes(), onWindows.TerminalModesAtStart());
+    EXPECT_EQ(onLinux.TerminalModes(), onLinux.TerminalModesAtStart());
+  }
+}
+
+}  // namespace
