@@ -8,8 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "console/size_notice.h"
 #include "console/terminal/sgr_sequence.h"
-#include "console/terminal/size_notice.h"
 
 namespace {
 

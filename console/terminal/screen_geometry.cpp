@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "console/console_state.h"
-#include "console/terminal/size_notice.h"
+#include "console/size_notice.h"
 
 ScreenGeometry FitScreen(unsigned terminalColumns, unsigned terminalRows) {
   ScreenGeometry geometry{terminalColumns, terminalRows, std::min(terminalRows, kMostScreenRows),
@@ -42,14 +42,10 @@ std::string SizeNoticeScreen(const TerminalCapabilities& caps, bool utf8, unsign
   std::string out = caps.resetAttributes;
   if (!utf8) out += caps.lineDrawingOff;
   out += caps.clearScreen;
-  const std::vector<std::string> lines = SizeNoticeLines(columns, rows);
-  const unsigned shown = static_cast<unsigned>(std::min<size_t>(lines.size(), rows));
-  const unsigned top = (rows - shown) / 2;
-  for (unsigned i = 0; i < shown; ++i) {
-    const unsigned left =
-        (columns - static_cast<unsigned>(std::min<size_t>(lines[i].size(), columns))) / 2;
-    out += FormatCapability(caps.cursorAddress, static_cast<int>(top + i), static_cast<int>(left));
-    out += lines[i];
+  for (const PlacedNoticeLine& line : PlacedSizeNotice(columns, rows)) {
+    out += FormatCapability(caps.cursorAddress, static_cast<int>(line.row),
+                            static_cast<int>(line.column));
+    out += line.text;
   }
   return out + caps.hideCursor;
 }

@@ -17,9 +17,9 @@
 
 #include "console/console_state.h"
 #include "console/key_codes.h"
+#include "console/size_notice.h"
 #include "console/terminal/key_decoder.h"
 #include "console/terminal/presenter.h"
-#include "console/terminal/size_notice.h"
 #include "console/terminal/terminal_capabilities.h"
 #include "console/terminal/terminal_session.h"
 #include "console/terminal/terminal_size.h"

@@ -2,7 +2,8 @@
 // into the edge's own screen buffer; a console attribute is the PC attribute
 // byte itself, so each grid cell becomes one console cell. Waiting blocks on
 // the console input handle and on an event that the control handler sets, so
-// an idle reader uses no processor time.
+// an idle reader uses no processor time. A window made smaller than the
+// reader's least size shows the size notice instead, as a terminal does.
 #include "console/windows_console/windows_console_edge.h"
 
 #define WIN32_LEAN_AND_MEAN
@@ -19,13 +20,12 @@
 #include "console/console_key_events.h"
 #include "console/console_state.h"
 #include "console/key_codes.h"
+#include "console/size_notice.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr unsigned kLeastColumns = 80;
-constexpr unsigned kLeastRows = 10;
 constexpr unsigned kMostRows = 255;
 
 // What the edge must give back, kept where the control handler and the exit
@@ -76,6 +76,7 @@ BOOL WINAPI OnConsoleControl(DWORD control) {
 struct WindowSize {
   unsigned columns = 0;
   unsigned rows = 0;
+  bool operator==(const WindowSize&) const = default;
 };
 
 WindowSize WindowSizeOf(HANDLE buffer) {
@@ -118,7 +119,10 @@ std::array<WCHAR, 256> ConsoleCharacters(const BookGlyphs& book) {
 class WindowsConsoleEdge final : public ConsoleEdge {
  public:
   WindowsConsoleEdge(WindowSize size, bool monochrome, const BookGlyphs& book)
-      : size_(size), monochrome_(monochrome), characters_(ConsoleCharacters(book)) {
+      : size_(size),
+        handedUpRows_(std::min(size.rows, kMostRows)),
+        monochrome_(monochrome),
+        characters_(ConsoleCharacters(book)) {
     typed_.book = book;
   }
 
@@ -126,6 +130,10 @@ class WindowsConsoleEdge final : public ConsoleEdge {
 
   void Present(Console& console) override {
     shown_ = &console;
+    if (tooSmall_) {
+      WriteSizeNotice(console);
+      return;
+    }
     WriteFrame(console);
     PlaceCursor(console);
   }
@@ -213,13 +221,41 @@ class WindowsConsoleEdge final : public ConsoleEdge {
     return look;
   }
 
-  void WriteFrame(const Console& console) {
-    const unsigned rows = std::min<unsigned>(size_.rows, console.screenRows);
+  // The whole window blank, in the plain attribute.
+  void ClearFrame(const Console& console) {
     frame_.assign(static_cast<size_t>(size_.columns) * size_.rows, CHAR_INFO{});
     for (CHAR_INFO& cell : frame_) {
       cell.Char.UnicodeChar = L' ';
       cell.Attributes = ConsoleAttribute(kPlainAttribute, console);
     }
+  }
+
+  void WriteFrameOut() {
+    const COORD extent{static_cast<SHORT>(size_.columns), static_cast<SHORT>(size_.rows)};
+    SMALL_RECT area{0, 0, static_cast<SHORT>(size_.columns - 1),
+                    static_cast<SHORT>(size_.rows - 1)};
+    WriteConsoleOutputW(takeover.ownBuffer, frame_.data(), extent, COORD{0, 0}, &area);
+  }
+
+  // The notice's lines centred in the window, the cursor hidden; the grid
+  // waits behind it.
+  void WriteSizeNotice(const Console& console) {
+    ClearFrame(console);
+    for (const PlacedNoticeLine& line : PlacedSizeNotice(size_.columns, size_.rows)) {
+      CHAR_INFO* out = frame_.data() + static_cast<size_t>(line.row) * size_.columns + line.column;
+      for (size_t i = 0; i < line.text.size(); ++i)
+        out[i].Char.UnicodeChar = static_cast<WCHAR>(static_cast<unsigned char>(line.text[i]));
+    }
+    WriteFrameOut();
+    CONSOLE_CURSOR_INFO hidden{};
+    hidden.dwSize = 15;
+    hidden.bVisible = FALSE;
+    SetConsoleCursorInfo(takeover.ownBuffer, &hidden);
+  }
+
+  void WriteFrame(const Console& console) {
+    const unsigned rows = std::min<unsigned>(size_.rows, console.screenRows);
+    ClearFrame(console);
     const unsigned left = LeftMargin();
     for (unsigned y = 0; y < rows; ++y) {
       const uint8_t* row = console.cells.data() + static_cast<size_t>(y) * kRowBytes;
@@ -229,10 +265,7 @@ class WindowsConsoleEdge final : public ConsoleEdge {
         out[x].Attributes = ConsoleAttribute(row[2 * x + 1], console);
       }
     }
-    const COORD extent{static_cast<SHORT>(size_.columns), static_cast<SHORT>(size_.rows)};
-    SMALL_RECT area{0, 0, static_cast<SHORT>(size_.columns - 1),
-                    static_cast<SHORT>(size_.rows - 1)};
-    WriteConsoleOutputW(takeover.ownBuffer, frame_.data(), extent, COORD{0, 0}, &area);
+    WriteFrameOut();
   }
 
   // A start line above the end line hides the cursor; a shape of up to three
@@ -298,30 +331,34 @@ class WindowsConsoleEdge final : public ConsoleEdge {
         if (shown_) Present(*shown_);
         return;
       case TypedKey::kKey:
-        events_.push_back(KeyInput(typed.key));
+        if (!tooSmall_) events_.push_back(KeyInput(typed.key));  // keys at the notice do nothing
         return;
     }
   }
 
   // A console that tells of a new buffer size (a window dragged larger or
-  // smaller) has the own buffer fitted to its window again; a new height
-  // the reader can use is handed up.
+  // smaller) has the own buffer fitted to its window again. Below the least
+  // size the notice stands; a new height the reader can use is handed up,
+  // only the newest one if several wait.
   void FollowWindowSize() {
     const WindowSize size = WindowSizeOf(takeover.ownBuffer);
-    if (size.columns < kLeastColumns || size.rows < kLeastRows) return;
-    if (size.columns == size_.columns && size.rows == size_.rows) return;
+    if (size.columns == 0 || size.rows == 0 || size == size_) return;
     FitBufferTo(takeover.ownBuffer, size);
-    const bool newHeight = std::min(size.rows, kMostRows) != std::min(size_.rows, kMostRows);
     size_ = size;
-    if (newHeight) {
+    tooSmall_ = !TerminalLargeEnough(size.columns, size.rows);
+    const unsigned rows = std::min(size.rows, kMostRows);
+    if (!tooSmall_ && rows != handedUpRows_) {
+      handedUpRows_ = rows;
       std::erase_if(events_,
                     [](const InputEvent& event) { return event.kind == InputEvent::kResize; });
-      events_.push_back(ResizeInput(static_cast<uint8_t>(std::min(size.rows, kMostRows))));
+      events_.push_back(ResizeInput(static_cast<uint8_t>(rows)));
     }
     if (shown_) Present(*shown_);
   }
 
   WindowSize size_;
+  unsigned handedUpRows_;  // the height the reader was last told
+  bool tooSmall_ = false;  // the size notice stands instead of the grid
   bool monochrome_;
   std::array<WCHAR, 256> characters_;
   ConsoleKeySettings typed_;
@@ -332,8 +369,8 @@ class WindowsConsoleEdge final : public ConsoleEdge {
 };
 
 std::string SizeMessage(WindowSize size) {
-  return "The reader needs a console window of at least " + std::to_string(kLeastColumns) +
-         " columns and " + std::to_string(kLeastRows) + " rows; this one has " +
+  return "The reader needs a console window of at least " + std::to_string(kLeastTerminalColumns) +
+         " columns and " + std::to_string(kLeastTerminalRows) + " rows; this one has " +
          std::to_string(size.columns) + " columns and " + std::to_string(size.rows) + " rows.";
 }
 
@@ -358,7 +395,7 @@ std::unique_ptr<ConsoleEdge> OpenWindowsConsoleEdge(WindowsConsoleFacts& facts, 
     return nullptr;
   }
   const WindowSize size = WindowSizeOf(output);
-  if (size.columns < kLeastColumns || size.rows < kLeastRows) {
+  if (!TerminalLargeEnough(size.columns, size.rows)) {
     error = SizeMessage(size);
     return nullptr;
   }

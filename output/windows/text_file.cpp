@@ -1,6 +1,8 @@
 // File operations on a Windows file system, through the C runtime's
-// descriptors. Files are written in binary, so the text's line ends stay as
-// the reader writes them; a console is never written to. Windows files do
+// descriptors. Files are written in binary: a sent file's line ends are the
+// CR LF the reader writes on every machine, never doubled by a text mode,
+// so a file sent on Windows and one sent on Linux are the same bytes. A
+// console is never written to. Windows files do
 // not block a writer, and a file open in the reader cannot be removed, so a
 // discarded file is closed before it goes.
 #include "output/text_file.h"

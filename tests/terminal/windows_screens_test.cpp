@@ -267,6 +267,41 @@ TEST_F(WindowsScreens, SendingToAFileShowsTheSameScreensAndWritesTheSameBytes) {
                                     << " bytes, the Linux book " << onLinux.size();
 }
 
+// The screen's rows joined, each run of blanks one blank: a message that
+// the terminal wrapped reads as one line.
+std::string JoinedText(const VtermScreen& screen) {
+  std::string joined;
+  for (int row = 1; row <= screen.rows(); ++row) {
+    for (char c : screen.RowText(row)) {
+      if (c != ' ' || (!joined.empty() && joined.back() != ' ')) joined += c;
+    }
+  }
+  return joined;
+}
+
+// A console window below 80 x 10 is refused at the start as a terminal
+// is: status 1, what the reader needs and what the window has, the
+// terminal's settings given back. (A window made smaller later shows the
+// size notice instead, but wine tells a console program of no new size, so
+// that is not seen here.)
+TEST_F(WindowsScreens, AConsoleTooSmallIsRefusedAsATerminalTooSmallIs) {
+  const struct { int rows, columns; } sizes[] = {{25, 79}, {9, 80}};
+  for (const auto& size : sizes) {
+    const std::string expected = "at least 80 columns and 10 rows; this one has " +
+                                 std::to_string(size.columns) + " columns and " +
+                                 std::to_string(size.rows) + " rows.";
+    SCOPED_TRACE(expected);
+    for (const std::string& book : {books_.onLinux, books_.onWindows}) {
+      PtyProgram reader({book}, {.rows = size.rows, .columns = size.columns});
+      EXPECT_EQ(reader.WaitForExit(), 1) << book;
+      EXPECT_NE(JoinedText(reader.screen()).find(expected), std::string::npos)
+          << book << " shows\n"
+          << Rows(reader.screen());
+      EXPECT_EQ(reader.TerminalModes(), reader.TerminalModesAtStart()) << book;
+    }
+  }
+}
+
 // wine's console keeps the size it started with: it sends the program no
 // new size when its terminal changes. Should a later wine send one, the
 // screens are held side by side as after any key.

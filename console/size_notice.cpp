@@ -1,7 +1,7 @@
 // The size notice: one text, broken at blanks to the terminal's width. The
 // words are split by hand: a string stream would link the C++ streams and
 // locales into every reader, about a megabyte.
-#include "console/terminal/size_notice.h"
+#include "console/size_notice.h"
 
 #include <algorithm>
 #include <string_view>
@@ -45,4 +45,16 @@ std::vector<std::string> SizeNoticeLines(unsigned columns, unsigned rows) {
   }
   if (!line.empty()) lines.push_back(line);
   return lines;
+}
+
+std::vector<PlacedNoticeLine> PlacedSizeNotice(unsigned columns, unsigned rows) {
+  const std::vector<std::string> lines = SizeNoticeLines(columns, rows);
+  const unsigned shown = static_cast<unsigned>(std::min<size_t>(lines.size(), rows));
+  const unsigned top = (rows - shown) / 2;
+  std::vector<PlacedNoticeLine> placed;
+  for (unsigned i = 0; i < shown; ++i) {
+    const unsigned width = static_cast<unsigned>(std::min<size_t>(lines[i].size(), columns));
+    placed.push_back({top + i, (columns - width) / 2, lines[i]});
+  }
+  return placed;
 }
