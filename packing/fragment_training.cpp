@@ -129,6 +129,17 @@ void ForEachRun(const LineSet& set, uint32_t line, const Visit& visit) {
   }
 }
 
+// Where the runs being tried start in a line: the first at offset `from`,
+// the last before `to`.
+struct RunSpan {
+  uint32_t from = 0;
+  uint32_t to = 0;
+};
+
+RunSpan Union(RunSpan a, RunSpan b) {
+  return {std::min(a.from, b.from), std::max(a.to, b.to)};
+}
+
 // The runs training may choose from, and where each occurs.
 struct Candidates {
   std::vector<uint64_t> keys;     // by id
@@ -141,10 +152,14 @@ struct Candidates {
   // lines[linesStart[id]] to lines[linesStart[id + 1]].
   std::vector<uint32_t> linesStart;
   std::vector<uint32_t> lines;
+  std::vector<RunSpan> spans;  // beside lines: where in that line the run starts
 
   size_t Count() const { return keys.size(); }
   std::span<const uint32_t> LinesOf(uint16_t id) const {
     return {lines.data() + linesStart[id], lines.data() + linesStart[id + 1]};
+  }
+  std::span<const RunSpan> SpansOf(uint16_t id) const {
+    return {spans.data() + linesStart[id], spans.data() + linesStart[id + 1]};
   }
 };
 
@@ -230,22 +245,54 @@ Candidates PickCandidates(const LineSet& set, unsigned wanted) {
     candidates.runAt[k] = number == RunTally::kNone ? kNoRun : idOf[number];
   }
   std::vector<std::vector<uint32_t>> linesOf(candidates.Count());
+  std::vector<std::vector<RunSpan>> spansOf(candidates.Count());
   for (uint32_t line = 0; line < set.Count(); ++line) {
     const size_t begin = size_t{set.start[line]} * kRunLengths;
     const size_t end = size_t{set.start[line + 1]} * kRunLengths;
     for (size_t k = begin; k < end; ++k) {
-      if (candidates.runAt[k] == kNoRun) continue;
-      std::vector<uint32_t>& lines = linesOf[candidates.runAt[k]];
-      if (lines.empty() || lines.back() != line) lines.push_back(line);
+      const uint16_t id = candidates.runAt[k];
+      if (id == kNoRun) continue;
+      const auto offset = static_cast<uint32_t>((k - begin) / kRunLengths);
+      std::vector<uint32_t>& lines = linesOf[id];
+      if (lines.empty() || lines.back() != line) {
+        lines.push_back(line);
+        spansOf[id].push_back({offset, offset});
+      }
+      spansOf[id].back().to = offset + 1;
     }
   }
   candidates.linesStart.push_back(0);
-  for (const std::vector<uint32_t>& lines : linesOf) {
-    candidates.lines.insert(candidates.lines.end(), lines.begin(), lines.end());
+  for (size_t id = 0; id < linesOf.size(); ++id) {
+    candidates.lines.insert(candidates.lines.end(), linesOf[id].begin(), linesOf[id].end());
+    candidates.spans.insert(candidates.spans.end(), spansOf[id].begin(), spansOf[id].end());
     candidates.linesStart.push_back(static_cast<uint32_t>(candidates.lines.size()));
   }
   return candidates;
 }
+
+// The optimal parse of a line, one byte at a time: `here` is the fewest
+// pieces (literals and codes, one byte each) that spell the bytes so far;
+// `ahead1` to `ahead4` the fewest found so far for one to four bytes more,
+// which later pieces may still lower. Kept in registers, the costs pass from
+// one byte to the next without a trip through memory.
+struct Parse {
+  static constexpr uint32_t kUnreached = std::numeric_limits<uint32_t>::max();
+  uint32_t here = 0, ahead1 = kUnreached, ahead2 = kUnreached, ahead3 = kUnreached,
+           ahead4 = kUnreached;
+
+  // Takes in the byte whose runs of 2 to 5 characters have the ids `runs`.
+  void Step(const uint16_t* runs, const uint8_t* member) {
+    static_assert(kMaxFragmentLength == kShortestRun + 3, "one pending cost for each length");
+    const uint32_t next = here + 1;
+    // `next` when the run is an entry, else unreached: no branch to mispredict.
+    const auto reach = [&](unsigned k) { return next | (uint32_t{member[runs[k]]} - 1u); };
+    here = std::min(ahead1, next);
+    ahead1 = std::min(ahead2, reach(0));
+    ahead2 = std::min(ahead3, reach(1));
+    ahead3 = std::min(ahead4, reach(2));
+    ahead4 = reach(3);
+  }
+};
 
 // Works out the stored length of lines under one view of the table. Trying a
 // change flips a flag or two in the view's own copy, so that measures can run
@@ -255,39 +302,74 @@ struct LineParser {
   const Candidates* candidates = nullptr;
   // By candidate id, with room for kNoRun, which is never in the table.
   std::vector<uint8_t> inTable = std::vector<uint8_t>(size_t{kNoRun} + 1, 0);
-  uint64_t encoded = 0;     // bytes run through Cost
+  // Bytes of the lines measured. A measure counts its whole line however
+  // little of it the parse has to go through, so that the work allowed
+  // buys the same measures whatever the parse skips.
+  uint64_t encoded = 0;
   unsigned long batch = 0;  // the batch inTable was copied for
   // Trying a run: the cost of its lines with it as an extra entry, by line,
-  // and which lines hold it.
+  // which lines hold it, and where in them it starts.
   std::vector<uint32_t> costWith;
   std::vector<uint8_t> holds;
+  std::vector<RunSpan> spanWith;
 
-  // The stored length of a line under the table as inTable has it now: the
-  // fewest pieces (literals and codes, one byte each) that spell it.
-  uint32_t Cost(uint32_t line) {
-    static_assert(kMaxFragmentLength == kShortestRun + 3, "one pending cost for each length");
-    constexpr uint32_t kUnreached = std::numeric_limits<uint32_t>::max();
+  const uint16_t* RunsOf(uint32_t line) const {
+    return candidates->runAt.data() + size_t{set->start[line]} * kRunLengths;
+  }
+
+  // The stored length of a line under the table as inTable has it now, with
+  // the stored length of each of its beginnings in prefix[0] to
+  // prefix[length].
+  uint32_t Cost(uint32_t line, uint32_t* prefix) {
     const uint32_t length = set->Length(line);
-    const uint16_t* runs = candidates->runAt.data() + size_t{set->start[line]} * kRunLengths;
-    const uint8_t* const member = inTable.data();
-    // `here` is the fewest pieces that spell the first i bytes; `ahead1` to
-    // `ahead4` the fewest found so far for the first i + 1 to i + 4, which
-    // later pieces may still lower. Kept in registers, the costs pass from
-    // one byte to the next without a trip through memory.
-    uint32_t here = 0, ahead1 = kUnreached, ahead2 = kUnreached, ahead3 = kUnreached,
-             ahead4 = kUnreached;
+    const uint16_t* runs = RunsOf(line);
+    Parse parse;
+    prefix[0] = 0;
     for (uint32_t i = 0; i < length; ++i, runs += kRunLengths) {
-      const uint32_t next = here + 1;
-      // `next` when the run is an entry, else unreached: no branch to mispredict.
-      const auto reach = [&](unsigned k) { return next | (uint32_t{member[runs[k]]} - 1u); };
-      here = std::min(ahead1, next);
-      ahead1 = std::min(ahead2, reach(0));
-      ahead2 = std::min(ahead3, reach(1));
-      ahead3 = std::min(ahead4, reach(2));
-      ahead4 = reach(3);
+      parse.Step(runs, inTable.data());
+      prefix[i + 1] = parse.here;
     }
     encoded += length;
-    return here;
+    return parse.here;
+  }
+
+  // The same, where inTable differs from the table that gave `prefix` only
+  // in runs that start within `span`. Before the span nothing differs, so
+  // the parse starts there; past it, once five beginnings in a row are
+  // stored in the same number of bytes more (or fewer) than before, every
+  // longer one is too, since no piece spans more than five bytes, and the
+  // parse stops.
+  uint32_t CostAround(uint32_t line, RunSpan span, const uint32_t* prefix) {
+    const uint32_t length = set->Length(line);
+    const uint16_t* const runs = RunsOf(line);
+    const uint8_t* const member = inTable.data();
+    encoded += length;
+    uint32_t ahead[kMaxFragmentLength - 1];
+    std::fill(std::begin(ahead), std::end(ahead), Parse::kUnreached);
+    // The pieces that start in the bytes before the span and end past its start.
+    for (uint32_t at = span.from - std::min(span.from, kMaxFragmentLength - 1); at < span.from;
+         ++at) {
+      for (unsigned k = 0; k < kRunLengths; ++k) {
+        const uint32_t end = at + kShortestRun + k;
+        if (end > span.from && member[runs[size_t{at} * kRunLengths + k]]) {
+          uint32_t& target = ahead[end - span.from - 1];
+          target = std::min(target, prefix[at] + 1);
+        }
+      }
+    }
+    Parse parse{prefix[span.from], ahead[0], ahead[1], ahead[2], ahead[3]};
+    uint32_t i = span.from;
+    for (; i + 1 < span.to; ++i) parse.Step(runs + size_t{i} * kRunLengths, member);
+    int64_t shift = 0;
+    unsigned alike = 0;  // beginnings in a row, from the span's end, with that shift
+    for (; i < length; ++i) {
+      parse.Step(runs + size_t{i} * kRunLengths, member);
+      const int64_t now = int64_t{parse.here} - prefix[i + 1];
+      alike = now == shift ? alike + 1 : 1;
+      shift = now;
+      if (alike == kMaxFragmentLength) return static_cast<uint32_t>(prefix[length] + shift);
+    }
+    return parse.here;
   }
 };
 
@@ -301,9 +383,12 @@ struct LineParser {
 struct Training {
   const LineSet& set;
   const Candidates& candidates;
-  LineParser parser;                // its inTable is the table
-  std::vector<uint16_t> table;      // the ids of the entries
-  std::vector<uint32_t> lineCost;   // stored length of each line under the table
+  LineParser parser;               // its inTable is the table
+  std::vector<uint16_t> table;     // the ids of the entries
+  std::vector<uint32_t> lineCost;  // stored length of each line under the table
+  // Line by line, the stored length of each of its beginnings under the
+  // table, from the empty one to the whole line (Prefix).
+  std::vector<uint32_t> prefixCost;
   std::vector<uint32_t> changedAt;  // by line: the change that last touched it
   uint32_t changes = 0;             // changes made so far
   int64_t total = 0;                // weighted sum of lineCost
@@ -313,12 +398,18 @@ struct Training {
   unsigned long batches = 0;        // batches run so far
 
   Training(const LineSet& s, const Candidates& c, WorkCrew& workers)
-      : set(s), candidates(c), lineCost(s.Count()), changedAt(s.Count(), 0) {
+      : set(s),
+        candidates(c),
+        lineCost(s.Count()),
+        prefixCost(s.bytes.size() + s.Count()),
+        changedAt(s.Count(), 0) {
     parser.set = &s;
     parser.candidates = &c;
     for (uint32_t line = 0; line < set.Count(); ++line) {
       lineCost[line] = set.Length(line);
       total += int64_t{set.Length(line)} * set.weight[line];
+      uint32_t* const prefix = Prefix(line);
+      for (uint32_t k = 0; k <= set.Length(line); ++k) prefix[k] = k;
     }
     UseCrew(workers);
   }
@@ -332,7 +423,14 @@ struct Training {
   }
 
   uint64_t Encoded() const { return parser.encoded + encodedElsewhere; }
-  uint32_t LineCost(uint32_t line) { return parser.Cost(line); }
+  uint32_t* Prefix(uint32_t line) { return prefixCost.data() + set.start[line] + line; }
+  const uint32_t* Prefix(uint32_t line) const { return prefixCost.data() + set.start[line] + line; }
+
+  // The stored length of `line` measured in `view`, which differs from the
+  // table only in runs that start within `span`.
+  uint32_t CostIn(LineParser& view, uint32_t line, RunSpan span) const {
+    return view.CostAround(line, span, Prefix(line));
+  }
 
   // Calls measure(index, view) for every index below count, side by side,
   // each view a copy of the table as it stands.
@@ -373,7 +471,7 @@ struct Training {
       for (uint32_t line : candidates.LinesOf(id)) {
         if (changedAt[line] == changes) continue;
         changedAt[line] = changes;
-        const uint32_t cost = LineCost(line);
+        const uint32_t cost = parser.Cost(line, Prefix(line));
         total += (int64_t{cost} - lineCost[line]) * set.weight[line];
         lineCost[line] = cost;
       }
@@ -394,8 +492,11 @@ struct GainMeasure {
 int64_t MeasureGain(const Training& t, LineParser& view, uint16_t id) {
   view.inTable[id] = 1;
   int64_t gain = 0;
-  for (uint32_t line : t.candidates.LinesOf(id)) {
-    gain += (int64_t{t.lineCost[line]} - view.Cost(line)) * t.set.weight[line];
+  const std::span<const uint32_t> lines = t.candidates.LinesOf(id);
+  const std::span<const RunSpan> spans = t.candidates.SpansOf(id);
+  for (size_t j = 0; j < lines.size(); ++j) {
+    const uint32_t line = lines[j];
+    gain += (int64_t{t.lineCost[line]} - t.CostIn(view, line, spans[j])) * t.set.weight[line];
   }
   view.inTable[id] = 0;
   return gain;
@@ -488,13 +589,15 @@ struct RemovalMeasure {
 template <typename Measure>
 int64_t UpdateCosts(const Training& t, LineParser& view, uint16_t id, uint8_t member, Measure& m) {
   const std::span<const uint32_t> lines = t.candidates.LinesOf(id);
+  const std::span<const RunSpan> spans = t.candidates.SpansOf(id);
   const bool whole = !m.taken;
   if (whole) m.costs.assign(lines.size(), 0);
   const uint8_t was = view.inTable[id];
   view.inTable[id] = member;
   int64_t growth = 0;
   for (size_t j = 0; j < lines.size(); ++j) {
-    if (whole || t.changedAt[lines[j]] > m.measuredAt) m.costs[j] = view.Cost(lines[j]);
+    if (whole || t.changedAt[lines[j]] > m.measuredAt)
+      m.costs[j] = t.CostIn(view, lines[j], spans[j]);
     growth += (int64_t{m.costs[j]} - t.lineCost[lines[j]]) * t.set.weight[lines[j]];
   }
   view.inTable[id] = was;
@@ -655,12 +758,13 @@ struct ExchangeSearch {
     const RemovalMeasure& removal = removals[out];
     int64_t change = removal.loss - gains[in].gain;
     const std::span<const uint32_t> lines = t.candidates.LinesOf(out);
+    const std::span<const RunSpan> spans = t.candidates.SpansOf(out);
     view.inTable[in] = 1;
     view.inTable[out] = 0;
     for (size_t j = 0; j < lines.size(); ++j) {
       const uint32_t line = lines[j];
       if (!view.holds[line]) continue;
-      const int64_t both = view.Cost(line);
+      const int64_t both = t.CostIn(view, line, Union(spans[j], view.spanWith[line]));
       change +=
           (both - view.costWith[line] - removal.costs[j] + t.lineCost[line]) * t.set.weight[line];
     }
@@ -675,10 +779,14 @@ struct ExchangeSearch {
   uint16_t Try(LineParser& view, uint16_t in, const std::vector<uint16_t>& partners) const {
     view.costWith.resize(t.set.Count());
     view.holds.resize(t.set.Count());
+    view.spanWith.resize(t.set.Count());
     view.inTable[in] = 1;
-    for (uint32_t line : t.candidates.LinesOf(in)) {
-      view.costWith[line] = view.Cost(line);
-      view.holds[line] = 1;
+    const std::span<const uint32_t> lines = t.candidates.LinesOf(in);
+    const std::span<const RunSpan> spans = t.candidates.SpansOf(in);
+    for (size_t j = 0; j < lines.size(); ++j) {
+      view.costWith[lines[j]] = t.CostIn(view, lines[j], spans[j]);
+      view.holds[lines[j]] = 1;
+      view.spanWith[lines[j]] = spans[j];
     }
     view.inTable[in] = 0;
     int64_t best = 0;

@@ -70,6 +70,31 @@ TEST(FragmentTraining, ARealBookGetsAValidTableThatBeatsTheBuiltInOne) {
   EXPECT_LT(trained.storedBytes * 10, EncodedTotal(lines, kFragmentTable) * 9);
 }
 
+// The saving reported for each fragment is what the encoder really stores
+// more without it: training measures a change by parsing only the part of a
+// line around the runs concerned, and any slip there shows here. Lines with
+// tabs and attribute codes between the words, and with a run many times
+// over, give parses that take long to fall back in step.
+TEST(FragmentTraining, EachFragmentSavesWhatTheEncoderStoresMoreWithoutIt) {
+  std::vector<std::string> texts = BookLines("kjv_Ruth.txt");
+  ASSERT_GT(texts.size(), 200u);
+  for (int k = 0; k < 40; ++k) {
+    texts.push_back("\tthe the\x06 theth\x05ethe " + std::to_string(k) + " and they went");
+    texts.push_back(std::string(static_cast<size_t>(k), 'e') + "thereupon" +
+                    std::string(static_cast<size_t>(40 - k), 'h'));
+  }
+  const std::vector<TrainingLine> lines = LinesOf(texts);
+  const FragmentTraining trained = TrainFragments(lines);
+  ASSERT_EQ(trained.fragments.size(), kFragmentCount);
+  for (size_t k = 0; k < trained.fragments.size(); ++k) {
+    std::vector<TrainedFragment> without = trained.fragments;
+    without.erase(without.begin() + static_cast<std::ptrdiff_t>(k));
+    const uint64_t stored = EncodedTotal(lines, TableOfFragments(without));
+    EXPECT_EQ(static_cast<int64_t>(stored - trained.storedBytes), trained.fragments[k].saving)
+        << '"' << trained.fragments[k].text << '"';
+  }
+}
+
 TEST(FragmentTraining, TheSameLinesGiveTheSameTable) {
   const std::vector<std::string> book = BookLines("kjv_Jonah.txt");
   ASSERT_FALSE(book.empty());
