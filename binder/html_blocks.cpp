@@ -492,16 +492,15 @@ class HtmlBlockBuilder {
 
 void InsertHtmlBlocks(GumboNode* root, const HtmlOrigin& origin, cmark_node* before,
                       Diagnostics& diagnostics) {
-  cmark_node* holder = cmark_node_new(CMARK_NODE_DOCUMENT);
+  CmarkDocument holder(cmark_node_new(CMARK_NODE_DOCUMENT));
   HtmlBlockBuilder builder(origin, diagnostics);
-  HtmlBlockBuilder::Flow flow{holder};
+  HtmlBlockBuilder::Flow flow{holder.get()};
   builder.Blocks(root, flow);
   builder.EndParagraph(flow);
-  while (cmark_node* block = cmark_node_first_child(holder)) {
+  while (cmark_node* block = cmark_node_first_child(holder.get())) {
     cmark_node_unlink(block);
     if (cmark_node_insert_before(before, block) == 0) cmark_node_free(block);
   }
-  cmark_node_free(holder);
 }
 
 void WarnLeftOut(const char* tagName, unsigned words, SourcePlace place, const MarkdownLines& lines,
