@@ -145,6 +145,45 @@ void BM_FullRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_FullRepaint);
 
+// A page further on: every text row new, no scroll hints, as PgDn does.
+// Argument: the terminal's columns.
+void BM_PageDown(benchmark::State& state) {
+  const auto columns = static_cast<unsigned>(state.range(0));
+  Page page(columns);
+  size_t bytes = 0, frames = 0;
+  for (auto _ : state) {
+    for (unsigned row = 2; row < kRows; ++row)
+      PutRow(page.console, row, kTextAttribute, TextRow(page.nextLine++));
+    std::string frame = page.presenter.Frame(page.console);
+    bytes += frame.size();
+    ++frames;
+    benchmark::DoNotOptimize(frame.data());
+  }
+  state.counters["bytes_per_frame"] = static_cast<double>(bytes) / static_cast<double>(frames);
+}
+BENCHMARK(BM_PageDown)->Arg(80)->Arg(132);
+
+// The page shifted one column sideways and back, as Right and Left do:
+// every text row's text moves by one column. Argument: the terminal's
+// columns.
+void BM_ShiftSideways(benchmark::State& state) {
+  const auto columns = static_cast<unsigned>(state.range(0));
+  Page page(columns);
+  size_t bytes = 0, frames = 0;
+  unsigned shift = 0;
+  for (auto _ : state) {
+    shift = 1 - shift;
+    for (unsigned row = 2; row < kRows; ++row)
+      PutRow(page.console, row, kTextAttribute, TextRow(row).substr(shift));
+    std::string frame = page.presenter.Frame(page.console);
+    bytes += frame.size();
+    ++frames;
+    benchmark::DoNotOptimize(frame.data());
+  }
+  state.counters["bytes_per_frame"] = static_cast<double>(bytes) / static_cast<double>(frames);
+}
+BENCHMARK(BM_ShiftSideways)->Arg(80)->Arg(132);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -1,11 +1,16 @@
 // Cursor motion: the shortest bytes that take the cursor from where it
 // stands to a cell of the screen. Candidates are cursor addressing, a column
-// or row address, steps or moves by several in one direction, CR, CR LF
-// (where the screen starts at the terminal's first column), and sending
-// again the cells in between, which the caller forms.
+// or row address, steps or moves by several in one direction, a carriage
+// return, steps to a nearby row followed by a move along it, and sending
+// again the cells in between, which the caller does. The terminal's moves
+// are formed once and kept, so that looking for the shortest builds no
+// strings.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 
@@ -31,28 +36,53 @@ struct MotionBounds {
   unsigned columnOffset = 0;  // the terminal column of the screen's first
 };
 
+// Steps stand for a move of a few rows or columns; further, a move by a
+// count or an address is as short.
+inline constexpr unsigned kMostSteps = 4;
+
 // The terminal's moves, the ones with a count or a place formed once.
 struct CursorMoves {
   explicit CursorMoves(const TerminalCapabilities& caps);
 
+  // The cursor address of a terminal cell; where it is ECMA-48's, without
+  // the parameters that default to 1. Formed on first use and kept.
+  const std::string& Address(unsigned row, unsigned terminalColumn) const;
+
   std::string address;  // cursor addressing in terminfo's form
   // Cursor addressing is ECMA-48's CUP, whose parameters may be left out.
   bool ecmaAddressing = false;
-  std::string up, down, left, right;
+  // One to kMostSteps steps ([0] is empty); all empty where the terminal
+  // has no such step.
+  std::array<std::string, kMostSteps + 1> upSteps, downSteps, leftSteps, rightSteps;
   NumberedSequence rightBy, leftBy, columnAt, rowAt;
+
+ private:
+  // By row, then by terminal column; a deque keeps what it holds in place
+  // as it grows, so that views of an address stay good.
+  mutable std::deque<std::deque<std::string>> addresses_;
 };
 
-// The cursor address of a cell of the screen; where it is ECMA-48's,
-// without the parameters that default to 1.
+// The cursor address of a cell of the screen, formed afresh.
 std::string AddressOf(const CursorMoves& moves, unsigned row, unsigned terminalColumn);
 
 // True when a move from `from` to (row, column) goes right along the row,
 // where sending the cells in between again may be the shortest move.
 bool MovesRightAlongRow(const CursorSpot& from, unsigned row, unsigned column);
 
-// The shortest move from `from` to (row, column); empty when the cursor is
-// there. `redrawn` is the cells in between sent again, empty where they
-// cannot be.
-std::string ShortestMove(const CursorMoves& moves, const MotionBounds& bounds,
-                         const CursorSpot& from, unsigned row, unsigned column,
-                         std::string_view redrawn);
+// A move: up to three of the terminal's sequences one after another (steps
+// or a row address, then a move along the row, which may be a carriage
+// return and a move right), or the cells in between sent again. The views
+// are of strings the CursorMoves keeps.
+struct CursorMove {
+  std::array<std::string_view, 3> parts{};
+  size_t size = 0;
+  bool redraw = false;  // send the cells in between again instead
+
+  void AppendTo(std::string& out) const;
+};
+
+// The shortest move from `from` to (row, column); of size 0 when the cursor
+// is there. `redrawnBytes` is the size of the cells in between sent again,
+// 0 where they cannot be.
+CursorMove ShortestMove(const CursorMoves& moves, const MotionBounds& bounds,
+                        const CursorSpot& from, unsigned row, unsigned column, size_t redrawnBytes);

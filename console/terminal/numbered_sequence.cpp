@@ -25,16 +25,13 @@ NumberedSequence::NumberedSequence(std::string capability) : capability_(std::mo
 }
 
 const std::string& NumberedSequence::operator()(unsigned n) const {
-  if (n >= formed_.size()) {
-    formed_.resize(n + 1);
-    known_.resize(n + 1);
-  }
-  if (!known_[n]) {
-    std::string formed = FormatCapability(capability_, static_cast<int>(n));
+  if (n >= formed_.size()) formed_.resize(n + 1);
+  std::string& formed = formed_[n];
+  // Every capability forms to some bytes; empty is not formed yet.
+  if (formed.empty() && !capability_.empty()) {
+    formed = FormatCapability(capability_, static_cast<int>(n));
     if (ecmaFinal_ != 0 && formed == std::string("\x1b[1") + ecmaFinal_)
       formed = std::string("\x1b[") + ecmaFinal_;
-    formed_[n] = std::move(formed);
-    known_[n] = true;
   }
-  return formed_[n];
+  return formed;
 }

@@ -5,8 +5,8 @@
 // parameter's default, is left out.
 #pragma once
 
+#include <deque>
 #include <string>
-#include <vector>
 
 class NumberedSequence {
  public:
@@ -20,6 +20,7 @@ class NumberedSequence {
  private:
   std::string capability_;
   char ecmaFinal_ = 0;  // the final byte of the ECMA-48 form, 0 for another form
-  mutable std::vector<std::string> formed_;
-  mutable std::vector<bool> known_;
+  // A deque keeps what it holds in place as it grows: a sequence handed out
+  // stays good while others are formed.
+  mutable std::deque<std::string> formed_;
 };

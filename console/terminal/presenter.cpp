@@ -14,6 +14,11 @@
 namespace {
 
 constexpr unsigned kMostCellsRedrawnToMove = 8;
+// What a shift's estimate leaves out: the moves and pens around it, and on
+// a wider terminal putting right the cells it gets wrong (a move along the
+// row, the page's pen and the plain one again, a few blanks).
+constexpr unsigned kMostBytesAroundAShift = 8;
+constexpr unsigned kMostBytesToMendAShift = 24;
 
 // PC cursor shapes in the DECSCUSR numbering: a thin underline or a block.
 constexpr int kBlinkingBlock = 1;
@@ -206,8 +211,7 @@ void Presenter::ScrollRegion(const Console& console, const ScrollHint& hint, uns
     unsigned column = 0;
     if (first < kScreenColumns) {
       size_t over = std::min<size_t>(first, moves_.rightBy(first).size());
-      if (MoveSequence(incoming, first).size() < MoveSequence(incoming, 0).size() + over)
-        column = first;
+      if (Move(incoming, first).size < Move(incoming, 0).size + over) column = first;
     }
     MoveTo(incoming, column);
     out_ += Repeated(oneLine, count);
@@ -304,16 +308,24 @@ void Presenter::DrawChangedCells(const Console& console) {
 
 // A row whose text moved sideways may be moved on the terminal instead: the
 // row must lie in the scroll region, where every terminal applies deleting
-// and inserting characters. The shift's cost in cells is only an estimate
-// (on a wider terminal the blanks a deletion pulls in from the margin want
-// a move and two pen changes to put right), so the row is drawn both ways
-// and the shorter bytes are kept.
+// and inserting characters. The shift's cost in cells is an estimate: it
+// leaves out moves and pens, on a wider terminal the cells coming in from
+// the margin or pushed into the page, which want a move and two pen changes
+// to put right, and that blanks drawn instead may go by one erase. Where
+// drawing could then be shorter, the row is drawn both ways and the shorter
+// bytes are kept.
 void Presenter::DrawRow(unsigned row, const RowCells& wanted, bool lastCellScrolls) {
   RowShift shift;
   if (InScrollRegion(row) && !(shifts_.deleteBy.empty() && shifts_.insertBy.empty()))
     shift = CheapestRowShift(&Shadow(row, 0), wanted, shifts_,
                              {settings_.capabilities.backgroundErase, HasRightMargin(geometry_)});
   if (shift.columns == 0) {
+    DrawRowCells(row, wanted, lastCellScrolls);
+    return;
+  }
+  const unsigned mending = HasMargins(geometry_) ? kMostBytesToMendAShift : kMostBytesAroundAShift;
+  if (shift.cost + mending < shift.leastDrawn) {
+    ApplyRowShift(row, wanted, shift);
     DrawRowCells(row, wanted, lastCellScrolls);
     return;
   }
@@ -498,18 +510,37 @@ void Presenter::MoveTo(unsigned row, unsigned column) {
   // Drawing a row moves along it cell by cell: mostly the cursor is there.
   if (cursor_.place == CursorPlace::kAtCell && row == cursor_.row && column == cursor_.column)
     return;
-  out_ += MoveSequence(row, column);
+  AppendMove(out_, Move(row, column), row, column);
   cursor_ = {CursorPlace::kAtCell, row, column};
 }
 
 // The cells between the cursor and the column are sent again where that
 // may be the shortest move.
-std::string Presenter::MoveSequence(unsigned row, unsigned column) const {
-  std::string redrawn;
+CursorMove Presenter::Move(unsigned row, unsigned column) const {
+  size_t redrawnBytes = 0;
   if (MovesRightAlongRow(cursor_, row, column) && CanRedrawUpTo(row, column))
     for (unsigned c = cursor_.column; c < column; ++c)
-      redrawn += glyphs_[Shadow(row, c).character].text();
-  return ShortestMove(moves_, Bounds(), cursor_, row, column, redrawn);
+      redrawnBytes += glyphs_[Shadow(row, c).character].text().size();
+  // Along a row with a word's gap to pass, a cell sent again is the shortest.
+  if (redrawnBytes == 1) return {{}, 1, true};
+  return ShortestMove(moves_, Bounds(), cursor_, row, column, redrawnBytes);
+}
+
+void Presenter::AppendMove(std::string& out, const CursorMove& move, unsigned row,
+                           unsigned column) const {
+  if (!move.redraw) {
+    move.AppendTo(out);
+    return;
+  }
+  for (unsigned c = cursor_.column; c < column; ++c)
+    out += glyphs_[Shadow(row, c).character].text();
+}
+
+// The bytes of that move, for weighing it against others.
+std::string Presenter::MoveSequence(unsigned row, unsigned column) const {
+  std::string move;
+  AppendMove(move, Move(row, column), row, column);
+  return move;
 }
 
 MotionBounds Presenter::Bounds() const {

@@ -102,6 +102,8 @@ class Presenter {
   bool ErasesWith(const Pen& pen) const;
   void ClearRestOfRow(unsigned row, unsigned column, const ShadowCell& blank);
   void MoveTo(unsigned row, unsigned column);
+  CursorMove Move(unsigned row, unsigned column) const;
+  void AppendMove(std::string& out, const CursorMove& move, unsigned row, unsigned column) const;
   std::string MoveSequence(unsigned row, unsigned column) const;
   MotionBounds Bounds() const;
   bool InScrollRegion(unsigned row) const;

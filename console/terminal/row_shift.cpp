@@ -1,6 +1,7 @@
 #include "console/terminal/row_shift.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -72,56 +73,66 @@ RowShift CheapestRowShift(const ShadowCell* shown, const RowCells& wanted,
                           const CharacterShifts& shifts, const ShiftTerms& terms) {
   const unsigned first = FirstDifference(shown, wanted);
   if (first == kScreenColumns) return {};
+  // The shifts that would put the row right from near its first change on.
+  // Rows with new text (a page further on) have none, and are turned away
+  // before anything is counted.
+  struct Candidate {
+    bool remove;
+    unsigned at, columns;
+  };
+  std::array<Candidate, 2 * kMostColumnsShifted> candidates;
+  size_t found = 0;
+  const unsigned latest = first + kMostCellsBeforeShift;
+  for (unsigned n = 1; n <= kMostColumnsShifted; ++n) {
+    const unsigned end = kScreenColumns - n;
+    // A shift at k <= latest needs every cell from latest on to match: one
+    // look at that cell turns away most rows before the scan.
+    if ((latest >= end || wanted[latest] == shown[latest + n]) &&
+        !(shifts.deleteBy.empty() && (n > 1 || shifts.deleteOne.empty()))) {
+      const unsigned k = EarliestDeletionAt(shown, wanted, first, n);
+      if (k < end && k <= latest) candidates[found++] = {true, k, n};
+    }
+    // Inserting pushes the row's last cells into a right margin, which may
+    // only take its own blanks.
+    if ((latest >= end || wanted[latest + n] == shown[latest]) && !shifts.insertBy.empty() &&
+        (!terms.rightMargin ||
+         std::all_of(shown + end, shown + kScreenColumns,
+                     [](const ShadowCell& cell) { return cell == kPlainBlank; }))) {
+      const unsigned k = EarliestInsertionAt(shown, wanted, first, n);
+      if (k < end && k <= latest) candidates[found++] = {false, k, n};
+    }
+  }
+  if (found == 0) return {};
   // Cells all alike (a row just cleared) come out the same however they move.
   if (std::all_of(shown + first + 1, shown + kScreenColumns,
                   [&](const ShadowCell& cell) { return cell == shown[first]; }))
     return {};
   const unsigned differing = Differing(shown, wanted, first, kScreenColumns);
   if (differing < kLeastCellsWorthAShift) return {};
-  // Deleting pulls the margin's blanks in; inserting pushes the row's last
-  // cells into the margin, which may only take its own blanks.
+  // Deleting pulls the margin's blanks in at the row's end.
   const ShadowCell incomingAtEnd =
       terms.rightMargin ? kPlainBlank : ErasedFor(wanted.back(), terms.backgroundErase);
   RowShift best;
   best.cost = differing + 1;
-  const unsigned latest = first + kMostCellsBeforeShift;
-  for (unsigned n = 1; n <= kMostColumnsShifted; ++n) {
-    const unsigned end = kScreenColumns - n;
-    // A shift at k <= latest needs every cell from latest on to match: one
-    // look at that cell turns away the rows whose text is new.
-    const bool removalFits = latest >= end || wanted[latest] == shown[latest + n];
-    const bool insertionFits = latest >= end || wanted[latest + n] == shown[latest];
-    const std::string& removal = Deletion(shifts, n);
-    if (removalFits && !removal.empty()) {
-      const unsigned k = EarliestDeletionAt(shown, wanted, first, n);
-      // Costed only where it can be taken: rows with new text (a page
-      // further on) end the scan far right, and cost nothing more.
-      if (k < end && k <= latest) {
-        const unsigned cost =
-            ShiftCost(Differing(shown, wanted, first, k),
-                      Misses(wanted, end, kScreenColumns, incomingAtEnd), removal.size());
-        if (cost < best.cost) best = {true, k, n, cost};
-      }
+  for (size_t i = 0; i < found; ++i) {
+    const auto [remove, k, n] = candidates[i];
+    unsigned misses;
+    if (remove) {
+      misses = Misses(wanted, kScreenColumns - n, kScreenColumns, incomingAtEnd);
+    } else {
+      const ShadowCell incoming = terms.rightMargin && terms.backgroundErase
+                                      ? kPlainBlank
+                                      : ErasedFor(wanted[k], terms.backgroundErase);
+      misses = Misses(wanted, k, k + n, incoming);
     }
-    const std::string& insertion = shifts.insertBy(n);
-    const bool pushedOutFits =
-        !terms.rightMargin || !insertionFits ||
-        std::all_of(shown + end, shown + kScreenColumns,
-                    [](const ShadowCell& cell) { return cell == kPlainBlank; });
-    if (insertionFits && !insertion.empty() && pushedOutFits) {
-      const unsigned k = EarliestInsertionAt(shown, wanted, first, n);
-      if (k < end && k <= latest) {
-        const ShadowCell incoming = terms.rightMargin && terms.backgroundErase
-                                        ? kPlainBlank
-                                        : ErasedFor(wanted[k], terms.backgroundErase);
-        const unsigned cost = ShiftCost(Differing(shown, wanted, first, k),
-                                        Misses(wanted, k, k + n, incoming), insertion.size());
-        if (cost < best.cost) best = {false, k, n, cost};
-      }
-    }
+    const std::string& sequence = remove ? Deletion(shifts, n) : shifts.insertBy(n);
+    const unsigned cost = ShiftCost(Differing(shown, wanted, first, k), misses, sequence.size());
+    if (cost < best.cost) best = {remove, k, n, cost, 0};
   }
   // Each cell drawn costs a byte at least; the cursor goes to the row in
   // either case.
   if (best.columns == 0 || best.cost > differing) return {};
+  for (unsigned c = first; c < kScreenColumns; ++c)
+    best.leastDrawn += !(shown[c] == wanted[c]) && !IsBlank(wanted[c].character);
   return best;
 }

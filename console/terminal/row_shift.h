@@ -32,6 +32,9 @@ struct RowShift {
   // At least the bytes the row then takes: the shift's sequence and a byte
   // for each cell still to draw.
   unsigned cost = 0;
+  // The characters other than blanks that differ without the shift: at
+  // least the bytes of drawing the row instead (blanks may be erased).
+  unsigned leastDrawn = 0;
 };
 
 // The cheapest shift that brings a row showing `shown` nearer to `wanted`,
