@@ -33,11 +33,14 @@ else()
   set(READER_HOST_MACHINE linux-${CMAKE_SYSTEM_PROCESSOR})
 endif()
 
+# Every machine a stub can be cross-built for; the binder knows these and
+# its own.
+set(READER_CROSS_MACHINES linux-arm64 windows-x86_64)
 set(READER_FOREIGN_MACHINES "")
 if(NOT READER_SANITIZE AND NOT READER_FUZZ AND NOT READER_FOREIGN_STUBS STREQUAL "none")
   set(wanted ${READER_FOREIGN_STUBS})
   if(READER_FOREIGN_STUBS STREQUAL "auto")
-    set(wanted linux-arm64 windows-x86_64)
+    set(wanted ${READER_CROSS_MACHINES})
   endif()
   foreach(machine ${wanted})
     if(NOT DEFINED foreign_${machine}_toolchain)

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/install/command_run.h"
@@ -159,6 +160,25 @@ TEST_F(InstallLayout, AStubOfAnOlderLayoutIsFound) {
   fs::remove_all(prefix.parent_path());
 }
 
+// Binds SOURCE with --for all where this build made every machine's stub.
+// A build that could cross-build only some (no sysroot, no cross compiler)
+// binds each of them by its own --for, under the names --for all gives:
+// --for all needs every machine's stub and rightly refuses without one.
+void BindForEveryBuiltMachine(const std::string& binder, const fs::path& source,
+                              const fs::path& book, const std::vector<std::string>& machines) {
+  if (std::string_view(READER_MISSING_MACHINES).empty()) {
+    CommandResult bind = RunCommand({binder, source.string(), "-o", book.string(), "--for", "all"});
+    ASSERT_EQ(bind.status, 0) << bind.err;
+    return;
+  }
+  for (const std::string& machine : machines) {
+    const bool windows = machine.rfind("windows-", 0) == 0;
+    const std::string output = windows ? book.string() : book.string() + "-" + machine;
+    CommandResult bind = RunCommand({binder, source.string(), "-o", output, "--for", machine});
+    ASSERT_EQ(bind.status, 0) << machine << ": " << bind.err;
+  }
+}
+
 // Every stub this build made is installed, each machine's in its folder, and
 // the installed binder binds a book for each with --for all.
 TEST_F(InstallLayout, EveryMachinesStubIsInstalled) {
@@ -167,11 +187,9 @@ TEST_F(InstallLayout, EveryMachinesStubIsInstalled) {
   fs::path source = NewScratchFolder() / "book.txt";
   { std::ofstream(source) << kSmallBook; }
   const fs::path book = source.parent_path() / "book";
-  CommandResult bind = RunCommand(
-      {(Prefix() / "bin/binder").string(), source.string(), "-o", book.string(), "--for", "all"});
-  ASSERT_EQ(bind.status, 0) << bind.err;
   std::vector<std::string> machines = foreign;
   machines.push_back(READER_HOST_MACHINE);
+  BindForEveryBuiltMachine((Prefix() / "bin/binder").string(), source, book, machines);
   for (const std::string& machine : machines) {
     SCOPED_TRACE(machine);
     // Windows runs only programs named .exe: its stub and its book are so.
