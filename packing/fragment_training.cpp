@@ -344,21 +344,16 @@ struct LineParser {
     const uint16_t* const runs = RunsOf(line);
     const uint8_t* const member = inTable.data();
     encoded += length;
-    uint32_t ahead[kMaxFragmentLength - 1];
-    std::fill(std::begin(ahead), std::end(ahead), Parse::kUnreached);
-    // The pieces that start in the bytes before the span and end past its start.
-    for (uint32_t at = span.from - std::min(span.from, kMaxFragmentLength - 1); at < span.from;
-         ++at) {
-      for (unsigned k = 0; k < kRunLengths; ++k) {
-        const uint32_t end = at + kShortestRun + k;
-        if (end > span.from && member[runs[size_t{at} * kRunLengths + k]]) {
-          uint32_t& target = ahead[end - span.from - 1];
-          target = std::min(target, prefix[at] + 1);
-        }
-      }
+    // The pieces that start in the four bytes before the span and end past
+    // its start are the same as under the table: parse those bytes again,
+    // each time with the line's own cost so far.
+    uint32_t i = span.from - std::min(span.from, kMaxFragmentLength - 1);
+    Parse parse;
+    parse.here = prefix[i];
+    for (; i < span.from; ++i) {
+      parse.Step(runs + size_t{i} * kRunLengths, member);
+      parse.here = prefix[i + 1];
     }
-    Parse parse{prefix[span.from], ahead[0], ahead[1], ahead[2], ahead[3]};
-    uint32_t i = span.from;
     for (; i + 1 < span.to; ++i) parse.Step(runs + size_t{i} * kRunLengths, member);
     int64_t shift = 0;
     unsigned alike = 0;  // beginnings in a row, from the span's end, with that shift
