@@ -51,7 +51,8 @@ uint16_t PeMachineOf(const std::string& path) {
   unsigned char dos[0x40] = {};
   if (!file.read(reinterpret_cast<char*>(dos), sizeof dos) || dos[0] != 'M' || dos[1] != 'Z')
     return 0;
-  const uint32_t at = dos[0x3C] | dos[0x3D] << 8 | dos[0x3E] << 16 | uint32_t{dos[0x3F]} << 24;
+  const uint32_t at = uint32_t{dos[0x3C]} | uint32_t{dos[0x3D]} << 8 | uint32_t{dos[0x3E]} << 16 |
+                      uint32_t{dos[0x3F]} << 24;
   unsigned char header[6] = {};
   if (!file.seekg(at) || !file.read(reinterpret_cast<char*>(header), sizeof header)) return 0;
   if (header[0] != 'P' || header[1] != 'E' || header[2] != 0 || header[3] != 0) return 0;
