@@ -6,7 +6,7 @@
 
 #include "common/counted_string.h"
 
-struct EditResult {
+struct [[nodiscard]] EditResult {
   CountedString text;
   uint8_t endKey;  // Enter, Esc, or Up or Down with the extended flag set
 };
@@ -15,5 +15,5 @@ EditResult EditField(uint8_t startColumn, uint8_t row, uint8_t width, const Coun
 
 // Label, then an edit field of `width` cells in the field colours; `text` is
 // the initial text in and the edited text out. Returns the ending key's code.
-uint8_t PromptField(uint8_t column, uint8_t row, uint8_t width, const CountedString& label,
-                    CountedString& text);
+[[nodiscard]] uint8_t PromptField(uint8_t column, uint8_t row, uint8_t width,
+                                  const CountedString& label, CountedString& text);

@@ -15,7 +15,7 @@ inline constexpr uint8_t kLeastScreenRows = 10;
 // kLeastScreenRows is not one the grid can take and is passed over.
 void NoteTerminalRows(uint8_t rows);
 // True when the terminal's height is not the grid's.
-bool TerminalHeightChanged();
+[[nodiscard]] bool TerminalHeightChanged();
 // Makes the grid as high as the terminal: the rows that stay keep their
 // cells, new rows are blank in 07h, the output area is the whole screen
 // again and the cursor stays on the grid. Scroll hints of the old grid are

@@ -110,8 +110,8 @@ size_t SlotSizeOf(uint32_t version);
 // breaks CheckBookGlyph's rules, two entries for one byte or one character,
 // entries out of order), with `slot` left as it was. The fragment table's
 // entries are not checked here (ValidateFragmentTable).
-std::string ReadBoundSlot(std::span<const uint8_t> bytes, BoundSlot& slot,
-                          uint32_t oldestVersion = bound_slot::kFormatVersion);
+[[nodiscard]] std::string ReadBoundSlot(std::span<const uint8_t> bytes, BoundSlot& slot,
+                                        uint32_t oldestVersion = bound_slot::kFormatVersion);
 
 // Empty when `glyph` may stand for byte `byte` in a slot; else why not: the
 // byte cannot carry a glyph (CanCarryBookGlyph), the character is not one
@@ -120,7 +120,7 @@ std::string ReadBoundSlot(std::span<const uint8_t> bytes, BoundSlot& slot,
 // columns wide (the
 // East Asian wide and full-width blocks, the emoji), or the stand-in and
 // plain form are not printable ASCII.
-std::string CheckBookGlyph(uint8_t byte, const BookGlyph& glyph);
+[[nodiscard]] std::string CheckBookGlyph(uint8_t byte, const BookGlyph& glyph);
 
 // Writes `slot` into bytes that hold a slot of the current version, marker and
 // version left as they are, and its checksum; a printer path longer than 255

@@ -8,10 +8,10 @@
 #include "manuscript/manuscript_image.h"
 
 // Empty when the image is sound; otherwise a message naming what is wrong.
-std::string ValidateImage(const ManuscriptImage& image);
+[[nodiscard]] std::string ValidateImage(const ManuscriptImage& image);
 
 // The same for a fragment table bound with an image: every entry stands for
 // 1 to 5 characters, each a fragment character (fragment_table.h), so that
 // expanding a code gives only characters that mean there what they mean in
 // the stored text.
-std::string ValidateFragmentTable(const FragmentTable& table);
+[[nodiscard]] std::string ValidateFragmentTable(const FragmentTable& table);

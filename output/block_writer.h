@@ -10,7 +10,7 @@
 #include "output/watched_write.h"
 
 // Writes all of `bytes` to `fd`, going on after partial writes and signals.
-bool WriteFully(int fd, std::string_view bytes);
+[[nodiscard]] bool WriteFully(int fd, std::string_view bytes);
 
 class BlockWriter {
  public:

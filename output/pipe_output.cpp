@@ -42,6 +42,11 @@ bool WriteManuscript(BlockWriter& writer, const PipeGlyphs& glyphs) {
   return writer.Flush();
 }
 
+// A message for the user; one that cannot be written has nowhere else to go.
+void SayOn(int messageFd, std::string_view message) {
+  static_cast<void>(WriteFully(messageFd, message));
+}
+
 }  // namespace
 
 PipeGlyphs PipeGlyphsFor(bool utf8, const BookGlyphs& book) {
@@ -70,7 +75,7 @@ void AppendShownLine(unsigned margin, const CountedString& text, const PipeGlyph
 
 int SendManuscriptToStream(int fd, bool utf8, int messageFd) {
   if (!OffersSendToFile(Header().outputPermissions())) {
-    WriteFully(messageFd, "reader: this manuscript cannot be sent to a file\n");
+    SayOn(messageFd, "reader: this manuscript cannot be sent to a file\n");
     return kRefused;
   }
 #ifdef SIGPIPE  // Windows has no broken-pipe signal: the write fails
@@ -82,8 +87,8 @@ int SendManuscriptToStream(int fd, bool utf8, int messageFd) {
   // A pipe whose reader has gone (head, a pager quit early) took all it
   // wanted; any other failure cut the text short, and the user must know.
   if (writer.error() != EPIPE) {
-    WriteFully(messageFd, std::string("reader: cannot write the text to standard output: ") +
-                              std::strerror(writer.error()) + "\n");
+    SayOn(messageFd, std::string("reader: cannot write the text to standard output: ") +
+                         std::strerror(writer.error()) + "\n");
   }
   return kWriteFailed;
 }

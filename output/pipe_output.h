@@ -29,4 +29,4 @@ void AppendShownLine(unsigned margin, const CountedString& text, const PipeGlyph
 // exit status: 0 when it was written whole; 1 with a message on `messageFd`
 // when the manuscript may not be sent to a file or a write fails (a full
 // disk, a file size limit); 1 without a message when the pipe was closed.
-int SendManuscriptToStream(int fd, bool utf8, int messageFd = 2);
+[[nodiscard]] int SendManuscriptToStream(int fd, bool utf8, int messageFd = 2);

@@ -36,7 +36,7 @@ void UsePrinterDevice(PrinterDevice* device);
 void WatchPrinterWrites(StopCheck stop);
 
 // False when there is no PrinterStream or its printer is not ready.
-bool PrinterReady();
+[[nodiscard]] bool PrinterReady();
 
 // Writes to the PrinterStream; kFailed when there is none.
 WriteOutcome SendToPrinter(std::string_view bytes);

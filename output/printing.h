@@ -10,9 +10,9 @@ void PrintRange();
 
 // A yes/no question on the bottom row; Y and Enter are yes, N is no, and
 // nothing else (not even Esc) answers it.
-bool AskYesNo(const CountedString& question);
+[[nodiscard]] bool AskYesNo(const CountedString& question);
 
 // The page-length answer as a number: leading blanks, an optional sign, then
 // decimal digits or "$" and hexadecimal digits, within -32768 to 32767.
 // Nothing for any other text.
-std::optional<int16_t> ReadPageLength(const CountedString& answer);
+[[nodiscard]] std::optional<int16_t> ReadPageLength(const CountedString& answer);

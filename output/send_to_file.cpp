@@ -70,7 +70,7 @@ void ShowProgressLine() {
 // A file that could not be written whole: it keeps what reached it.
 void ReportWriteError(int fd) {
   ShowMessageUntilEsc(Counted("File write error"));
-  CloseTextFile(fd);
+  static_cast<void>(CloseTextFile(fd));  // the loss is shown already
   DrawStatusBars();
 }
 
@@ -143,7 +143,7 @@ void SendToFile() {
     return;
   }
   if (FileExists(*path) && !AllowOverwrite()) {
-    if (fd >= 0) CloseTextFile(fd);
+    if (fd >= 0) static_cast<void>(CloseTextFile(fd));  // nothing was written
     return;
   }
   if (!special) fd = CreateTextFile(*path);

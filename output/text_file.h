@@ -10,16 +10,16 @@
 
 // The path a typed name stands for: the name as typed without its leading and
 // trailing blanks. Nothing for a name that is empty then or holds a zero byte.
-std::optional<std::string> PathOfFileName(const CountedString& name);
+[[nodiscard]] std::optional<std::string> PathOfFileName(const CountedString& name);
 
 // True when something other than a directory stands under that name: a file
 // of any kind, whether it can be read or not, or a link, even one that leads
 // nowhere (writing to it would create its target). Opens nothing.
-bool FileExists(const std::string& path);
+[[nodiscard]] bool FileExists(const std::string& path);
 
 // True when the path names a FIFO (a named pipe) or a device, through any
 // links: a file that is written through, never created or emptied.
-bool IsFifoOrDevice(const std::string& path);
+[[nodiscard]] bool IsFifoOrDevice(const std::string& path);
 
 // Creates the file, or empties an existing one, for writing; the descriptor,
 // or -1 when it cannot be created (a directory, a missing folder, no right,
@@ -27,10 +27,10 @@ bool IsFifoOrDevice(const std::string& path);
 // /dev/stdout) or another, which would show the text's bytes raw, control
 // characters included. The descriptor is non-blocking, for writes that
 // go through WriteWatched.
-int CreateTextFile(const std::string& path);
+[[nodiscard]] int CreateTextFile(const std::string& path);
 
 // Closes the descriptor; false when the system reports a failure.
-bool CloseTextFile(int fd);
+[[nodiscard]] bool CloseTextFile(int fd);
 
 // Closes an abandoned file and removes it. Only a regular file that still
 // stands under that path is removed; one reached through a link is emptied,

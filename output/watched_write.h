@@ -11,10 +11,10 @@
 #include <cstdint>
 #include <string_view>
 
-enum class WriteOutcome : uint8_t {
-  kWritten,  // every byte went out
-  kFailed,   // refused, or nothing taken for the stall limit
-  kStopped,  // the user stopped it while the target took nothing
+enum class [[nodiscard]] WriteOutcome : uint8_t{
+    kWritten,  // every byte went out
+    kFailed,   // refused, or nothing taken for the stall limit
+    kStopped,  // the user stopped it while the target took nothing
 };
 
 // Asked while a write waits for its target; true stops the write.

@@ -9,7 +9,7 @@
 
 // 1-based position of the pattern in line n's plain text (without attribute
 // codes, cut at 255 characters) upper-cased, 0 when it is not there.
-uint8_t FindInLine(const PreparedPattern& prepared, uint16_t n);
+[[nodiscard]] uint8_t FindInLine(const PreparedPattern& prepared, uint16_t n);
 
 // Scans from the start line (the repeat-start line for a Repeat, else the
 // range's first line) up to LineRange.last for TheSearch().pattern.

@@ -20,7 +20,7 @@ PreparedPattern PreparePattern(const CountedString& pattern);
 
 // 1-based position of the leftmost occurrence of the pattern in the text, 0
 // when there is none or either is empty.
-uint8_t FindPattern(const PreparedPattern& prepared, const CountedString& text);
+[[nodiscard]] uint8_t FindPattern(const PreparedPattern& prepared, const CountedString& text);
 
 // One-off search.
-uint8_t FindSubstring(const CountedString& text, const CountedString& pattern);
+[[nodiscard]] uint8_t FindSubstring(const CountedString& text, const CountedString& pattern);

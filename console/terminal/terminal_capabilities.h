@@ -52,9 +52,8 @@ TerminalCapabilities XtermCapabilities();
 // xterm form of it. Nothing, with the reason for the user in `error`, when
 // the type is not set, the terminfo database has no entry for it, or its
 // entry cannot place the cursor (dumb): no page can be shown there.
-std::optional<TerminalCapabilities> LoadTerminalCapabilities(const char* term, int fd,
-                                                             std::vector<KeySequence>& keys,
-                                                             std::string& error);
+[[nodiscard]] std::optional<TerminalCapabilities> LoadTerminalCapabilities(
+    const char* term, int fd, std::vector<KeySequence>& keys, std::string& error);
 
 // The colours the reader uses on a terminal with these capabilities, given
 // the COLORTERM and NO_COLOR variables (null: not set). NO_COLOR set and not

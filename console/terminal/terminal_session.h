@@ -13,7 +13,7 @@
 // Puts the terminal on `inputFd` into raw mode (no echo, no line editing, no
 // signal keys: Ctrl-C and Ctrl-Z arrive as bytes 3 and 26) and installs the
 // signal handling. False, with the reason in `error`, when it cannot.
-bool EnterTerminalSession(int inputFd, int outputFd, std::string& error);
+[[nodiscard]] bool EnterTerminalSession(int inputFd, int outputFd, std::string& error);
 
 // Sends `enter` now and keeps it to send again after a suspend; `undo` runs
 // before all undo bytes pushed earlier.
@@ -43,6 +43,6 @@ void SuspendTerminalSession();
 // repaint to do (after a suspend), a size to look at again (after SIGWINCH
 // or a suspend) or a keyboard break (SIGINT).
 int TerminalWakeFd();
-bool TakeRepaintRequest();
-bool TakeResizeRequest();
-bool TakeBreakRequest();
+[[nodiscard]] bool TakeRepaintRequest();
+[[nodiscard]] bool TakeResizeRequest();
+[[nodiscard]] bool TakeBreakRequest();

@@ -28,9 +28,11 @@ struct TerminalSize {
 // From the size the terminal reported and the two variables (null when not
 // set). Null, with the reason for the user in `error`, when a variable that
 // counts is refused.
-std::optional<TerminalSize> TerminalSizeFrom(unsigned reportedColumns, unsigned reportedRows,
-                                             const char* columnsVariable, const char* linesVariable,
-                                             std::string& error);
+[[nodiscard]] std::optional<TerminalSize> TerminalSizeFrom(unsigned reportedColumns,
+                                                           unsigned reportedRows,
+                                                           const char* columnsVariable,
+                                                           const char* linesVariable,
+                                                           std::string& error);
 
 // The size of the terminal on `fd`, the variables read from the environment.
-std::optional<TerminalSize> TerminalSizeOf(int fd, std::string& error);
+[[nodiscard]] std::optional<TerminalSize> TerminalSizeOf(int fd, std::string& error);

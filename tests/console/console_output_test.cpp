@@ -189,7 +189,7 @@ TEST_F(ConsoleOutputTest, ResetConsoleResetsTheWholeRecord) {
   InsertLine();
   OpenWindow(1, 1, 10, 5, 15, 1, 1);
   edge.Key(key::kIns, true).Key(key::kEnter);
-  EditField(1, 25, 10, Counted("abc"));  // Ins turns insert mode off
+  ASSERT_EQ(EditField(1, 25, 10, Counted("abc")).endKey, key::kEnter);  // Ins: insert mode off
   Restart(43, false, 0x9E);
   const Console& console = TheConsole();
   EXPECT_EQ(ConsoleRows(), 43);

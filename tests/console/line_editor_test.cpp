@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ConsoleTest, InsModeLastsIntoTheNextFieldUntilTheServiceRestarts) {
   ASSERT_TRUE(TheConsole().insertMode);
   edge.Key(key::kIns, true).Key(key::kEnter);
-  EditField(1, 1, 10, Counted("abc"));
+  ASSERT_EQ(EditField(1, 1, 10, Counted("abc")).endKey, key::kEnter);
   EXPECT_FALSE(TheConsole().insertMode);
   edge.Key(key::kHome, true).Type("X").Key(key::kEnter);
   EXPECT_EQ(ToStdString(EditField(1, 2, 10, Counted("abc")).text), "Xbc");
@@ -124,11 +124,11 @@ TEST_F(ConsoleTest, InsModeLastsIntoTheNextFieldUntilTheServiceRestarts) {
 
 TEST_F(ConsoleTest, InsChangesNothingOnTheScreen) {
   edge.Key(key::kIns, true).Key(key::kEnter);
-  EditField(1, 1, 10, Counted("abc"));
+  ASSERT_EQ(EditField(1, 1, 10, Counted("abc")).endKey, key::kEnter);
   std::vector<uint8_t> shown = edge.presentedCells;
   CursorState cursor = GetCursorState();
   edge.Key(key::kIns, true).Key(key::kEnter);
-  EditField(1, 1, 10, Counted("abc"));
+  ASSERT_EQ(EditField(1, 1, 10, Counted("abc")).endKey, key::kEnter);
   EXPECT_EQ(edge.presentedCells, shown);
   EXPECT_EQ(GetCursorState().startLine, cursor.startLine);
   EXPECT_EQ(GetCursorState().endLine, cursor.endLine);
@@ -182,7 +182,7 @@ TEST_P(PromptFieldCases, LeavesLabelAndTextInTheCallersAttribute) {
   CurrentAttribute() = c.callerAttribute;
   CountedString text = Counted("old");
   edge.Type("new").Key(key::kEnter);
-  PromptField(1, 25, 37, Counted("Find: "), text);
+  EXPECT_EQ(PromptField(1, 25, 37, Counted("Find: "), text), key::kEnter);
 
   EXPECT_EQ(RowText(25), "Find: new" + Repeat(' ', 34) + Repeat('y', 37));
   EXPECT_EQ(RowAttributes(25), AttributeRun(c.rowAfter, 43) + AttributeRun(0x07, 37));

@@ -9,4 +9,4 @@
 
 // The value of `text` when all of it forms such a number (no blanks, at least
 // one digit); nothing otherwise, or when the value leaves the 32-bit range.
-std::optional<int32_t> ParseWholeNumber(std::string_view text);
+[[nodiscard]] std::optional<int32_t> ParseWholeNumber(std::string_view text);
