@@ -83,9 +83,7 @@ void ApplyScheme(uint8_t scheme) {
 }
 
 void SetPromptAttribute() {
-  // Schemes 4 and 7 have a blue status bar; their prompts stand on black.
-  uint8_t scheme = Header().schemeNumber();
-  TheViewer().promptAttribute = (scheme == 4 || scheme == 7) ? kPromptOnBlack : kPromptOnBlue;
+  TheViewer().promptAttribute = ColourPromptAttribute(Header().schemeNumber());
 }
 
 void UseBodyAttribute() {

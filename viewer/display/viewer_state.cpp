@@ -6,7 +6,6 @@
 #include "console/console_output.h"
 #include "console/screen_writer.h"
 #include "manuscript/manuscript_image.h"
-#include "viewer/display/colour_schemes.h"
 
 ViewerState& TheViewer() {
   static ViewerState viewer;
@@ -22,7 +21,7 @@ void ResetViewer() {
   viewer.marginString = FillString(' ', std::min<uint8_t>(Header().leftMargin(), kScreenColumns));
   if (IsColourDisplay()) {
     viewer.foundAttribute = kColourFoundAttribute;
-    SetPromptAttribute();
+    viewer.promptAttribute = ColourPromptAttribute(Header().schemeNumber());
   } else {
     viewer.foundAttribute = kMonochromeFoundAttribute;
     viewer.promptAttribute = kPromptOnBlack;

@@ -20,6 +20,12 @@ inline constexpr TextAttribute kSchemeZeroStatus = 0x70;
 // where the scheme's status bar is blue.
 inline constexpr TextAttribute kPromptOnBlue = 0x1F;
 inline constexpr TextAttribute kPromptOnBlack = 0x0F;
+
+// The prompts' attribute under colour scheme `scheme` on a colour display:
+// schemes 4 and 7 have a blue status bar, so their prompts stand on black.
+inline TextAttribute ColourPromptAttribute(uint8_t scheme) {
+  return (scheme == 4 || scheme == 7) ? kPromptOnBlack : kPromptOnBlue;
+}
 // Found text: black on cyan, or black on light grey on a monochrome display.
 inline constexpr TextAttribute kColourFoundAttribute = 0x30;
 inline constexpr TextAttribute kMonochromeFoundAttribute = 0x70;
