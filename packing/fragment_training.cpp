@@ -556,15 +556,26 @@ void FillGreedily(Training& t, const std::vector<uint8_t>& barred) {
 
 // True when the two runs share characters in a way that makes their savings
 // depend on each other: one holds the other, or one's end is the other's start.
-bool Entangled(const std::string& a, const std::string& b) {
-  if (a.find(b) != std::string::npos || b.find(a) != std::string::npos) return true;
-  const auto overlaps = [](const std::string& x, const std::string& y) {
-    for (size_t k = std::min(x.size(), y.size()) - 1; k >= 2; --k) {
-      if (x.compare(x.size() - k, k, y, 0, k) == 0) return true;
+bool Entangled(uint64_t a, uint64_t b) {
+  const unsigned lengthA = RunLength(a), lengthB = RunLength(b);
+  // The `length` characters of packed run `key` from the `at`-th on.
+  const auto part = [](uint64_t key, unsigned at, unsigned length) {
+    return (key >> (8 * at)) & ((uint64_t{1} << (8 * length)) - 1);
+  };
+  const auto holds = [&](uint64_t x, unsigned lengthX, uint64_t y, unsigned lengthY) {
+    for (unsigned at = 0; at + lengthY <= lengthX; ++at) {
+      if (part(x, at, lengthY) == part(y, 0, lengthY)) return true;
     }
     return false;
   };
-  return overlaps(a, b) || overlaps(b, a);
+  const auto overlaps = [&](uint64_t x, unsigned lengthX, uint64_t y, unsigned lengthY) {
+    for (unsigned k = std::min(lengthX, lengthY) - 1; k >= 2; --k) {
+      if (part(x, lengthX - k, k) == part(y, 0, k)) return true;
+    }
+    return false;
+  };
+  return holds(a, lengthA, b, lengthB) || holds(b, lengthB, a, lengthA) ||
+         overlaps(a, lengthA, b, lengthB) || overlaps(b, lengthB, a, lengthA);
 }
 
 // What the table would lose without each entry, line by line, so that an
@@ -734,7 +745,7 @@ struct ExchangeSearch {
   std::vector<uint16_t> PartnersOf(uint16_t in, const std::vector<uint16_t>& cheapest) const {
     std::vector<uint16_t> partners;
     for (uint16_t entry : t.table) {
-      if (Entangled(t.candidates.text[in], t.candidates.text[entry])) partners.push_back(entry);
+      if (Entangled(t.candidates.keys[in], t.candidates.keys[entry])) partners.push_back(entry);
     }
     for (uint16_t entry : cheapest) {
       if (removals[entry].loss < gains[in].gain &&
