@@ -1,6 +1,7 @@
 // The floor for a screen change. The cursor goes by the shortest of a full
 // address, a row or column address, a move by several columns, steps (a
-// line feed or a step up only away from the region's margins), CR or CR LF;
+// line feed or a step up only away from the region's margins), CR or CR LF,
+// or line feeds or steps up to a nearby row and then a move along it;
 // a gap of unchanged cells is drawn over when that is shorter than moving
 // past it; blanks to the end of a row are erased in one go. xterm erases in
 // the pen in force (bce): the rows a scroll brings in, the cells an erase,
@@ -82,6 +83,37 @@ bool CanStepUp(const Painter& p, int row) {
   return row != p.region.top && row > 1;
 }
 
+// The shortest move along the cursor's row: a move by several, back-steps,
+// a column address, or a carriage return and a move right.
+std::string AlongRow(int from, int column) {
+  std::string best = "\x1b[" + Count(column) + "G";
+  auto consider = [&best](std::string candidate) {
+    if (candidate.size() < best.size()) best = std::move(candidate);
+  };
+  if (column > from) consider("\x1b[" + Count(column - from) + "C");
+  if (column < from) {
+    int n = from - column;
+    consider(n <= 4 ? std::string(static_cast<size_t>(n), '\b') : "\x1b[" + Count(n) + "D");
+  }
+  consider(column == 1 ? "\r" : "\r\x1b[" + Count(column - 1) + "C");
+  return best;
+}
+
+// Line feeds or steps up to a nearby row, never across the region's
+// margins, or the row address.
+std::string ToRow(const Painter& p, int from, int row) {
+  std::string best = "\x1b[" + Count(row) + "d";
+  const bool down = row > from;
+  const int n = down ? row - from : from - row;
+  const std::string step = down ? "\n" : "\x1b[A";
+  if (n * static_cast<int>(step.size()) >= static_cast<int>(best.size())) return best;
+  for (int r = from; r != row; r += down ? 1 : -1)
+    if (!(down ? CanStepDown(p, r) : CanStepUp(p, r))) return best;
+  std::string steps;
+  for (int i = 0; i < n; ++i) steps += step;
+  return steps;
+}
+
 std::string ShortestMove(const Painter& p, int row, int column) {
   const Cursor& from = p.cursor;
   std::string best = "\x1b[" + (row > 1 || column > 1 ? Count(row) : "") +
@@ -91,19 +123,10 @@ std::string ShortestMove(const Painter& p, int row, int column) {
   };
   bool onCell = from.place == Cursor::kAtCell;
   if (onCell && from.row == row && from.column == column) return {};
-  if (onCell && from.row == row) {
-    if (column > from.column) consider("\x1b[" + Count(column - from.column) + "C");
-    if (column < from.column) {
-      int n = from.column - column;
-      consider(n <= 4 ? std::string(static_cast<size_t>(n), '\b') : "\x1b[" + Count(n) + "D");
-    }
-    consider("\x1b[" + Count(column) + "G");
-  }
-  if (onCell && from.row != row && from.column == column) {
-    consider("\x1b[" + Count(row) + "d");
-    if (row == from.row + 1 && CanStepDown(p, from.row)) consider("\n");
-    if (row + 1 == from.row && CanStepUp(p, from.row)) consider("\x1b[A");
-  }
+  if (onCell && from.row == row) consider(AlongRow(from.column, column));
+  if (onCell && from.row != row)
+    consider(ToRow(p, from.row, row) +
+             (from.column == column ? std::string() : AlongRow(from.column, column)));
   if (from.place != Cursor::kUnknown && column == 1) {
     if (from.row == row) consider("\r");
     if (row == from.row + 1 && CanStepDown(p, from.row)) consider("\r\n");

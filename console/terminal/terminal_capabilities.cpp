@@ -187,6 +187,9 @@ std::optional<TerminalCapabilities> LoadTerminalCapabilities(const char* term, i
   const std::string quoted = "\"" + ShownInMessage(name) + "\"";
   const std::string setTerm = "; set TERM to the kind of terminal in use, such as xterm-256color.";
   int status = 0;
+  // Another load (of another terminal type) takes the place of the entry
+  // read before, which is let go rather than lost.
+  if (cur_term) del_curterm(cur_term);
   if (setupterm(const_cast<char*>(name), fd, &status) != OK || status != 1) {
     error = "The terminal type " + quoted + " is not known here (no terminfo entry)" + setTerm;
     return std::nullopt;
