@@ -30,10 +30,13 @@ function(reader_folder_library name)
 endfunction()
 
 # The layers, checked once every library is made (reader_check_layers at the
-# end of the top CMakeLists.txt): each library made by reader_folder_library
-# names in DEPS exactly the libraries of ours whose headers its folder's files
-# include. A hidden dependency, an include of a folder that is no library, or
-# a library named and never included stops the configuration with the mend.
+# end of the top CMakeLists.txt): each library made by reader_folder_library,
+# or registered with reader_register_folder, names in DEPS exactly the
+# libraries of ours whose headers its folder's files include, stands on one
+# of the layers, and includes only libraries on the layers below its own. A
+# hidden dependency, an include of a folder that is no library, a library
+# named and never included, a library on no layer, and an include of a
+# library on its own layer or above stop the configuration with the mend.
 function(reader_register_folder name)
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   set_property(GLOBAL PROPERTY READER_LIBRARY_OF_${folder} ${name})
@@ -42,10 +45,30 @@ function(reader_register_folder name)
   set_property(GLOBAL APPEND PROPERTY READER_LIBRARIES ${name})
 endfunction()
 
+# Stops the configuration when `name` (on layer `own`) includes `library`
+# (on layer `theirs`) from `file`, which is only right from a layer above.
+function(reader_check_layer_order name own file library theirs)
+  if(theirs LESS own)
+    return()
+  endif()
+  get_property(folder GLOBAL PROPERTY READER_FOLDER_OF_${library})
+  if(theirs EQUAL own)
+    message(SEND_ERROR "${file} includes ${folder}/, but ${library} stands beside ${name} on "
+                       "layer ${own}, and libraries side by side include nothing of each other: "
+                       "move what both need down into a library on a layer below them")
+  else()
+    message(SEND_ERROR "${file} includes ${folder}/, but ${library} (layer ${theirs}) stands "
+                       "above ${name} (layer ${own}): move what ${name} needs of it down to a "
+                       "layer below ${name}, or, where ${library} itself belongs lower, move it "
+                       "to a layer below ${name} in reader_check_layers (top CMakeLists.txt)")
+  endif()
+endfunction()
+
 function(reader_check_library name)
   get_property(own GLOBAL PROPERTY READER_FOLDER_OF_${name})
   get_property(deps GLOBAL PROPERTY READER_DEPS_OF_${name})
   get_property(ours GLOBAL PROPERTY READER_LIBRARIES)
+  get_property(own_layer GLOBAL PROPERTY READER_LAYER_OF_${name})
   file(GLOB files ${PROJECT_SOURCE_DIR}/${own}/*.cpp ${PROJECT_SOURCE_DIR}/${own}/*.h)
   set(used "")
   set(seen "")  # each folder reported once
@@ -63,8 +86,13 @@ function(reader_check_library name)
       get_property(library GLOBAL PROPERTY READER_LIBRARY_OF_${folder})
       if(NOT library)
         message(SEND_ERROR "${file} includes ${folder}/, which is no library of ours")
+        continue()
       elseif(NOT library IN_LIST deps)
         message(SEND_ERROR "${file} includes ${folder}/: name ${library} in the DEPS of ${name}")
+      endif()
+      get_property(their_layer GLOBAL PROPERTY READER_LAYER_OF_${library})
+      if(own_layer AND their_layer)
+        reader_check_layer_order(${name} ${own_layer} ${file} ${library} ${their_layer})
       endif()
       list(APPEND used ${library})
     endforeach()
@@ -76,9 +104,25 @@ function(reader_check_library name)
   endforeach()
 endfunction()
 
+# Each argument is one layer, from the ground up: the libraries that stand on
+# it, separated by blanks. A library of another platform's build may be named
+# where it is not made.
 function(reader_check_layers)
+  set(layer 0)
+  foreach(libraries_on_layer IN LISTS ARGN)
+    math(EXPR layer "${layer} + 1")
+    separate_arguments(names UNIX_COMMAND "${libraries_on_layer}")
+    foreach(name IN LISTS names)
+      set_property(GLOBAL PROPERTY READER_LAYER_OF_${name} ${layer})
+    endforeach()
+  endforeach()
   get_property(libraries GLOBAL PROPERTY READER_LIBRARIES)
   foreach(library IN LISTS libraries)
+    get_property(own_layer GLOBAL PROPERTY READER_LAYER_OF_${library})
+    if(NOT own_layer)
+      message(SEND_ERROR "${library} stands on no layer: name it in reader_check_layers (top "
+                         "CMakeLists.txt) on the layer above the highest library it includes")
+    endif()
     reader_check_library(${library})
   endforeach()
 endfunction()
