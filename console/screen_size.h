@@ -10,6 +10,8 @@
 // The fewest rows a terminal may have for the reader; below them the edge
 // shows a notice instead of the grid and hands no keys up.
 inline constexpr uint8_t kLeastScreenRows = 10;
+// The most rows the grid takes: a taller terminal shows the first of them.
+inline constexpr unsigned kMostScreenRows = 255;
 
 // Notes the terminal's new height (a kResize event's rows); a height below
 // kLeastScreenRows is not one the grid can take and is passed over.

@@ -6,8 +6,12 @@
 #include <string>
 #include <vector>
 
-inline constexpr unsigned kLeastTerminalColumns = 80;
-inline constexpr unsigned kLeastTerminalRows = 10;
+#include "common/screen_columns.h"
+#include "console/screen_size.h"
+
+// The whole screen's width, and the grid's fewest rows.
+inline constexpr unsigned kLeastTerminalColumns = kScreenColumns;
+inline constexpr unsigned kLeastTerminalRows = kLeastScreenRows;
 
 // True when a terminal of this size can show the reader's screen.
 bool TerminalLargeEnough(unsigned columns, unsigned rows);

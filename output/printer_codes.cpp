@@ -111,7 +111,7 @@ std::string PrinterBytesFor(uint8_t character) {
     case code::kEndOfLine:
       return "\r\n";
     case code::kTab:
-      return std::string(8, ' ');
+      return std::string(kTabWidth, ' ');
     default:
       if (character < 32) return std::string(1, PlainStandIn(character));
       return std::string(1, LineDrawingReplacement(character));

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "console/screen_size.h"
 #include "console/terminal/terminal_capabilities.h"
 
 struct ScreenGeometry {
@@ -15,8 +16,6 @@ struct ScreenGeometry {
   unsigned rows = 0;          // the screen's rows: the terminal's, at most 255
   unsigned columnOffset = 0;  // the terminal column of the screen's column 1, 0-based
 };
-
-inline constexpr unsigned kMostScreenRows = 255;
 
 // The screen in a terminal of this size.
 ScreenGeometry FitScreen(unsigned terminalColumns, unsigned terminalRows);

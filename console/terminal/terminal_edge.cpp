@@ -17,6 +17,7 @@
 
 #include "console/console_state.h"
 #include "console/key_codes.h"
+#include "console/screen_size.h"
 #include "console/size_notice.h"
 #include "console/terminal/key_decoder.h"
 #include "console/terminal/presenter.h"
@@ -31,7 +32,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr unsigned kLeastColumns = kLeastTerminalColumns;
 constexpr unsigned kLeastRows = kLeastTerminalRows;
-constexpr unsigned kMostRows = 255;
 
 bool edgeOpen = false;
 
@@ -86,7 +86,7 @@ class TerminalEdge final : public ConsoleEdge {
         undoOfCursorStyle_(UndoOfCursorStyle(settings.capabilities)),
         scrollRegion_(settings.capabilities.scrollRegion),
         size_{settings.terminalColumns, settings.terminalRows},
-        handedUpRows_(std::min(settings.terminalRows, kMostRows)),
+        handedUpRows_(std::min(settings.terminalRows, kMostScreenRows)),
         glyphs_(settings.utf8 ? Utf8Glyphs() : AsciiGlyphs({})),
         presenter_(std::move(settings)),
         keys_(std::move(keys)) {}
@@ -196,7 +196,7 @@ class TerminalEdge final : public ConsoleEdge {
     presenter_.SetTerminalSize(size.columns, size.rows);
     if (drawn_) SetSizeUndo(WholeScrollRegion(scrollRegion_, size.rows));
     tooSmall_ = !TerminalLargeEnough(size.columns, size.rows);
-    const unsigned rows = std::min(size.rows, kMostRows);
+    const unsigned rows = std::min(size.rows, kMostScreenRows);
     if (tooSmall_ || rows == handedUpRows_) return;
     handedUpRows_ = rows;
     // Only the newest height counts: one still waiting is replaced.
@@ -335,7 +335,7 @@ std::unique_ptr<ConsoleEdge> OpenTerminalEdge(TerminalFacts& facts, std::string&
       ColourDepthOf(settings.capabilities, std::getenv("COLORTERM"), std::getenv("NO_COLOR"));
   if (!EnterTerminalSession(STDIN_FILENO, STDOUT_FILENO, error)) return nullptr;
   EnterReaderModes(settings.capabilities);
-  facts.rows = static_cast<uint8_t>(std::min(size.rows, kMostRows));
+  facts.rows = static_cast<uint8_t>(std::min(size.rows, kMostScreenRows));
   facts.colourDisplay = settings.depth != ColourDepth::kMonochrome;
   edgeOpen = true;
   return std::make_unique<TerminalEdge>(std::move(settings), std::move(keys));

@@ -20,13 +20,12 @@
 #include "console/console_key_events.h"
 #include "console/console_state.h"
 #include "console/key_codes.h"
+#include "console/screen_size.h"
 #include "console/size_notice.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-constexpr unsigned kMostRows = 255;
 
 // What the edge must give back, kept where the control handler and the exit
 // handler find it.
@@ -120,7 +119,7 @@ class WindowsConsoleEdge final : public ConsoleEdge {
  public:
   WindowsConsoleEdge(WindowSize size, bool monochrome, const BookGlyphs& book)
       : size_(size),
-        handedUpRows_(std::min(size.rows, kMostRows)),
+        handedUpRows_(std::min(size.rows, kMostScreenRows)),
         monochrome_(monochrome),
         characters_(ConsoleCharacters(book)) {
     typed_.book = book;
@@ -272,7 +271,7 @@ class WindowsConsoleEdge final : public ConsoleEdge {
   // scan lines is the underline, anything taller a block.
   void PlaceCursor(const Console& console) {
     const CursorShape& shape = console.cursorShape;
-    const unsigned row = std::clamp<unsigned>(console.cursorRow, 1, kMostRows) - 1;
+    const unsigned row = std::clamp<unsigned>(console.cursorRow, 1, kMostScreenRows) - 1;
     CONSOLE_CURSOR_INFO info{};
     info.bVisible = shape.startLine <= shape.endLine && row < size_.rows;
     info.dwSize = shape.endLine - shape.startLine <= 2 ? 15 : 100;
@@ -346,7 +345,7 @@ class WindowsConsoleEdge final : public ConsoleEdge {
     FitBufferTo(takeover.ownBuffer, size);
     size_ = size;
     tooSmall_ = !TerminalLargeEnough(size.columns, size.rows);
-    const unsigned rows = std::min(size.rows, kMostRows);
+    const unsigned rows = std::min(size.rows, kMostScreenRows);
     if (!tooSmall_ && rows != handedUpRows_) {
       handedUpRows_ = rows;
       std::erase_if(events_,
@@ -424,7 +423,7 @@ std::unique_ptr<ConsoleEdge> OpenWindowsConsoleEdge(WindowsConsoleFacts& facts, 
     handlersSet = true;
   }
   breakRequested = false;
-  facts.rows = static_cast<uint8_t>(std::min(size.rows, kMostRows));
+  facts.rows = static_cast<uint8_t>(std::min(size.rows, kMostScreenRows));
   facts.colourDisplay = !NoColourAsked();
   return std::make_unique<WindowsConsoleEdge>(size, NoColourAsked(), bookGlyphs);
 }
