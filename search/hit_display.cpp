@@ -6,7 +6,7 @@
 #include "console/screen_writer.h"
 #include "console/windows.h"
 #include "manuscript/hit_columns.h"
-#include "search/text_search.h"
+#include "search/search_state.h"
 #include "viewer/display/page_display.h"
 #include "viewer/display/status_lines.h"
 #include "viewer/display/viewer_state.h"

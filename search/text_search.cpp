@@ -75,15 +75,6 @@ bool AskFindQuestions() {
 
 }  // namespace
 
-SearchState& TheSearch() {
-  static SearchState search;
-  return search;
-}
-
-void ResetSearchState() {
-  TheSearch() = SearchState{};
-}
-
 void FindText() {
   if (!TheSearch().repeating && !AskFindQuestions()) return;
   RunSearchScan();

@@ -1,35 +1,8 @@
 // Find and Repeat: a text in the whole manuscript or the current section.
 #pragma once
 
-#include <cstdint>
+#include "search/search_state.h"
 
-#include "common/counted_string.h"
-
-// The last hit while the page marks it: where the found text stands in its
-// line's plain text, and the view the hit was placed in (hit_display.h).
-struct SearchHit {
-  uint16_t line = 0;     // 0: no hit marked
-  uint8_t position = 0;  // 1-based, in the line's plain text
-  uint8_t length = 0;    // characters marked: the search text's length
-  uint16_t topLine = 0;  // the view's first line, shift and height then
-  uint8_t shift = 0;
-  uint8_t screenRows = 0;
-};
-
-struct SearchState {
-  CountedString searchText;      // at most 80: as last entered
-  CountedString pattern;         // searchText upper-cased a..z
-  bool localScope = false;       // false: global
-  uint16_t repeatStartLine = 0;  // line after the last hit; 0 before any hit
-  bool repeating = false;
-  SearchHit hit;
-};
-
-// The search's program-wide record, alive for the whole run.
-SearchState& TheSearch();
-
-// The search's reset: the start-up values (global scope, empty text).
-void ResetSearchState();
 // Find (TheSearch().repeating false): asks for the text and the scope, sets
 // LineRange and scans it. Repeat (TheSearch().repeating true): scans from the
 // line after the last hit, or from LineRange.first before any hit, up to

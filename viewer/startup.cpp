@@ -9,7 +9,7 @@
 #include "manuscript/manuscript_image.h"
 #include "manuscript/menu_titles.h"
 #include "output/output_state.h"
-#include "search/text_search.h"
+#include "search/search_state.h"
 #include "viewer/display/bottom_row.h"
 #include "viewer/display/colour_schemes.h"
 #include "viewer/display/page_display.h"
