@@ -7,7 +7,8 @@
 // set before it. The scroll with the hint is measured on a 100-column
 // terminal too, with and without bce: there the line feed goes in the
 // terminal's own colours, for the margins, and the text's pen follows it.
-// Time per frame is reported as well.
+// A page further on and a page shifted sideways, on 80 and 132 columns, are
+// measured in bytes. Time per frame is reported as well.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -145,15 +146,12 @@ void BM_FullRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_FullRepaint);
 
-// A page further on: every text row new, no scroll hints, as PgDn does.
-// Argument: the terminal's columns.
-void BM_PageDown(benchmark::State& state) {
-  const auto columns = static_cast<unsigned>(state.range(0));
-  Page page(columns);
+// A frame after each `edit` of the page; the bytes per frame are reported.
+template <typename Edit>
+void MeasureFrames(benchmark::State& state, Page& page, Edit edit) {
   size_t bytes = 0, frames = 0;
   for (auto _ : state) {
-    for (unsigned row = 2; row < kRows; ++row)
-      PutRow(page.console, row, kTextAttribute, TextRow(page.nextLine++));
+    edit();
     std::string frame = page.presenter.Frame(page.console);
     bytes += frame.size();
     ++frames;
@@ -161,26 +159,29 @@ void BM_PageDown(benchmark::State& state) {
   }
   state.counters["bytes_per_frame"] = static_cast<double>(bytes) / static_cast<double>(frames);
 }
+
+// A page further on: every text row new, no scroll hints, as PgDn does.
+// Argument: the terminal's columns.
+void BM_PageDown(benchmark::State& state) {
+  Page page(static_cast<unsigned>(state.range(0)));
+  MeasureFrames(state, page, [&page] {
+    for (unsigned row = 2; row < kRows; ++row)
+      PutRow(page.console, row, kTextAttribute, TextRow(page.nextLine++));
+  });
+}
 BENCHMARK(BM_PageDown)->Arg(80)->Arg(132);
 
 // The page shifted one column sideways and back, as Right and Left do:
 // every text row's text moves by one column. Argument: the terminal's
 // columns.
 void BM_ShiftSideways(benchmark::State& state) {
-  const auto columns = static_cast<unsigned>(state.range(0));
-  Page page(columns);
-  size_t bytes = 0, frames = 0;
+  Page page(static_cast<unsigned>(state.range(0)));
   unsigned shift = 0;
-  for (auto _ : state) {
+  MeasureFrames(state, page, [&page, &shift] {
     shift = 1 - shift;
     for (unsigned row = 2; row < kRows; ++row)
       PutRow(page.console, row, kTextAttribute, TextRow(row).substr(shift));
-    std::string frame = page.presenter.Frame(page.console);
-    bytes += frame.size();
-    ++frames;
-    benchmark::DoNotOptimize(frame.data());
-  }
-  state.counters["bytes_per_frame"] = static_cast<double>(bytes) / static_cast<double>(frames);
+  });
 }
 BENCHMARK(BM_ShiftSideways)->Arg(80)->Arg(132);
 

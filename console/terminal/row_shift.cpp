@@ -11,6 +11,8 @@ constexpr unsigned kMostColumnsShifted = 8;
 constexpr unsigned kMostCellsBeforeShift = 8;
 // No shift costs less than three cells.
 constexpr unsigned kLeastCellsWorthAShift = 4;
+// A move past cells that stay, as a column address or a move by a count.
+constexpr unsigned kLeastMoveBytes = 4;
 
 unsigned FirstDifference(const ShadowCell* shown, const RowCells& wanted) {
   unsigned first = 0;
@@ -22,6 +24,22 @@ unsigned Differing(const ShadowCell* shown, const RowCells& wanted, unsigned fro
   unsigned count = 0;
   for (unsigned c = from; c < to; ++c) count += !(shown[c] == wanted[c]);
   return count;
+}
+
+// What drawing the row's cells that differ costs at least: a byte a cell,
+// and past each gap of cells that stay a move, or the gap's cells sent
+// again where it is short.
+unsigned DrawingCost(const ShadowCell* shown, const RowCells& wanted, unsigned first) {
+  unsigned cost = 0, gap = 0;
+  for (unsigned c = first; c < kScreenColumns; ++c) {
+    if (shown[c] == wanted[c]) {
+      ++gap;
+      continue;
+    }
+    cost += 1 + std::min(gap, kLeastMoveBytes);
+    gap = 0;
+  }
+  return cost;
 }
 
 // The wanted cells from..to that a cell coming in as `incoming` gets wrong.
@@ -103,17 +121,13 @@ RowShift CheapestRowShift(const ShadowCell* shown, const RowCells& wanted,
     }
   }
   if (found == 0) return {};
-  // Cells all alike (a row just cleared) come out the same however they move.
-  if (std::all_of(shown + first + 1, shown + kScreenColumns,
-                  [&](const ShadowCell& cell) { return cell == shown[first]; }))
-    return {};
-  const unsigned differing = Differing(shown, wanted, first, kScreenColumns);
-  if (differing < kLeastCellsWorthAShift) return {};
+  const unsigned drawing = DrawingCost(shown, wanted, first);
+  if (drawing < kLeastCellsWorthAShift) return {};
   // Deleting pulls the margin's blanks in at the row's end.
   const ShadowCell incomingAtEnd =
       terms.rightMargin ? kPlainBlank : ErasedFor(wanted.back(), terms.backgroundErase);
   RowShift best;
-  best.cost = differing + 1;
+  best.cost = drawing + 1;
   for (size_t i = 0; i < found; ++i) {
     const auto [remove, k, n] = candidates[i];
     unsigned misses;
@@ -131,7 +145,7 @@ RowShift CheapestRowShift(const ShadowCell* shown, const RowCells& wanted,
   }
   // Each cell drawn costs a byte at least; the cursor goes to the row in
   // either case.
-  if (best.columns == 0 || best.cost > differing) return {};
+  if (best.columns == 0 || best.cost > drawing) return {};
   for (unsigned c = first; c < kScreenColumns; ++c)
     best.leastDrawn += !(shown[c] == wanted[c]) && !IsBlank(wanted[c].character);
   return best;

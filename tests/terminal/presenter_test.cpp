@@ -538,22 +538,26 @@ void PaintFewWordsPage(Console& console) {
 // A row is moved sideways only where that is shorter than drawing what
 // changed: on a wider terminal the blank a deletion pulls in from the margin
 // must be put right in the page's colours, which on a row of a few words
-// costs more than the words. The frames are held against a presenter that
-// cannot shift and draws every change.
+// costs more than the words; a rule of one character moved over changes
+// two cells far apart, which one deletion puts right. The frames are held
+// against a presenter that cannot shift and draws every change.
 TEST(Presenter, RowsAreShiftedOnlyWhereThatIsShorterThanDrawingThem) {
+  enum class Rows { kFewWords, kFull, kRules };
   const struct {
     const char* what;
     int columns;
     bool backgroundErase;
-    bool fewWords;
+    Rows rows;
     bool shifts;  // the shift must be taken
   } cases[] = {
-      {"few words, 80 columns", 80, true, true, false},
-      {"few words, 132 columns", 132, true, true, false},
-      {"few words, 132 columns, no bce", 132, false, true, false},
-      {"full rows, 80 columns", 80, true, false, true},
-      {"full rows, 132 columns", 132, true, false, true},
-      {"full rows, 200 columns, no bce", 200, false, false, true},
+      {"few words, 80 columns", 80, true, Rows::kFewWords, false},
+      {"few words, 132 columns", 132, true, Rows::kFewWords, false},
+      {"few words, 132 columns, no bce", 132, false, Rows::kFewWords, false},
+      {"full rows, 80 columns", 80, true, Rows::kFull, true},
+      {"full rows, 132 columns", 132, true, Rows::kFull, true},
+      {"full rows, 200 columns, no bce", 200, false, Rows::kFull, true},
+      {"rules, 80 columns", 80, true, Rows::kRules, true},
+      {"rules, 132 columns", 132, true, Rows::kRules, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -570,10 +574,11 @@ TEST(Presenter, RowsAreShiftedOnlyWhereThatIsShorterThanDrawingThem) {
     for (int i = 0; i < 2; ++i) {
       Rig& rig = *rigs[i];
       PaintPage(rig.console);
-      if (c.fewWords)
-        PaintFewWordsPage(rig.console);
-      else
-        PaintTextRows(rig.console, 2, 24);
+      if (c.rows == Rows::kFewWords) PaintFewWordsPage(rig.console);
+      if (c.rows == Rows::kFull) PaintTextRows(rig.console, 2, 24);
+      if (c.rows == Rows::kRules)
+        for (unsigned row = 2; row < 25; ++row)
+          Put(rig.console, 3, row, 0x17, std::string(78, '\xCD'));
       rig.Present();
       LineDown(rig.console, 25);
       rig.Present();
@@ -583,7 +588,12 @@ TEST(Presenter, RowsAreShiftedOnlyWhereThatIsShorterThanDrawingThem) {
     }
     EXPECT_LE(frames[0].size(), frames[1].size());
     if (c.shifts) {
-      EXPECT_NE(frames[0].find("\x1b[P"), std::string::npos);
+      // Nearly every one of the 23 text rows by a deletion of its own.
+      unsigned deletions = 0;
+      for (size_t at = frames[0].find("\x1b[P"); at != std::string::npos;
+           at = frames[0].find("\x1b[P", at + 1))
+        ++deletions;
+      EXPECT_GE(deletions, 20u) << frames[0];
       EXPECT_LT(frames[0].size(), frames[1].size());
     }
   }
