@@ -3,7 +3,9 @@
 // one fragment table; the Windows book runs under wine on a pseudo-terminal
 // of the same size. wine's console draws the console's cells on the terminal
 // it was started on, so the same keys must give the same screens, cell by
-// cell: characters, colours, emphasis and the cursor.
+// cell: characters, colours, emphasis and the cursor. Without colours
+// (NO_COLOR) the console's white and black on light grey stand for the
+// terminal's bold and reverse.
 //
 // What wine cannot show is left out here and named where it is: it sends no
 // resize to a console program, it does not give back the screen that was
@@ -41,26 +43,47 @@ std::string Described(const ScreenCell& cell) {
   return out.str();
 }
 
-// The Linux cell as wine's console would show it: wine writes the PC's
-// plain attribute, light grey on black, as the terminal's default colours.
+constexpr int kBlack = 0, kLightGrey = 7, kWhite = 15;
+
+// A cell as wine's console tells them apart: it leaves a black background
+// as the terminal's default where the one before was so, and writes light
+// grey on it, the PC's plain attribute, as the default colours.
 ScreenCell AsWineShows(ScreenCell cell) {
-  constexpr int kLightGrey = 7, kBlack = 0;
-  if (cell.foreground == kLightGrey && cell.background == kBlack) {
+  if (cell.background == kBlack) cell.background = kTerminalDefaultColour;
+  if (cell.foreground == kLightGrey && cell.background == kTerminalDefaultColour)
     cell.foreground = kTerminalDefaultColour;
-    cell.background = kTerminalDefaultColour;
+  return cell;
+}
+
+// A monochrome cell of the Linux reader (NO_COLOR: the terminal's own
+// colours, bold and reverse) in the console colours that stand for them,
+// since a console has only colours: bold is white, reverse black on light
+// grey.
+ScreenCell InConsoleColours(ScreenCell cell) {
+  if (cell.foreground != kTerminalDefaultColour || cell.background != kTerminalDefaultColour)
+    return cell;
+  if (cell.reverse) {
+    cell.foreground = kBlack;
+    cell.background = kLightGrey;
+  } else if (cell.bold) {
+    cell.foreground = kWhite;
   }
+  cell.reverse = cell.bold = false;
   return cell;
 }
 
 // The cells where the two screens differ, at most `most` of them, one a line.
 std::string Differences(const ScreenSnapshot& onLinux, const ScreenSnapshot& onWindows,
-                        int most = 8) {
+                        bool monochrome, int most = 8) {
   if (onLinux.rows != onWindows.rows || onLinux.columns != onWindows.columns) return "sizes differ";
   std::string found;
   int count = 0;
   for (int row = 1; row <= onLinux.rows; ++row) {
     for (int column = 1; column <= onLinux.columns; ++column) {
-      if (AsWineShows(onLinux.At(row, column)) == onWindows.At(row, column)) continue;
+      const ScreenCell& linuxCell = onLinux.At(row, column);
+      if (AsWineShows(monochrome ? InConsoleColours(linuxCell) : linuxCell) ==
+          AsWineShows(onWindows.At(row, column)))
+        continue;
       if (++count <= most)
         found += "  row " + std::to_string(row) + " column " + std::to_string(column) + ": Linux " +
                  Described(onLinux.At(row, column)) + ", Windows " +
@@ -94,6 +117,7 @@ struct ScreenCase {
   int rows;
   int columns;
   std::vector<Step> steps;
+  bool monochrome = false;  // NO_COLOR set for both
 };
 
 // The guide bound once for every machine, and a folder for each reader to
@@ -144,12 +168,14 @@ class WindowsScreens : public testing::Test {
   static PtyOptions OptionsFor(const ScreenCase& c, const char* folder) {
     return {.rows = c.rows,
             .columns = c.columns,
+            .environment = {c.monochrome ? "NO_COLOR=1" : "NO_COLOR="},
             .workingDirectory = (books_.folder / folder).string()};
   }
 
   // Waits for the Linux reader's screen to settle and for wine's to show the
   // same text, then holds them side by side cell by cell.
-  static void ExpectSameScreen(PtyProgram& onLinux, PtyProgram& onWindows, const char* step) {
+  static void ExpectSameScreen(PtyProgram& onLinux, PtyProgram& onWindows, const char* step,
+                               bool monochrome = false) {
     onLinux.WaitQuiet();
     const bool sameText = onWindows.WaitUntil(
         [&](const VtermScreen& shown) { return SameText(onLinux.screen(), shown); });
@@ -157,7 +183,8 @@ class WindowsScreens : public testing::Test {
     ASSERT_TRUE(sameText) << "after " << step << ", Linux shows\n"
                           << Rows(onLinux.screen()) << "and Windows\n"
                           << Rows(onWindows.screen());
-    EXPECT_EQ(Differences(onLinux.screen().Snapshot(), onWindows.screen().Snapshot()), "")
+    EXPECT_EQ(Differences(onLinux.screen().Snapshot(), onWindows.screen().Snapshot(), monochrome),
+              "")
         << "after " << step;
     EXPECT_EQ(onWindows.screen().cursorVisible(), onLinux.screen().cursorVisible())
         << "after " << step;
@@ -174,19 +201,19 @@ class WindowsScreens : public testing::Test {
     PtyProgram onWindows({books_.onWindows}, OptionsFor(c, "windows"));
     // Keys typed before wine's console is up are lost: nothing is typed
     // before the first screen is there.
-    ExpectSameScreen(onLinux, onWindows, "the start");
-    TypeSteps(c.steps, onLinux, onWindows);
+    ExpectSameScreen(onLinux, onWindows, "the start", c.monochrome);
+    TypeSteps(c.steps, onLinux, onWindows, c.monochrome);
   }
 
   // Each step must show something new on the Linux reader, or the two
   // screens' likeness would prove nothing about it.
-  static void TypeSteps(const std::vector<Step>& steps, PtyProgram& onLinux,
-                        PtyProgram& onWindows) {
+  static void TypeSteps(const std::vector<Step>& steps, PtyProgram& onLinux, PtyProgram& onWindows,
+                        bool monochrome = false) {
     for (const Step& step : steps) {
       const ScreenSnapshot before = onLinux.screen().Snapshot();
       onLinux.Type(step.keys);
       onWindows.Type(step.keys);
-      ExpectSameScreen(onLinux, onWindows, step.name);
+      ExpectSameScreen(onLinux, onWindows, step.name, monochrome);
       if (testing::Test::HasFatalFailure()) return;
       EXPECT_NE(onLinux.screen().Snapshot(), before) << step.name << " changed nothing";
     }
@@ -231,6 +258,12 @@ TEST_F(WindowsScreens, OpeningPagingAndTheMenuShowWhatTheLinuxReaderShows) {
        {{"Enter", "\r"},
         {"PgDn", std::string(xterm::kPageDown)},
         {"End", std::string(xterm::kEnd)}}},
+      // NO_COLOR: the monochrome display on both.
+      {"NO_COLOR",
+       25,
+       80,
+       {{"Enter", "\r"}, {"F", "f"}, {"the text", "binder"}, {"Enter", "\r"}, {"G", "g"}},
+       true},
   };
   for (const ScreenCase& c : cases) ExpectSameScreens(c);
 }
