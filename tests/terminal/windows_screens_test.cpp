@@ -130,8 +130,20 @@ struct Books {
 
 class WindowsScreens : public testing::Test {
  protected:
+  // Why the Windows book cannot run here, or empty when it can.
+  static std::string SkipReason() {
+    if (!fs::exists(BuiltProgram("bin/windows-x86_64/reader.exe")))
+      return "this build made no Windows stub (a sanitizer or fuzzing build makes none; a normal "
+             "one needs x86_64-w64-mingw32-g++-posix, which scripts/ensure-packages.sh "
+             "--with-cross installs)";
+    if (!EmulatorInstalled("wine"))
+      return "wine is not installed, so the Windows book cannot run here "
+             "(scripts/ensure-packages.sh --with-cross installs it)";
+    return "";
+  }
+
   static void SetUpTestSuite() {
-    if (!EmulatorInstalled("wine")) return;
+    if (!SkipReason().empty()) return;
     scratch_ = new ScratchFolder("winscr");
     books_.folder = scratch_->path;
     const std::string stem = (books_.folder / "guide").string();
@@ -149,13 +161,8 @@ class WindowsScreens : public testing::Test {
   }
 
   void SetUp() override {
-    if (!fs::exists(BuiltProgram("bin/windows-x86_64/reader.exe")))
-      GTEST_SKIP() << "this build made no Windows stub (a sanitizer or fuzzing build makes "
-                      "none; a normal one needs x86_64-w64-mingw32-g++-posix, which "
-                      "scripts/ensure-packages.sh --with-cross installs)";
-    if (!EmulatorInstalled("wine"))
-      GTEST_SKIP() << "wine is not installed, so the Windows book cannot run here "
-                      "(scripts/ensure-packages.sh --with-cross installs it)";
+    const std::string reason = SkipReason();
+    if (!reason.empty()) GTEST_SKIP() << reason;
     ASSERT_EQ(bindStatus_, 0) << "binder --for all failed";
     ASSERT_TRUE(fs::exists(books_.onLinux) && fs::exists(books_.onWindows));
   }
