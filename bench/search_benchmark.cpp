@@ -33,6 +33,7 @@
 #include "bench/compare/search_words.h"
 #include "bench/compare/session_script.h"
 #include "bench/support/maximal_manuscript.h"
+#include "console/console_reset.h"
 #include "console/console_state.h"
 #include "console/keyboard.h"
 #include "console/windows.h"

@@ -83,15 +83,6 @@ struct Console {
 // The program-wide console.
 Console& TheConsole();
 
-// The console's reset, the reader's first step: the console layer starts on
-// the edge (a blank grid of `rows` rows in 07h, the cursor at (1,1), the given
-// display kind, the attribute in force at start with bit 7 cleared), then the
-// screen writer detects the display, the window and cursor service and the
-// keyboard service start, in that order. Every console value is then at its
-// initial value, whatever the run before left.
-void ResetConsole(ConsoleEdge& edge, uint8_t rows, bool colourDisplay,
-                  TextAttribute startAttribute = kPlainAttribute);
-
 // The attribute for writes at the cursor, clears and scrolling.
 inline TextAttribute& CurrentAttribute() {
   return TheConsole().currentAttribute;

@@ -3,6 +3,7 @@
 // ProgramEnd; this is where it becomes the exit status.
 #include "viewer/entry_sequence.h"
 
+#include "console/console_reset.h"
 #include "console/console_state.h"
 #include "console/program_end.h"
 #include "output/printer_stream.h"

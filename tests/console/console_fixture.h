@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "console/console_reset.h"
 #include "console/console_state.h"
 #include "console/keyboard.h"
 #include "console/screen_writer.h"

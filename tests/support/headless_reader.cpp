@@ -2,6 +2,7 @@
 // test manuscript.
 #include "tests/support/headless_reader.h"
 
+#include "console/console_reset.h"
 #include "viewer/display/page_display.h"
 #include "viewer/display/status_lines.h"
 #include "viewer/entry_sequence.h"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console/console_reset.h"
 #include "console/program_end.h"
 #include "manuscript/manuscript_image.h"
 #include "tests/support/grid_dump.h"
