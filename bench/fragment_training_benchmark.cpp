@@ -65,7 +65,8 @@ void SetStorageCounters(benchmark::State& state, const StorageTally& tally) {
   state.counters["ratio"] = StorageRatio(tally);
 }
 
-// Training as the binder trains at every bind, on a full block, one thread.
+// Training as the binder trains at every bind, on a full block, on the
+// threads the binder would use (up to eight; "Time" is the wall time).
 void BM_TrainFullBlock(benchmark::State& state) {
   const BoundSource& source = FullBlock();
   BookTable choice;
