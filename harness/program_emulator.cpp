@@ -115,6 +115,17 @@ void MakeWinePrefix(const std::string& prefix, const std::string& finished) {
   std::ofstream(finished) << "made by the tests' harness\n";
 }
 
+// Where the wine prefix lives: in the build folder the tests run from, or,
+// for a program started by hand without READER_BINARY_DIR, in the temporary
+// folder, so that some 700 MB of wine never land in the folder it was
+// started in (the source tree, say).
+std::filesystem::path WinePrefixParent() {
+  if (std::getenv("READER_BINARY_DIR") != nullptr)
+    return std::filesystem::absolute(BuiltProgram("windows-x86_64"));
+  return std::filesystem::temp_directory_path() /
+         ("reader-tests-windows-x86_64-" + std::to_string(getuid()));
+}
+
 }  // namespace
 
 bool EmulatorInstalled(const std::string& emulator) {
@@ -122,7 +133,7 @@ bool EmulatorInstalled(const std::string& emulator) {
 }
 
 std::string WinePrefix() {
-  const std::filesystem::path folder = std::filesystem::absolute(BuiltProgram("windows-x86_64"));
+  const std::filesystem::path folder = WinePrefixParent();
   std::filesystem::create_directories(folder);
   const std::string prefix = (folder / "wine-prefix").string();
   const std::string finished = prefix + "/.finished";

@@ -147,11 +147,18 @@ class WindowsScreens : public testing::Test {
     scratch_ = new ScratchFolder("winscr");
     books_.folder = scratch_->path;
     const std::string stem = (books_.folder / "guide").string();
-    bindStatus_ =
-        RunProgram({BuiltProgram("bin/binder"), ReaderSourceDir() + "/manuscripts/guide.md", "-o",
-                    stem, "--for", "all"});
+    // Each book is bound by itself rather than with --for all, which would
+    // also need the arm64 stub, a build without an arm64 sysroot lacks. The
+    // two binds train the same table and make the same image: the table is
+    // the same on any run, machine and number of threads.
+    const std::string guide = ReaderSourceDir() + "/manuscripts/guide.md";
     books_.onLinux = stem + "-linux-x86_64";
     books_.onWindows = stem + ".exe";
+    bindStatus_ = RunProgram(
+        {BuiltProgram("bin/binder"), guide, "-o", books_.onLinux, "--for", "linux-x86_64"});
+    if (bindStatus_ == 0)
+      bindStatus_ = RunProgram(
+          {BuiltProgram("bin/binder"), guide, "-o", books_.onWindows, "--for", "windows-x86_64"});
     fs::create_directory(books_.folder / "linux");
     fs::create_directory(books_.folder / "windows");
   }
@@ -163,7 +170,7 @@ class WindowsScreens : public testing::Test {
   void SetUp() override {
     const std::string reason = SkipReason();
     if (!reason.empty()) GTEST_SKIP() << reason;
-    ASSERT_EQ(bindStatus_, 0) << "binder --for all failed";
+    ASSERT_EQ(bindStatus_, 0) << "the binder could not bind the guide for both machines";
     ASSERT_TRUE(fs::exists(books_.onLinux) && fs::exists(books_.onWindows));
   }
 
