@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "manuscript/fragment_table.h"
-#include "manuscript/line_expansion.h"
 #include "manuscript/manuscript_image.h"
+#include "manuscript/text_codes.h"
 
 struct StoredLine {
   const uint8_t* next;
