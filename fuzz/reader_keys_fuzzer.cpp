@@ -31,6 +31,7 @@
 #include "binder/diagnostics.h"
 #include "binder/image_writer.h"
 #include "binder/source_parser.h"
+#include "console/screen_size.h"
 #include "manuscript/manuscript_image.h"
 #include "output/printer_stream.h"
 #include "tests/support/captured_printer.h"
@@ -46,8 +47,8 @@ constexpr size_t kSettingsBytes = 4;
 constexpr uint8_t kBreakByte = 0;
 constexpr uint8_t kEndOfInputByte = 255;
 constexpr uint8_t kResizeByte = 254;
-constexpr unsigned kLeastRows = 10;
-constexpr unsigned kHeights = 246;  // 10 to 255
+// Every height the grid can take.
+constexpr unsigned kHeights = kMostScreenRows - kLeastScreenRows + 1;
 
 [[noreturn]] void Fail(const char* what) {
   std::fprintf(stderr, "reader keys fuzzer: %s\n", what);
@@ -195,7 +196,8 @@ void QueueKeys(const uint8_t* data, size_t size, ScriptedEdge& edge) {
           edge.EndOfInput();
           break;
         case kResizeByte:
-          if (++at < size) edge.Resize(static_cast<uint8_t>(kLeastRows + data[at] % kHeights));
+          if (++at < size)
+            edge.Resize(static_cast<uint8_t>(kLeastScreenRows + data[at] % kHeights));
           break;
         default:
           edge.Key(data[at], true);

@@ -30,9 +30,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr unsigned kLeastColumns = kLeastTerminalColumns;
-constexpr unsigned kLeastRows = kLeastTerminalRows;
-
 bool edgeOpen = false;
 
 unsigned MillisecondsSince(Clock::time_point then) {
@@ -295,8 +292,8 @@ class TerminalEdge final : public ConsoleEdge {
 };
 
 std::string SizeMessage(const TerminalSize& size) {
-  return "The reader needs a terminal of at least " + std::to_string(kLeastColumns) +
-         " columns and " + std::to_string(kLeastRows) + " rows; this one has " +
+  return "The reader needs a terminal of at least " + std::to_string(kLeastTerminalColumns) +
+         " columns and " + std::to_string(kLeastTerminalRows) + " rows; this one has " +
          std::to_string(size.columns) + " columns and " + std::to_string(size.rows) + " rows.";
 }
 
@@ -316,7 +313,7 @@ std::unique_ptr<ConsoleEdge> OpenTerminalEdge(TerminalFacts& facts, std::string&
   const std::optional<TerminalSize> reported = TerminalSizeOf(STDOUT_FILENO, error);
   if (!reported) return nullptr;
   const TerminalSize size = *reported;
-  if (size.columns < kLeastColumns || size.rows < kLeastRows) {
+  if (size.columns < kLeastTerminalColumns || size.rows < kLeastTerminalRows) {
     error = SizeMessage(size);
     return nullptr;
   }
