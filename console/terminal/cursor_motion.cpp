@@ -8,12 +8,6 @@ namespace {
 
 constexpr std::string_view kCarriageReturn = "\r";
 
-std::string Repeated(const std::string& text, unsigned times) {
-  std::string out;
-  for (unsigned i = 0; i < times; ++i) out += text;
-  return out;
-}
-
 std::array<std::string, kMostSteps + 1> Steps(const std::string& step) {
   std::array<std::string, kMostSteps + 1> steps;
   for (unsigned n = 1; n <= kMostSteps; ++n) steps[n] = Repeated(step, n);
@@ -114,6 +108,13 @@ std::string_view ToRow(const CursorMoves& moves, const MotionBounds& bounds, uns
 }
 
 }  // namespace
+
+std::string Repeated(std::string_view sequence, unsigned times) {
+  std::string out;
+  out.reserve(sequence.size() * times);
+  for (unsigned i = 0; i < times; ++i) out += sequence;
+  return out;
+}
 
 CursorMoves::CursorMoves(const TerminalCapabilities& caps)
     : address(caps.cursorAddress),

@@ -62,6 +62,10 @@ struct CursorMoves {
   mutable std::deque<std::deque<std::string>> addresses_;
 };
 
+// A sequence sent `times` times one after another, as steps and line feeds
+// are.
+std::string Repeated(std::string_view sequence, unsigned times);
+
 // The cursor address of a cell of the screen, formed afresh.
 std::string AddressOf(const CursorMoves& moves, unsigned row, unsigned terminalColumn);
 

@@ -24,12 +24,6 @@ constexpr unsigned kMostBytesToMendAShift = 24;
 constexpr int kBlinkingBlock = 1;
 constexpr int kBlinkingUnderline = 3;
 
-std::string Repeated(const std::string& text, unsigned times) {
-  std::string out;
-  for (unsigned i = 0; i < times; ++i) out += text;
-  return out;
-}
-
 }  // namespace
 
 Presenter::Presenter(PresenterSettings settings)
@@ -211,7 +205,8 @@ void Presenter::ScrollRegion(const Console& console, const ScrollHint& hint, uns
     unsigned column = 0;
     if (first < kScreenColumns) {
       size_t over = std::min<size_t>(first, moves_.rightBy(first).size());
-      if (Move(incoming, first).size < Move(incoming, 0).size + over) column = first;
+      if (ShortestMoveTo(incoming, first).size < ShortestMoveTo(incoming, 0).size + over)
+        column = first;
     }
     MoveTo(incoming, column);
     out_ += Repeated(oneLine, count);
@@ -510,13 +505,13 @@ void Presenter::MoveTo(unsigned row, unsigned column) {
   // Drawing a row moves along it cell by cell: mostly the cursor is there.
   if (cursor_.place == CursorPlace::kAtCell && row == cursor_.row && column == cursor_.column)
     return;
-  AppendMove(out_, Move(row, column), row, column);
+  AppendMove(out_, ShortestMoveTo(row, column), row, column);
   cursor_ = {CursorPlace::kAtCell, row, column};
 }
 
 // The cells between the cursor and the column are sent again where that
 // may be the shortest move.
-CursorMove Presenter::Move(unsigned row, unsigned column) const {
+CursorMove Presenter::ShortestMoveTo(unsigned row, unsigned column) const {
   size_t redrawnBytes = 0;
   if (MovesRightAlongRow(cursor_, row, column) && CanRedrawUpTo(row, column))
     for (unsigned c = cursor_.column; c < column; ++c)
@@ -539,7 +534,7 @@ void Presenter::AppendMove(std::string& out, const CursorMove& move, unsigned ro
 // The bytes of that move, for weighing it against others.
 std::string Presenter::MoveSequence(unsigned row, unsigned column) const {
   std::string move;
-  AppendMove(move, Move(row, column), row, column);
+  AppendMove(move, ShortestMoveTo(row, column), row, column);
   return move;
 }
 

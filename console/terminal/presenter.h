@@ -102,7 +102,7 @@ class Presenter {
   bool ErasesWith(const Pen& pen) const;
   void ClearRestOfRow(unsigned row, unsigned column, const ShadowCell& blank);
   void MoveTo(unsigned row, unsigned column);
-  CursorMove Move(unsigned row, unsigned column) const;
+  CursorMove ShortestMoveTo(unsigned row, unsigned column) const;
   void AppendMove(std::string& out, const CursorMove& move, unsigned row, unsigned column) const;
   std::string MoveSequence(unsigned row, unsigned column) const;
   MotionBounds Bounds() const;
