@@ -95,21 +95,26 @@ std::string CheckSlot(const std::string& name, uint8_t length, uint8_t capacity)
 // Every slot is checked, used or not, since the raw length bytes of all of
 // them are read or rewritten in place.
 std::string CheckSlots(const ManuscriptImage& image) {
-  const uint8_t* bytes = image.bytes.data();
-  std::string problem = CheckSlot("the title", bytes[layout::kTitle], layout::kTitleCapacity);
-  for (unsigned k = 1; problem.empty() && k <= layout::kMaxHeadings; ++k) {
-    problem = CheckSlot("heading line " + to_string(k), bytes[layout::kHeadingLines + 41 * (k - 1)],
-                        layout::kHeadingCapacity);
+  struct SlotTable {
+    const char* name;
+    size_t first;
+    uint8_t capacity;
+    unsigned count;
+  };
+  static constexpr SlotTable kTables[] = {
+      {"the title", layout::kTitle, layout::kTitleCapacity, 1},
+      {"heading line ", layout::kHeadingLines, layout::kHeadingCapacity, layout::kMaxHeadings},
+      {"menu title ", layout::kMenuTitles, layout::kMenuTitleCapacity, layout::kMaxMenuTitles},
+      {"info line ", layout::kInfoLines, layout::kInfoLineCapacity, layout::kMaxInfoLines}};
+  for (const SlotTable& table : kTables) {
+    for (unsigned k = 1; k <= table.count; ++k) {
+      const std::string name = table.count == 1 ? table.name : table.name + to_string(k);
+      const std::string problem = CheckSlot(
+          name, image.bytes[layout::SlotAt(table.first, table.capacity, k)], table.capacity);
+      if (!problem.empty()) return problem;
+    }
   }
-  for (unsigned k = 1; problem.empty() && k <= layout::kMaxMenuTitles; ++k) {
-    problem = CheckSlot("menu title " + to_string(k), bytes[layout::kMenuTitles + 41 * (k - 1)],
-                        layout::kMenuTitleCapacity);
-  }
-  for (unsigned k = 1; problem.empty() && k <= layout::kMaxInfoLines; ++k) {
-    problem = CheckSlot("info line " + to_string(k), bytes[layout::kInfoLines + 59 * (k - 1)],
-                        layout::kInfoLineCapacity);
-  }
-  return problem;
+  return "";
 }
 
 }  // namespace

@@ -46,6 +46,12 @@ inline constexpr unsigned kMaxMenuTitles = 56;
 inline constexpr unsigned kMaxLines = 16800;
 inline constexpr unsigned kMaxSections = 140;
 inline constexpr unsigned kMaxInfoLines = 10;
+
+// Where counted-string slot k (from 1) of a table starting at `first` begins:
+// each slot is its length byte and `capacity` characters.
+inline constexpr size_t SlotAt(size_t first, uint8_t capacity, unsigned k) {
+  return first + (size_t{capacity} + 1) * (k - 1);
+}
 }  // namespace layout
 
 // Values of the header's outputPermissions: the output commands the
@@ -83,10 +89,10 @@ struct ManuscriptHeader {
   void setHeadingCount(uint8_t v) { bytes[layout::kHeadingCount] = v; }
   // Heading line k, 1 to 3.
   CountedString headingLine(unsigned k) const {
-    return Slot(layout::kHeadingLines + 41 * (k - 1), layout::kHeadingCapacity);
+    return Slot(HeadingLineAt(k), layout::kHeadingCapacity);
   }
   void setHeadingLine(unsigned k, const CountedString& s) {
-    SetSlot(layout::kHeadingLines + 41 * (k - 1), layout::kHeadingCapacity, s);
+    SetSlot(HeadingLineAt(k), layout::kHeadingCapacity, s);
   }
   uint8_t menuStyle() const { return bytes[layout::kMenuStyle]; }
   void setMenuStyle(uint8_t v) { bytes[layout::kMenuStyle] = v; }
@@ -94,10 +100,10 @@ struct ManuscriptHeader {
   void setMenuCount(uint8_t v) { bytes[layout::kMenuCount] = v; }
   // MenuTitle k, 1 to 56.
   CountedString menuTitle(unsigned k) const {
-    return Slot(layout::kMenuTitles + 41 * (k - 1), layout::kMenuTitleCapacity);
+    return Slot(MenuTitleAt(k), layout::kMenuTitleCapacity);
   }
   void setMenuTitle(unsigned k, const CountedString& s) {
-    SetSlot(layout::kMenuTitles + 41 * (k - 1), layout::kMenuTitleCapacity, s);
+    SetSlot(MenuTitleAt(k), layout::kMenuTitleCapacity, s);
   }
   // Reserved word k, 1 to 7.
   uint16_t reservedWord(unsigned k) const { return Word(layout::kReservedWords + 2 * (k - 1)); }
@@ -122,20 +128,30 @@ struct ManuscriptHeader {
   void setInfoCount(uint8_t v) { bytes[layout::kInfoCount] = v; }
   // InfoLine k, 1 to 10.
   CountedString infoLine(unsigned k) const {
-    return Slot(layout::kInfoLines + 59 * (k - 1), layout::kInfoLineCapacity);
+    return Slot(InfoLineAt(k), layout::kInfoLineCapacity);
   }
   void setInfoLine(unsigned k, const CountedString& s) {
-    SetSlot(layout::kInfoLines + 59 * (k - 1), layout::kInfoLineCapacity, s);
+    SetSlot(InfoLineAt(k), layout::kInfoLineCapacity, s);
   }
   uint8_t outputPermissions() const { return bytes[layout::kOutputPermissions]; }
   void setOutputPermissions(uint8_t v) { bytes[layout::kOutputPermissions] = v; }
 
   // Raw access to a counted-string slot's length byte, for the in-place
   // trimming and cutting of menu titles.
-  uint8_t& menuTitleLength(unsigned k) { return bytes[layout::kMenuTitles + 41 * (k - 1)]; }
-  uint8_t* menuTitleChars(unsigned k) { return bytes + layout::kMenuTitles + 41 * (k - 1) + 1; }
+  uint8_t& menuTitleLength(unsigned k) { return bytes[MenuTitleAt(k)]; }
+  uint8_t* menuTitleChars(unsigned k) { return bytes + MenuTitleAt(k) + 1; }
 
  private:
+  static constexpr size_t HeadingLineAt(unsigned k) {
+    return layout::SlotAt(layout::kHeadingLines, layout::kHeadingCapacity, k);
+  }
+  static constexpr size_t MenuTitleAt(unsigned k) {
+    return layout::SlotAt(layout::kMenuTitles, layout::kMenuTitleCapacity, k);
+  }
+  static constexpr size_t InfoLineAt(unsigned k) {
+    return layout::SlotAt(layout::kInfoLines, layout::kInfoLineCapacity, k);
+  }
+
   uint16_t Word(size_t at) const { return static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8)); }
   void SetWord(size_t at, uint16_t v) {
     bytes[at] = static_cast<uint8_t>(v & 0xFF);
