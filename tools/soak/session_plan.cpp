@@ -8,9 +8,14 @@
 #include <cstdio>
 #include <sstream>
 
+#include "console/size_notice.h"
 #include "tools/soak/key_streams.h"
 
 namespace {
+
+// The reader's smallest terminal, in the plan's numbers.
+constexpr int kLeastRows = static_cast<int>(kLeastTerminalRows);
+constexpr int kLeastColumns = static_cast<int>(kLeastTerminalColumns);
 
 template <typename T>
 T Uniform(SoakRandom& random, T low, T high) {

@@ -35,9 +35,6 @@ struct SessionPlan {
   SessionEnding ending = SessionEnding::kQuitKeys;
 };
 
-// The reader's smallest terminal.
-inline constexpr int kLeastRows = 10, kLeastColumns = 80;
-
 // A random session on one of `books`, from its seed alone.
 SessionPlan PlanSession(uint64_t seed, const std::vector<std::string>& books);
 
