@@ -1,13 +1,16 @@
 // The floor for a screen change. The cursor goes by the shortest of a full
 // address, a row or column address, a move by several columns, steps (a
-// line feed or a step up only away from the region's margins), CR or CR LF,
-// or line feeds or steps up to a nearby row and then a move along it;
+// line feed or a step up only away from the region's margins), CR and
+// steps, or line feeds or steps up to a nearby row and then a move along it;
 // a gap of unchanged cells is drawn over when that is shorter than moving
-// past it; blanks to the end of a row are erased in one go. xterm erases in
-// the pen in force (bce): the rows a scroll brings in, the cells an erase,
-// a deletion or an insertion of characters leaves, take its colours, so the
-// pen may be set before a scroll. Colours take the shortest SGR forms of the
-// 16 and 256 colour palettes.
+// past it; blanks to the end of a row are erased in one go, and so are the
+// rows from one on to the end of the screen, or the whole screen. xterm
+// erases in the pen in force (bce): the rows a scroll brings in, the cells
+// an erase, a deletion or an insertion of characters leaves, take its
+// colours, so the pen may be set before a scroll; erased in a pen nobody
+// knows, they are known to nobody either. Colours and attributes take the
+// shortest SGR form, from the pen in force or from the reset, with the
+// shortest codes of the 16 and 256 colour palettes.
 #include "bench/compare/least_bytes.h"
 
 #include <algorithm>
@@ -28,19 +31,24 @@ const ScreenCell kUnknownPen{.foreground = -2, .background = -2};
 
 using Row = std::vector<ScreenCell>;
 
+struct AttributeCodes {
+  bool ScreenCell::*attribute;
+  const char* on;
+  const char* off;
+};
+
 // The attributes and their SGR codes, in the order a sequence gives them.
-constexpr std::pair<bool ScreenCell::*, const char*> kAttributeCodes[] = {
-    {&ScreenCell::bold, "1"},
-    {&ScreenCell::italic, "3"},
-    {&ScreenCell::underline, "4"},
-    {&ScreenCell::blink, "5"},
-    {&ScreenCell::reverse, "7"}};
+constexpr AttributeCodes kAttributeCodes[] = {{&ScreenCell::bold, "1", "22"},
+                                              {&ScreenCell::italic, "3", "23"},
+                                              {&ScreenCell::underline, "4", "24"},
+                                              {&ScreenCell::blink, "5", "25"},
+                                              {&ScreenCell::reverse, "7", "27"}};
 
 // The cell's attributes as bits, one for each entry of the table.
 unsigned Attributes(const ScreenCell& cell) {
   unsigned bits = 0;
   for (size_t i = 0; i < std::size(kAttributeCodes); ++i)
-    if (cell.*kAttributeCodes[i].first) bits |= 1u << i;
+    if (cell.*kAttributeCodes[i].attribute) bits |= 1u << i;
   return bits;
 }
 
@@ -68,6 +76,28 @@ std::string ColourParameter(int colour, int rgb, bool foreground) {
   if (colour < 8) return std::to_string((foreground ? 30 : 40) + colour);
   if (colour < 16) return std::to_string((foreground ? 90 : 100) + colour - 8);
   return std::string(foreground ? "38;5;" : "48;5;") + std::to_string(colour);
+}
+
+bool IsUnknown(const ScreenCell& pen) {
+  return pen.foreground == kUnknownPen.foreground;
+}
+
+// The parameters that turn on the attributes of `to` that `from` lacks and
+// set the colours that differ.
+void AppendChanges(std::vector<std::string>& parameters, const ScreenCell& from,
+                   const ScreenCell& to) {
+  for (const auto& [attribute, on, off] : kAttributeCodes)
+    if (to.*attribute && !(from.*attribute)) parameters.push_back(on);
+  if (to.foreground != from.foreground || to.foregroundRgb != from.foregroundRgb)
+    parameters.push_back(ColourParameter(to.foreground, to.foregroundRgb, true));
+  if (to.background != from.background || to.backgroundRgb != from.backgroundRgb)
+    parameters.push_back(ColourParameter(to.background, to.backgroundRgb, false));
+}
+
+std::string Sgr(const std::vector<std::string>& parameters) {
+  std::string sequence = "\x1b[";
+  for (size_t i = 0; i < parameters.size(); ++i) sequence += (i ? ";" : "") + parameters[i];
+  return sequence + "m";
 }
 
 // A parameter that defaults to 1 is left out when it is 1.
@@ -127,11 +157,10 @@ std::string ShortestMove(const Painter& p, int row, int column) {
   if (onCell && from.row != row)
     consider(ToRow(p, from.row, row) +
              (from.column == column ? std::string() : AlongRow(from.column, column)));
-  if (from.place != Cursor::kUnknown && column == 1) {
-    if (from.row == row) consider("\r");
-    if (row == from.row + 1 && CanStepDown(p, from.row)) consider("\r\n");
-    if (row + 1 == from.row && CanStepUp(p, from.row)) consider("\r\x1b[A");
-  }
+  // Past the row's end only a carriage return is sure of the column.
+  if (from.place != Cursor::kUnknown)
+    consider("\r" + (from.row == row ? std::string() : ToRow(p, from.row, row)) +
+             (column == 1 ? std::string() : AlongRow(1, column)));
   return best;
 }
 
@@ -145,9 +174,9 @@ void SetPen(Painter& p, const ScreenCell& pen) {
   p.pen = pen;
 }
 
-// A cell as erasing leaves it: blank, in the colours of the pen in force.
+// A cell as erasing leaves it: blank, in the colours of the pen in force
+// (in the unknown pen's, which no cell shows, when that is not known).
 ScreenCell Erased(const ScreenCell& pen) {
-  if (pen.foreground == kUnknownPen.foreground) return ScreenCell{};
   ScreenCell erased;
   erased.foreground = pen.foreground;
   erased.background = pen.background;
@@ -157,10 +186,14 @@ ScreenCell Erased(const ScreenCell& pen) {
 }
 
 // Bytes to draw cells first..last of `row` with the pen as it stands; a run
-// of blanks in one pen may be erased (CSI n X) and moved over (CSI n C)
-// instead.
-size_t DrawnBytes(const ScreenSnapshot& after, int row, int first, int last, ScreenCell pen) {
+// of blanks in one pen may be erased (CSI n X) instead, and moved over
+// (CSI n C) where more cells follow or `cursorPast` wants the cursor after
+// them. `stays` gets the column the cursor stays on when an erase ends the
+// cells, else 0.
+size_t DrawnBytes(const ScreenSnapshot& after, int row, int first, int last, ScreenCell pen,
+                  bool cursorPast, int* stays = nullptr) {
   size_t bytes = 0;
+  if (stays) *stays = 0;
   for (int column = first; column <= last;) {
     const ScreenCell& cell = after.At(row, column);
     size_t change = PenChange(pen, cell).size();
@@ -169,9 +202,11 @@ size_t DrawnBytes(const ScreenSnapshot& after, int row, int first, int last, Scr
            after.At(row, end) == cell)
       ++end;
     int run = end - column;
-    size_t erased = 2 * (3 + Count(run).size());
+    const bool movedOver = cursorPast || end <= last;
+    size_t erased = (3 + Count(run).size()) * (movedOver ? 2 : 1);
     if (run > 0 && erased < static_cast<size_t>(run)) {
       bytes += change + erased;
+      if (!movedOver && stays) *stays = column;
       column = end;
     } else {
       bytes += change + EncodeUtf8(cell.character).size();
@@ -183,10 +218,12 @@ size_t DrawnBytes(const ScreenSnapshot& after, int row, int first, int last, Scr
 }
 
 void Draw(Painter& p, int row, int first, int last) {
-  p.bytes += DrawnBytes(*p.after, row, first, last, p.pen);
+  int stays = 0;
+  p.bytes += DrawnBytes(*p.after, row, first, last, p.pen, false, &stays);
   if (last >= first) p.pen = p.after->At(row, last);
   bool pastEnd = last >= p.after->columns;
   p.cursor = {pastEnd ? Cursor::kPastRowEnd : Cursor::kAtCell, row, pastEnd ? last : last + 1};
+  if (stays) p.cursor = {Cursor::kAtCell, row, stays};
 }
 
 // The first column of the blanks in one pen that end the row.
@@ -208,9 +245,9 @@ void PaintRun(Painter& p, int row, int first, int last) {
   if (blanks <= last) {
     const ScreenCell& blank = after.At(row, after.columns);
     ScreenCell penAtBlanks = blanks > first ? after.At(row, blanks - 1) : p.pen;
-    size_t erased = DrawnBytes(after, row, first, blanks - 1, p.pen) +
+    size_t erased = DrawnBytes(after, row, first, blanks - 1, p.pen, true) +
                     PenChange(penAtBlanks, blank).size() + 3;  // CSI K
-    if (erased < DrawnBytes(after, row, first, last, p.pen)) {
+    if (erased < DrawnBytes(after, row, first, last, p.pen, false)) {
       p.bytes += erased;
       p.pen = blank;
       p.cursor = {Cursor::kAtCell, row, blanks};
@@ -235,7 +272,7 @@ void PaintRow(Painter& p, const Row& shown, int row) {
       int next = changed[i + 1];
       Painter atGap = p;
       atGap.cursor = {Cursor::kAtCell, row, last + 1};
-      if (DrawnBytes(after, row, last + 1, next - 1, after.At(row, last)) >
+      if (DrawnBytes(after, row, last + 1, next - 1, after.At(row, last), true) >
           ShortestMove(atGap, row, next).size())
         break;
       last = next;
@@ -311,13 +348,59 @@ void PaintRowBest(Painter& p, const Row& shown, int row, bool sideways) {
   p = best;
 }
 
-size_t Paint(Painter p, const ScreenSnapshot& now, bool sideways) {
-  for (int row = 1; row <= p.after->rows; ++row) PaintRowBest(p, RowOf(now, row), row, sideways);
+// The pens worth erasing the rows from `firstRow` on in: the terminal's own,
+// and that of most of their blanks.
+std::vector<ScreenCell> ErasingPens(const ScreenSnapshot& screen, int firstRow) {
+  std::map<std::tuple<int, int, int, int>, int> blanks;
+  for (auto cell = screen.cells.begin() + (firstRow - 1) * screen.columns;
+       cell != screen.cells.end(); ++cell)
+    if (cell->character == U' ')
+      ++blanks[{cell->foreground, cell->background, cell->foregroundRgb, cell->backgroundRgb}];
+  std::vector<ScreenCell> pens = {ScreenCell{}};
+  auto most = std::max_element(blanks.begin(), blanks.end(),
+                               [](const auto& a, const auto& b) { return a.second < b.second; });
+  if (most != blanks.end()) {
+    ScreenCell pen;
+    std::tie(pen.foreground, pen.background, pen.foregroundRgb, pen.backgroundRgb) = most->first;
+    if (!(pen == ScreenCell{})) pens.push_back(pen);
+  }
+  return pens;
+}
+
+// `screen` with the rows from `firstRow` on erased in `pen`.
+ScreenSnapshot ErasedFrom(const ScreenSnapshot& screen, int firstRow, const ScreenCell& pen) {
+  ScreenSnapshot out = screen;
+  std::fill(out.cells.begin() + (firstRow - 1) * out.columns, out.cells.end(), Erased(pen));
+  return out;
+}
+
+size_t PaintRows(Painter p, const ScreenSnapshot& now, int firstRow, bool sideways) {
+  for (int row = firstRow; row <= p.after->rows; ++row)
+    PaintRowBest(p, RowOf(now, row), row, sideways);
   return p.bytes;
 }
 
-// The screen after the scroll: rows of the region move up, the rows that
-// come in are `incoming` cells.
+// The rows painted one by one from the top; or, from any row on, erased to
+// the screen's end (CSI J at the row's start; CSI 2 J, wherever the cursor
+// is, for the whole screen) in a pen worth it, and painted from there.
+// Erased rows are all alike, so no shift moves anything of theirs.
+size_t Paint(Painter p, const ScreenSnapshot& now, bool sideways) {
+  size_t least = SIZE_MAX;
+  for (int row = 1; row <= p.after->rows; ++row) {
+    for (const ScreenCell& pen : ErasingPens(*p.after, row)) {
+      Painter erasing = p;
+      SetPen(erasing, pen);
+      if (row > 1) MoveTo(erasing, row, 1);
+      erasing.bytes += row > 1 ? 3 : 4;
+      least = std::min(least, PaintRows(erasing, ErasedFrom(now, row, pen), row, false));
+    }
+    PaintRowBest(p, RowOf(now, row), row, sideways);
+  }
+  return std::min(least, p.bytes);
+}
+
+// The screen after the scroll: the region's rows move up (lines > 0) or
+// down, the rows that come in are `incoming` cells.
 ScreenSnapshot Scrolled(const ScreenSnapshot& screen, const RegionScroll& scroll,
                         const ScreenCell& incoming) {
   ScreenSnapshot out = screen;
@@ -325,7 +408,7 @@ ScreenSnapshot Scrolled(const ScreenSnapshot& screen, const RegionScroll& scroll
     int from = row + scroll.lines;
     for (int column = 1; column <= screen.columns; ++column) {
       ScreenCell& cell = out.cells[static_cast<size_t>((row - 1) * screen.columns + column - 1)];
-      cell = from <= scroll.bottom ? screen.At(from, column) : incoming;
+      cell = from >= scroll.top && from <= scroll.bottom ? screen.At(from, column) : incoming;
     }
   }
   return out;
@@ -343,41 +426,43 @@ std::string PenChange(const ScreenCell& from, const ScreenCell& to) {
   fromPen.character = toPen.character = U' ';
   if (fromPen == toPen) return {};
   if (toPen == ScreenCell{}) return "\x1b[m";  // the terminal's own colours, plain
-  std::vector<std::string> parameters;
-  ScreenCell base = from;
-  if (Attributes(from) & ~Attributes(to)) {
-    parameters.push_back("0");
-    base = ScreenCell{};
-  }
-  for (const auto& [attribute, code] : kAttributeCodes)
-    if (to.*attribute && !(base.*attribute)) parameters.push_back(code);
-  if (to.foreground != base.foreground || to.foregroundRgb != base.foregroundRgb)
-    parameters.push_back(ColourParameter(to.foreground, to.foregroundRgb, true));
-  if (to.background != base.background || to.backgroundRgb != base.backgroundRgb)
-    parameters.push_back(ColourParameter(to.background, to.backgroundRgb, false));
-  std::string sequence = "\x1b[";
-  for (size_t i = 0; i < parameters.size(); ++i) sequence += (i ? ";" : "") + parameters[i];
-  return sequence + "m";
+  // From the reset (an empty parameter) everything `to` has that the plain
+  // pen has not; from the pen in force only what changes, attributes that go
+  // off by their own codes. A pen nobody knows has to be reset.
+  std::vector<std::string> fromReset = {""};
+  AppendChanges(fromReset, ScreenCell{}, to);
+  std::string reset = Sgr(fromReset);
+  if (IsUnknown(from)) return reset;
+  std::vector<std::string> changes;
+  for (const auto& [attribute, on, off] : kAttributeCodes)
+    if (from.*attribute && !(to.*attribute)) changes.push_back(off);
+  AppendChanges(changes, from, to);
+  std::string changed = Sgr(changes);
+  return changed.size() <= reset.size() ? changed : reset;
 }
 
-// A scroll goes one of three ways: a scroll by lines (CSI S) with the pen
-// left as it is, the same in the pen of the incoming row's blanks, or that
-// pen, a move to the bottom margin and line feeds.
+// A scroll goes one of three ways: a scroll by lines (CSI S, or CSI T
+// down) with the pen left as it is, the same in the pen of the incoming
+// row's blanks, or that pen, a move to the margin the rows come in at and
+// line feeds (reverse indexes down).
 size_t LeastBytes(const ScreenSnapshot& before, const ScreenSnapshot& after,
                   const LeastMove& move) {
   Painter start(after, move.region);
-  const RegionScroll& scroll = move.scroll;
-  if (scroll.top == 0 || scroll.lines <= 0) return Paint(start, before, move.sideways);
-  ScrollRegion wanted = Resolved({scroll.top, scroll.bottom}, after.rows);
+  if (move.scroll.top == 0 || move.scroll.lines == 0) return Paint(start, before, move.sideways);
+  ScrollRegion wanted = Resolved({move.scroll.top, move.scroll.bottom}, after.rows);
+  const RegionScroll scroll{wanted.top, wanted.bottom, move.scroll.lines};
   if (!(wanted == start.region)) start.bytes += RegionBytes(wanted, after.rows).size();
   start.region = wanted;
-  std::string byLines = "\x1b[" + Count(scroll.lines) + "S";
+  const bool up = scroll.lines > 0;
+  const int lines = up ? scroll.lines : -scroll.lines;
+  std::string byLines = "\x1b[" + Count(lines) + (up ? "S" : "T");
 
   Painter plain = start;
   plain.bytes += byLines.size();
   size_t least = Paint(plain, Scrolled(before, scroll, Erased(plain.pen)), move.sideways);
 
-  const ScreenCell& wanting = after.At(scroll.bottom, after.columns);
+  const int margin = up ? scroll.bottom : scroll.top;
+  const ScreenCell& wanting = after.At(margin, after.columns);
   if (wanting.character == U' ') {
     Painter inPen = start;
     SetPen(inPen, Erased(wanting));
@@ -386,36 +471,22 @@ size_t LeastBytes(const ScreenSnapshot& before, const ScreenSnapshot& after,
     bySu.bytes += byLines.size();
     least = std::min(least, Paint(bySu, scrolled, move.sideways));
     int first = 1;
-    while (first < after.columns && after.At(scroll.bottom, first) == inPen.pen) ++first;
+    while (first < after.columns && after.At(margin, first) == inPen.pen) ++first;
     Painter byFeeds = inPen;
-    MoveTo(byFeeds, scroll.bottom, first);
-    byFeeds.bytes += static_cast<size_t>(scroll.lines);
+    MoveTo(byFeeds, margin, first);
+    byFeeds.bytes += static_cast<size_t>(lines) * (up ? 1 : 2);  // LF, ESC M
     least = std::min(least, Paint(byFeeds, scrolled, move.sideways));
   }
   return least;
 }
 
 size_t LeastRepaintBytes(const ScreenSnapshot& screen) {
-  std::map<std::tuple<int, int, int, int>, int> blanks;
-  for (const ScreenCell& cell : screen.cells)
-    if (cell.character == U' ')
-      ++blanks[{cell.foreground, cell.background, cell.foregroundRgb, cell.backgroundRgb}];
-  std::vector<ScreenCell> pens = {ScreenCell{}};
-  auto most = std::max_element(blanks.begin(), blanks.end(),
-                               [](const auto& a, const auto& b) { return a.second < b.second; });
-  if (most != blanks.end()) {
-    ScreenCell pen;
-    std::tie(pen.foreground, pen.background, pen.foregroundRgb, pen.backgroundRgb) = most->first;
-    pens.push_back(pen);
-  }
   size_t least = SIZE_MAX;
-  for (const ScreenCell& pen : pens) {
+  for (const ScreenCell& pen : ErasingPens(screen, 1)) {
     Painter p(screen, {});
     SetPen(p, pen);
     p.bytes += 4;  // CSI 2 J
-    ScreenSnapshot cleared = screen;
-    std::fill(cleared.cells.begin(), cleared.cells.end(), pen);
-    least = std::min(least, Paint(p, cleared, false));
+    least = std::min(least, PaintRows(p, ErasedFrom(screen, 1, pen), 1, false));
   }
   return least;
 }

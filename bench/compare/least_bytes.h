@@ -1,9 +1,10 @@
 // The fewest bytes an xterm needs to go from one screen to the next: an
 // optional scroll of a region (setting the region only where the terminal
 // does not have it already, and leaving it set), rows moved sideways by
-// deleting or inserting characters where that is shorter, then, for every
-// row, the runs of cells that differ, each reached by the shortest cursor
-// move and drawn with the colour changes it needs. It is a floor to hold a
+// deleting or inserting characters where that is shorter, the rows from one
+// on erased where that is shorter, then, for every row, the runs of cells
+// that differ, each reached by the shortest cursor move and drawn with the
+// colour changes it needs. It is a floor to hold a
 // program's output against, not a presenter: the cursor and the pen count as
 // unknown at the start, and the cursor's own place and shape at the end are
 // left out.
@@ -18,7 +19,7 @@
 struct RegionScroll {
   int top = 0;  // 1-based rows; top == 0: no scroll
   int bottom = 0;
-  int lines = 0;  // > 0 scrolls the region's contents up
+  int lines = 0;  // > 0 scrolls the region's contents up, < 0 down
 };
 
 struct LeastMove {
