@@ -10,7 +10,7 @@
 #include "binder/line_storage.h"
 #include "binder/paragraph_fill.h"
 #include "common/screen_columns.h"
-#include "manuscript/line_expansion.h"
+#include "manuscript/text_codes.h"
 
 namespace {
 

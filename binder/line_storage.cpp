@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "manuscript/line_expansion.h"
+#include "manuscript/text_codes.h"
 #include "packing/fragment_encoder.h"
 
 bool NeedsPlainLineMarker(std::span<const uint8_t> plain) {

@@ -7,7 +7,7 @@
 
 #include "binder/paragraph_fill.h"
 #include "common/counted_string.h"
-#include "manuscript/line_expansion.h"
+#include "manuscript/text_codes.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "binder/cmark_nodes.h"
 #include "binder/html_nodes.h"
 #include "binder/link_address.h"
-#include "manuscript/line_expansion.h"
+#include "manuscript/text_codes.h"
 
 namespace {
 

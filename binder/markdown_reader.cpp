@@ -24,8 +24,8 @@
 #include "binder/table_drawing.h"
 #include "common/counted_string.h"
 #include "common/screen_columns.h"
-#include "manuscript/line_expansion.h"
 #include "manuscript/manuscript_image.h"
+#include "manuscript/text_codes.h"
 
 namespace {
 

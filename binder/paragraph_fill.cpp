@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "manuscript/line_expansion.h"
+#include "manuscript/text_codes.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "binder/paragraph_fill.h"
 #include "common/cp437.h"
 #include "manuscript/image_validation.h"
-#include "manuscript/line_expansion.h"
 #include "manuscript/manuscript_image.h"
+#include "manuscript/text_codes.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "common/book_glyphs.h"
 #include "common/counted_string.h"
 #include "manuscript/fragment_table.h"
+#include "manuscript/text_codes.h"
 
 namespace layout {
 inline constexpr size_t kHeaderSize = 36946;
@@ -219,7 +220,7 @@ inline const BookProperties& BoundBookProperties() {
 // True for a stored byte that is never shown, written or printed: "~" in a
 // book whose tildes are hidden.
 inline bool IsHiddenTilde(uint8_t b) {
-  return b == 126 && !TheManuscript().properties.tildesShown;
+  return b == code::kHidden && !TheManuscript().properties.tildesShown;
 }
 
 // The manuscript's reset: a copy of the given image becomes the bound one,

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "console/glyph_table.h"
-#include "manuscript/line_expansion.h"
 #include "manuscript/manuscript_image.h"
+#include "manuscript/text_codes.h"
 #include "output/output_state.h"
 #include "output/printer_stream.h"
 

@@ -14,7 +14,7 @@
 #include "console/key_codes.h"
 #include "console/keyboard.h"
 #include "console/screen_writer.h"
-#include "manuscript/line_expansion.h"
+#include "manuscript/text_codes.h"
 #include "output/output_line.h"
 #include "output/output_state.h"
 #include "output/printer_codes.h"

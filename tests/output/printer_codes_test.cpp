@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "manuscript/line_expansion.h"
 #include "manuscript/manuscript_image.h"
+#include "manuscript/text_codes.h"
 #include "output/output_state.h"
 #include "output/printer_stream.h"
 #include "tests/support/captured_printer.h"
