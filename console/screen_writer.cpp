@@ -30,6 +30,13 @@ void PutCharAt(int column, int row, TextAttribute attribute, uint8_t character) 
   WriteCells(column, row, &character, 1, &attribute);
 }
 
+// The column where `length` characters stand centred between two columns;
+// the first column where they do not fit.
+int CentredStart(uint8_t firstColumn, uint8_t lastColumn, int length) {
+  const int width = lastColumn - firstColumn + 1;
+  return length < width ? firstColumn + (width - length) / 2 : firstColumn;
+}
+
 CountedString FirstLine(const CountedString& text) {
   CountedString cut = text;
   Truncate(cut, kScreenColumns);
@@ -85,10 +92,8 @@ void PutTextColours(uint8_t column, uint8_t row, uint8_t foreground, uint8_t bac
 void PutTextCentred(uint8_t firstColumn, uint8_t lastColumn, uint8_t row, uint8_t foreground,
                     uint8_t background, const CountedString& text) {
   CountedString line = FirstLine(text);
-  int width = lastColumn - firstColumn + 1;
-  int start = firstColumn;
-  if (line.length < width) start += (width - line.length) / 2;
-  PutTextAt(start, row, MakeAttribute(foreground, background), line);
+  PutTextAt(CentredStart(firstColumn, lastColumn, line.length), row,
+            MakeAttribute(foreground, background), line);
 }
 
 void CutAtRightEdge(CountedString& text, uint8_t column) {
@@ -98,9 +103,7 @@ void CutAtRightEdge(CountedString& text, uint8_t column) {
 
 void WriteCentred(uint8_t leftColumn, uint8_t rightColumn, uint8_t row, TextAttribute attribute,
                   const CountedString& text) {
-  int width = rightColumn - leftColumn + 1;
-  int start = leftColumn;
-  if (text.length < width) start += (width - text.length) / 2;
+  const int start = CentredStart(leftColumn, rightColumn, text.length);
   CountedString shown = text;
   CutAtRightEdge(shown, static_cast<uint8_t>(start));
   PutText(static_cast<uint8_t>(start), row, attribute, shown);
