@@ -52,10 +52,9 @@ if(NOT READER_SANITIZE AND NOT READER_FUZZ AND NOT READER_FOREIGN_STUBS STREQUAL
     find_program(foreign_${machine}_found ${foreign_${machine}_compiler})
     set(sysroot ${CMAKE_BINARY_DIR}/${machine}/sysroot)
     set(sysroot_complete TRUE)
-    if(DEFINED foreign_${machine}_sysroot_file)
-      if(NOT EXISTS ${sysroot}/${foreign_${machine}_sysroot_file})
-        set(sysroot_complete FALSE)
-      endif()
+    if(DEFINED foreign_${machine}_sysroot_file
+       AND NOT EXISTS ${sysroot}/${foreign_${machine}_sysroot_file})
+      set(sysroot_complete FALSE)
     endif()
     if(foreign_${machine}_found AND sysroot_complete)
       list(APPEND READER_FOREIGN_MACHINES ${machine})
@@ -90,14 +89,16 @@ foreach(machine ${READER_FOREIGN_MACHINES})
     BUILD_BYPRODUCTS ${stub})
   install(PROGRAMS ${stub} DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/bound-reader/${machine})
 
-  # The guide bound for the machine, for the tests that run its books there.
-  set(guide ${CMAKE_BINARY_DIR}/guide-${machine})
+  # The guide bound for the machine, for the tests that run its books there
+  # and to try by hand; named as the binder names it (.exe for Windows).
+  get_filename_component(extension ${program} LAST_EXT)
+  set(guide ${CMAKE_BINARY_DIR}/guide-${machine}${extension})
   add_custom_command(
     OUTPUT ${guide}
     COMMAND $<TARGET_FILE:binder> ${PROJECT_SOURCE_DIR}/manuscripts/guide.md -o ${guide} --for
             ${machine}
     DEPENDS binder stub-${machine} ${stub} ${PROJECT_SOURCE_DIR}/manuscripts/guide.md
-    COMMENT "Binding manuscripts/guide.md into guide-${machine}"
+    COMMENT "Binding manuscripts/guide.md into guide-${machine}${extension}"
     VERBATIM)
   add_custom_target(bound_guide_${machine} ALL DEPENDS ${guide})
 endforeach()
