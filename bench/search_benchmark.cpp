@@ -37,6 +37,7 @@
 #include "console/console_state.h"
 #include "console/keyboard.h"
 #include "console/windows.h"
+#include "harness/program_emulator.h"
 #include "manuscript/manuscript_image.h"
 #include "search/text_search.h"
 #include "tests/support/scripted_edge.h"
@@ -142,16 +143,6 @@ void MakeTexts() {
   texts.push_back(MakeText("maximal", maximal, workFolder, false));
 }
 
-std::string FoundInPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::istringstream folders(path ? path : "/usr/bin:/bin");
-  for (std::string folder; std::getline(folders, folder, ':');) {
-    const fs::path candidate = fs::path(folder) / program;
-    if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
-  }
-  return {};
-}
-
 // ------------------------------------------------------------ the scan
 
 // The scripted edge on the real clock, so that frames are presented as they
@@ -212,7 +203,7 @@ BENCHMARK(BM_ScanFindingNothing)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 ComparedText Compared(const Text& text) {
   ComparedText compared;
   compared.readerPath = text.reader;
-  compared.lessPath = FoundInPath("less");
+  compared.lessPath = ProgramOnPath("less");
   compared.textPath = text.plainText;
   compared.readerOpensOnMenu = text.opensOnMenu;
   compared.missWord = text.missWord;
@@ -294,7 +285,7 @@ std::map<std::string, double> TracedSession(const Text& text, const std::string&
 
 void BM_SystemCallsPerSearch(benchmark::State& state) {
   const Text& text = texts[static_cast<size_t>(state.range(0))];
-  const std::string strace = FoundInPath("strace");
+  const std::string strace = ProgramOnPath("strace");
   if (strace.empty()) {
     state.SkipWithError("strace is not installed");
     return;

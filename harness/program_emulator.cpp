@@ -66,21 +66,6 @@ std::vector<std::string> WineSettings(const std::string& prefix) {
   return {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "WINEPREFIX=" + prefix, "WINEDEBUG=-all"};
 }
 
-// The emulator's full path, searched for in PATH as a shell would.
-std::string OnPath(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::string folders = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
-  for (size_t start = 0; start <= folders.size();) {
-    size_t end = folders.find(':', start);
-    if (end == std::string::npos) end = folders.size();
-    std::string folder = folders.substr(start, end - start);
-    std::string candidate = (folder.empty() ? "." : folder) + "/" + name;
-    if (access(candidate.c_str(), X_OK) == 0) return candidate;
-    start = end + 1;
-  }
-  return "";
-}
-
 // Runs `arguments` (a full path first) with nothing on its standard streams;
 // its exit status, or -1 when it did not exit.
 int RunQuietly(const std::vector<std::string>& arguments) {
@@ -103,7 +88,7 @@ int RunQuietly(const std::vector<std::string>& arguments) {
 // The prefix made with wineboot, the dialogues that offer to install wine's
 // .NET and HTML engines turned off; a mark inside it says it was finished.
 void MakeWinePrefix(const std::string& prefix, const std::string& finished) {
-  const std::string env = OnPath("env"), wineboot = OnPath("wineboot");
+  const std::string env = ProgramOnPath("env"), wineboot = ProgramOnPath("wineboot");
   if (env.empty() || wineboot.empty()) throw std::runtime_error("wineboot is not on PATH");
   std::vector<std::string> command = {env};
   for (const std::string& setting : WineSettings(prefix)) command.push_back(setting);
@@ -128,8 +113,22 @@ std::filesystem::path WinePrefixParent() {
 
 }  // namespace
 
+std::string ProgramOnPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string folders = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
+  for (size_t start = 0; start <= folders.size();) {
+    size_t end = folders.find(':', start);
+    if (end == std::string::npos) end = folders.size();
+    std::string folder = folders.substr(start, end - start);
+    std::string candidate = (folder.empty() ? "." : folder) + "/" + name;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    start = end + 1;
+  }
+  return "";
+}
+
 bool EmulatorInstalled(const std::string& emulator) {
-  return !OnPath(emulator).empty();
+  return !ProgramOnPath(emulator).empty();
 }
 
 std::string WinePrefix() {
@@ -170,12 +169,12 @@ std::vector<std::string> EmulatedCommand(std::vector<std::string> arguments) {
   if (arguments.empty()) return arguments;
   const std::string emulator = EmulatorFor(arguments[0]);
   if (emulator.empty()) return arguments;
-  const std::string found = OnPath(emulator);
+  const std::string found = ProgramOnPath(emulator);
   if (found.empty()) {
     throw std::runtime_error(arguments[0] + " needs " + emulator + ", which is not on PATH");
   }
   if (emulator == "wine") {
-    std::vector<std::string> command = {OnPath("env")};
+    std::vector<std::string> command = {ProgramOnPath("env")};
     for (const std::string& setting : WineSettings(WinePrefix())) command.push_back(setting);
     command.push_back(found);
     arguments.insert(arguments.begin(), command.begin(), command.end());
