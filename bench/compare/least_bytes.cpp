@@ -157,8 +157,9 @@ std::string ShortestMove(const Painter& p, int row, int column) {
   if (onCell && from.row != row)
     consider(ToRow(p, from.row, row) +
              (from.column == column ? std::string() : AlongRow(from.column, column)));
-  // Past the row's end only a carriage return is sure of the column.
-  if (from.place != Cursor::kUnknown)
+  // Past the row's end only a carriage return is sure of the column (on a
+  // cell, the moves above have weighed it already).
+  if (from.place == Cursor::kPastRowEnd)
     consider("\r" + (from.row == row ? std::string() : ToRow(p, from.row, row)) +
              (column == 1 ? std::string() : AlongRow(1, column)));
   return best;
@@ -380,6 +381,15 @@ size_t PaintRows(Painter p, const ScreenSnapshot& now, int firstRow, bool sidewa
   return p.bytes;
 }
 
+// The rows from `row` on erased in `pen` (CSI J at the row's start; CSI 2 J,
+// wherever the cursor is, for the whole screen), then painted.
+size_t ErasedAndPainted(Painter p, const ScreenSnapshot& now, int row, const ScreenCell& pen) {
+  SetPen(p, pen);
+  if (row > 1) MoveTo(p, row, 1);
+  p.bytes += row > 1 ? 3 : 4;
+  return PaintRows(p, ErasedFrom(now, row, pen), row, false);
+}
+
 // The rows painted one by one from the top; or, from any row on, erased to
 // the screen's end (CSI J at the row's start; CSI 2 J, wherever the cursor
 // is, for the whole screen) in a pen worth it, and painted from there.
@@ -387,13 +397,8 @@ size_t PaintRows(Painter p, const ScreenSnapshot& now, int firstRow, bool sidewa
 size_t Paint(Painter p, const ScreenSnapshot& now, bool sideways) {
   size_t least = SIZE_MAX;
   for (int row = 1; row <= p.after->rows; ++row) {
-    for (const ScreenCell& pen : ErasingPens(*p.after, row)) {
-      Painter erasing = p;
-      SetPen(erasing, pen);
-      if (row > 1) MoveTo(erasing, row, 1);
-      erasing.bytes += row > 1 ? 3 : 4;
-      least = std::min(least, PaintRows(erasing, ErasedFrom(now, row, pen), row, false));
-    }
+    for (const ScreenCell& pen : ErasingPens(*p.after, row))
+      least = std::min(least, ErasedAndPainted(p, now, row, pen));
     PaintRowBest(p, RowOf(now, row), row, sideways);
   }
   return std::min(least, p.bytes);
@@ -482,11 +487,7 @@ size_t LeastBytes(const ScreenSnapshot& before, const ScreenSnapshot& after,
 
 size_t LeastRepaintBytes(const ScreenSnapshot& screen) {
   size_t least = SIZE_MAX;
-  for (const ScreenCell& pen : ErasingPens(screen, 1)) {
-    Painter p(screen, {});
-    SetPen(p, pen);
-    p.bytes += 4;  // CSI 2 J
-    least = std::min(least, PaintRows(p, ErasedFrom(screen, 1, pen), 1, false));
-  }
+  for (const ScreenCell& pen : ErasingPens(screen, 1))
+    least = std::min(least, ErasedAndPainted(Painter(screen, {}), screen, 1, pen));
   return least;
 }
