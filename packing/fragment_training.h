@@ -37,8 +37,9 @@ struct FragmentTrainingOptions {
   // them): of a longer text, every k-th line, evenly spread over it.
   size_t textLimit = 0;
   // The training effort beyond the greedy start: the exchange rounds and
-  // restarts stop once they have run this many bytes through the encoder for
-  // every byte of text trained on. Counted in bytes rather than seconds, so
+  // restarts stop once the lines they have measured hold this many bytes for
+  // every byte of text trained on (a measure counts its whole line, however
+  // little of it is parsed again). Counted in bytes rather than seconds, so
   // that the result does not depend on the machine or its load; per byte of
   // text, so that every book gets the same care in time to its length.
   uint64_t workPerByte = 3000;
@@ -65,7 +66,7 @@ struct FragmentTraining {
   // lines hold fewer distinct runs.
   std::vector<TrainedFragment> fragments;
   uint64_t storedBytes = 0;   // weighted stored bytes of the lines, line ends not counted
-  uint64_t encodedBytes = 0;  // bytes run through the encoder, greedy start included
+  uint64_t encodedBytes = 0;  // bytes of the lines measured, greedy start included
 };
 
 FragmentTraining TrainFragments(std::span<const TrainingLine> lines,
