@@ -177,9 +177,9 @@ CursorMove ShortestMove(const CursorMoves& moves, const MotionBounds& bounds,
     const std::string_view upOrDown = ToRow(moves, bounds, from.row, row);
     if (column == from.column) {
       shortest.Offer(Joined({upOrDown}));
-    } else if (const AlongRow along = AlongTheRow(moves, bounds, from.column, column);
-               along.found) {
-      shortest.Offer(along.MoveAfter(upOrDown));
+    } else if (!upOrDown.empty()) {
+      const AlongRow along = AlongTheRow(moves, bounds, from.column, column);
+      if (along.found) shortest.Offer(along.MoveAfter(upOrDown));
     }
   }
   // Past a row's end only a carriage return is sure of its column.

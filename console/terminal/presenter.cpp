@@ -194,12 +194,12 @@ void Presenter::ScrollRegion(const Console& console, const ScrollHint& hint, uns
     for (unsigned column = 0; column < first; ++column)
       if (!(WantedCell(console.cells.data() + row * kRowBytes, column) == erased)) first = column;
   const std::string& several = byLines(count);
-  std::string byEach;
+  size_t byEach = 0;  // the bytes of one line feed (or step up) for each line
   if (!oneLine.empty()) {
-    byEach = Repeated(oneLine, count);
-    if (first == kScreenColumns) byEach = MoveSequence(incoming, 0) + byEach;
+    byEach = oneLine.size() * count;
+    if (first == kScreenColumns) byEach += ShortestMoveTo(incoming, 0).size;
   }
-  if (!byEach.empty() && (several.empty() || byEach.size() <= several.size())) {
+  if (byEach != 0 && (several.empty() || byEach <= several.size())) {
     // To the row's first cell to draw, or to its start and then over the
     // erased blanks before that cell, whichever is less.
     unsigned column = 0;
@@ -505,7 +505,7 @@ void Presenter::MoveTo(unsigned row, unsigned column) {
   // Drawing a row moves along it cell by cell: mostly the cursor is there.
   if (cursor_.place == CursorPlace::kAtCell && row == cursor_.row && column == cursor_.column)
     return;
-  AppendMove(out_, ShortestMoveTo(row, column), row, column);
+  AppendMove(ShortestMoveTo(row, column), row, column);
   cursor_ = {CursorPlace::kAtCell, row, column};
 }
 
@@ -521,21 +521,13 @@ CursorMove Presenter::ShortestMoveTo(unsigned row, unsigned column) const {
   return ShortestMove(moves_, Bounds(), cursor_, row, column, redrawnBytes);
 }
 
-void Presenter::AppendMove(std::string& out, const CursorMove& move, unsigned row,
-                           unsigned column) const {
+void Presenter::AppendMove(const CursorMove& move, unsigned row, unsigned column) {
   if (!move.redraw) {
-    move.AppendTo(out);
+    move.AppendTo(out_);
     return;
   }
   for (unsigned c = cursor_.column; c < column; ++c)
-    out += glyphs_[Shadow(row, c).character].text();
-}
-
-// The bytes of that move, for weighing it against others.
-std::string Presenter::MoveSequence(unsigned row, unsigned column) const {
-  std::string move;
-  AppendMove(move, ShortestMoveTo(row, column), row, column);
-  return move;
+    out_ += glyphs_[Shadow(row, c).character].text();
 }
 
 MotionBounds Presenter::Bounds() const {

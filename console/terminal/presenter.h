@@ -103,8 +103,7 @@ class Presenter {
   void ClearRestOfRow(unsigned row, unsigned column, const ShadowCell& blank);
   void MoveTo(unsigned row, unsigned column);
   CursorMove ShortestMoveTo(unsigned row, unsigned column) const;
-  void AppendMove(std::string& out, const CursorMove& move, unsigned row, unsigned column) const;
-  std::string MoveSequence(unsigned row, unsigned column) const;
+  void AppendMove(const CursorMove& move, unsigned row, unsigned column);
   MotionBounds Bounds() const;
   bool InScrollRegion(unsigned row) const;
   bool CanRedrawUpTo(unsigned row, unsigned column) const;

@@ -9,8 +9,9 @@ namespace {
 // tab stop's worth of columns, from near the row's first change.
 constexpr unsigned kMostColumnsShifted = 8;
 constexpr unsigned kMostCellsBeforeShift = 8;
-// No shift costs less than three cells.
-constexpr unsigned kLeastCellsWorthAShift = 4;
+// No shift is shorter than three bytes (CSI P), so a row that draws in three
+// or fewer is drawn.
+constexpr unsigned kLeastDrawingWorthAShift = 4;
 // A move past cells that stay, as a column address or a move by a count.
 constexpr unsigned kLeastMoveBytes = 4;
 
@@ -105,8 +106,7 @@ RowShift CheapestRowShift(const ShadowCell* shown, const RowCells& wanted,
     const unsigned end = kScreenColumns - n;
     // A shift at k <= latest needs every cell from latest on to match: one
     // look at that cell turns away most rows before the scan.
-    if ((latest >= end || wanted[latest] == shown[latest + n]) &&
-        !(shifts.deleteBy.empty() && (n > 1 || shifts.deleteOne.empty()))) {
+    if ((latest >= end || wanted[latest] == shown[latest + n]) && !Deletion(shifts, n).empty()) {
       const unsigned k = EarliestDeletionAt(shown, wanted, first, n);
       if (k < end && k <= latest) candidates[found++] = {true, k, n};
     }
@@ -122,7 +122,7 @@ RowShift CheapestRowShift(const ShadowCell* shown, const RowCells& wanted,
   }
   if (found == 0) return {};
   const unsigned drawing = DrawingCost(shown, wanted, first);
-  if (drawing < kLeastCellsWorthAShift) return {};
+  if (drawing < kLeastDrawingWorthAShift) return {};
   // Deleting pulls the margin's blanks in at the row's end.
   const ShadowCell incomingAtEnd =
       terms.rightMargin ? kPlainBlank : ErasedFor(wanted.back(), terms.backgroundErase);
