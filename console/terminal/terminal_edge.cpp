@@ -313,7 +313,7 @@ std::unique_ptr<ConsoleEdge> OpenTerminalEdge(TerminalFacts& facts, std::string&
   const std::optional<TerminalSize> reported = TerminalSizeOf(STDOUT_FILENO, error);
   if (!reported) return nullptr;
   const TerminalSize size = *reported;
-  if (size.columns < kLeastTerminalColumns || size.rows < kLeastTerminalRows) {
+  if (!TerminalLargeEnough(size.columns, size.rows)) {
     error = SizeMessage(size);
     return nullptr;
   }

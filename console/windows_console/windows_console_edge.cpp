@@ -302,7 +302,6 @@ class WindowsConsoleEdge final : public ConsoleEdge {
       }
       for (DWORD i = 0; i < read; ++i) Translate(records[i]);
     }
-    if (ready == WAIT_FAILED) ended_ = true;
   }
 
   void Translate(const INPUT_RECORD& record) {
