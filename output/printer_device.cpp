@@ -57,25 +57,25 @@ uint8_t StatusFromUsbPrinter(uint8_t portStatus) {
   return status;
 }
 
-std::unique_ptr<LinuxPrinterDevice> LinuxPrinterDevice::Open(const std::string& path) {
+std::unique_ptr<SystemPrinterDevice> SystemPrinterDevice::Open(const std::string& path) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_APPEND | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return nullptr;
   if (::isatty(fd)) {
     ::close(fd);
     return nullptr;
   }
-  return std::unique_ptr<LinuxPrinterDevice>(new LinuxPrinterDevice(fd));
+  return std::unique_ptr<SystemPrinterDevice>(new SystemPrinterDevice(fd));
 }
 
-LinuxPrinterDevice::~LinuxPrinterDevice() {
+SystemPrinterDevice::~SystemPrinterDevice() {
   ::close(fd_);
 }
 
-WriteOutcome LinuxPrinterDevice::Write(std::string_view bytes, StopCheck stop) {
+WriteOutcome SystemPrinterDevice::Write(std::string_view bytes, StopCheck stop) {
   return WriteWatched(fd_, bytes, stop);
 }
 
-bool LinuxPrinterDevice::Ready() {
+bool SystemPrinterDevice::Ready() {
   uint8_t reply = 0;
   switch (KindOf(fd_)) {
     case DeviceKind::kParallelPrinter:

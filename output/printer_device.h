@@ -1,7 +1,8 @@
-// The printer device of a Linux system: a parallel or USB printer's character
-// device, or any other writable file standing in for one (a regular file, a
-// FIFO) but a terminal, opened once without waiting and written without
-// buffering and without blocking.
+// The printer device of the system built for. On Linux (printer_device.cpp):
+// a parallel or USB printer's character device, or any other writable file
+// standing in for one (a regular file, a FIFO) but a terminal, opened once
+// without waiting and written without buffering and without blocking. On
+// Windows (windows/printer_device.cpp): the path bound into the book.
 #pragma once
 
 #include <cstdint>
@@ -32,17 +33,17 @@ uint8_t StatusFromParallelPort(uint8_t reg);
 // select and error as a parallel port has them but no busy line.
 uint8_t StatusFromUsbPrinter(uint8_t portStatus);
 
-class LinuxPrinterDevice : public PrinterDevice {
+class SystemPrinterDevice : public PrinterDevice {
  public:
   // The device opened for writing, or null when it cannot be opened or is a
   // terminal.
-  static std::unique_ptr<LinuxPrinterDevice> Open(const std::string& path);
-  ~LinuxPrinterDevice() override;
+  static std::unique_ptr<SystemPrinterDevice> Open(const std::string& path);
+  ~SystemPrinterDevice() override;
 
   WriteOutcome Write(std::string_view bytes, StopCheck stop) override;
   bool Ready() override;
 
  private:
-  explicit LinuxPrinterDevice(int fd) : fd_(fd) {}
+  explicit SystemPrinterDevice(int fd) : fd_(fd) {}
   int fd_;
 };

@@ -8,14 +8,14 @@
 
 namespace {
 
-std::unique_ptr<LinuxPrinterDevice> OpenedDevice;
+std::unique_ptr<SystemPrinterDevice> OpenedDevice;
 PrinterDevice* Stream = nullptr;
 StopCheck Watcher = nullptr;
 
 }  // namespace
 
 void OpenPrinterStream(const std::string& devicePath) {
-  OpenedDevice = devicePath.empty() ? nullptr : LinuxPrinterDevice::Open(devicePath);
+  OpenedDevice = devicePath.empty() ? nullptr : SystemPrinterDevice::Open(devicePath);
   Stream = OpenedDevice.get();
 }
 

@@ -7,24 +7,24 @@
 #include <fcntl.h>
 #include <io.h>
 
-std::unique_ptr<LinuxPrinterDevice> LinuxPrinterDevice::Open(const std::string& path) {
+std::unique_ptr<SystemPrinterDevice> SystemPrinterDevice::Open(const std::string& path) {
   const int fd = ::_open(path.c_str(), _O_WRONLY | _O_APPEND | _O_BINARY | _O_NOINHERIT);
   if (fd < 0) return nullptr;
   if (::_isatty(fd)) {
     ::_close(fd);
     return nullptr;
   }
-  return std::unique_ptr<LinuxPrinterDevice>(new LinuxPrinterDevice(fd));
+  return std::unique_ptr<SystemPrinterDevice>(new SystemPrinterDevice(fd));
 }
 
-LinuxPrinterDevice::~LinuxPrinterDevice() {
+SystemPrinterDevice::~SystemPrinterDevice() {
   ::_close(fd_);
 }
 
-WriteOutcome LinuxPrinterDevice::Write(std::string_view bytes, StopCheck stop) {
+WriteOutcome SystemPrinterDevice::Write(std::string_view bytes, StopCheck stop) {
   return WriteWatched(fd_, bytes, stop);
 }
 
-bool LinuxPrinterDevice::Ready() {
+bool SystemPrinterDevice::Ready() {
   return true;
 }

@@ -62,7 +62,7 @@ class PrinterDeviceTest : public OutputTest {};
 
 TEST_F(PrinterDeviceTest, RegularFileIsAppendedToAndCountsAsReady) {
   std::ofstream("printer.out", std::ios::binary) << "earlier job";
-  std::unique_ptr<LinuxPrinterDevice> device = LinuxPrinterDevice::Open("printer.out");
+  std::unique_ptr<SystemPrinterDevice> device = SystemPrinterDevice::Open("printer.out");
   ASSERT_NE(device, nullptr);
   EXPECT_TRUE(device->Ready());
   EXPECT_EQ(device->Write("\x1b-\x00"s, nullptr), WriteOutcome::kWritten);
@@ -72,20 +72,20 @@ TEST_F(PrinterDeviceTest, RegularFileIsAppendedToAndCountsAsReady) {
 
 TEST_F(PrinterDeviceTest, NothingIsCreatedAndDirectoriesAreRefused) {
   fs::create_directory("spool");
-  EXPECT_EQ(LinuxPrinterDevice::Open("absent.out"), nullptr);
+  EXPECT_EQ(SystemPrinterDevice::Open("absent.out"), nullptr);
   EXPECT_FALSE(fs::exists("absent.out"));
-  EXPECT_EQ(LinuxPrinterDevice::Open("spool"), nullptr);
-  EXPECT_EQ(LinuxPrinterDevice::Open("spool/none/lp"), nullptr);
+  EXPECT_EQ(SystemPrinterDevice::Open("spool"), nullptr);
+  EXPECT_EQ(SystemPrinterDevice::Open("spool/none/lp"), nullptr);
 }
 
 TEST_F(PrinterDeviceTest, FifoNeedsAReaderAndThenTakesTheBytes) {
   ASSERT_EQ(mkfifo("lp.fifo", 0600), 0);
   // Without a reader the device cannot be opened, and opening does not wait.
-  EXPECT_EQ(LinuxPrinterDevice::Open("lp.fifo"), nullptr);
+  EXPECT_EQ(SystemPrinterDevice::Open("lp.fifo"), nullptr);
 
   const int reader = open("lp.fifo", O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  std::unique_ptr<LinuxPrinterDevice> device = LinuxPrinterDevice::Open("lp.fifo");
+  std::unique_ptr<SystemPrinterDevice> device = SystemPrinterDevice::Open("lp.fifo");
   ASSERT_NE(device, nullptr);
   EXPECT_TRUE(device->Ready());
   EXPECT_EQ(device->Write("page\f", nullptr), WriteOutcome::kWritten);
@@ -96,7 +96,7 @@ TEST_F(PrinterDeviceTest, FifoNeedsAReaderAndThenTakesTheBytes) {
 }
 
 TEST_F(PrinterDeviceTest, OtherCharacterDevicesCountAsReady) {
-  std::unique_ptr<LinuxPrinterDevice> device = LinuxPrinterDevice::Open("/dev/null");
+  std::unique_ptr<SystemPrinterDevice> device = SystemPrinterDevice::Open("/dev/null");
   ASSERT_NE(device, nullptr);
   EXPECT_TRUE(device->Ready());
   EXPECT_EQ(device->Write("x", nullptr), WriteOutcome::kWritten);
@@ -113,7 +113,7 @@ TEST_F(PrinterDeviceTest, TerminalsAreRefused) {
   for (const std::string& path :
        {std::string(ptsname(master)), std::string("lp-link"), std::string("/dev/ptmx")}) {
     SCOPED_TRACE(path);
-    EXPECT_EQ(LinuxPrinterDevice::Open(path), nullptr);
+    EXPECT_EQ(SystemPrinterDevice::Open(path), nullptr);
     OpenPrinterStream(path);
     EXPECT_FALSE(PrinterReady());
   }
@@ -121,7 +121,7 @@ TEST_F(PrinterDeviceTest, TerminalsAreRefused) {
 }
 
 TEST_F(PrinterDeviceTest, FailedWriteIsReported) {
-  std::unique_ptr<LinuxPrinterDevice> device = LinuxPrinterDevice::Open("/dev/full");
+  std::unique_ptr<SystemPrinterDevice> device = SystemPrinterDevice::Open("/dev/full");
   ASSERT_NE(device, nullptr);
   EXPECT_EQ(device->Write("x", nullptr), WriteOutcome::kFailed);
 }
