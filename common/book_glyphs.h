@@ -35,6 +35,11 @@ struct BookGlyph {
 
 using BookGlyphs = std::array<BookGlyph, 256>;
 
+// The character byte `b` shows in a book: its own glyph, else code page 437's.
+inline char32_t ShownCharacter(const BookGlyphs& book, uint8_t b) {
+  return book[b].character != 0 ? book[b].character : kCp437ToUnicode[b];
+}
+
 // The bytes that may carry a book's own glyph: not a code of stored text
 // (the attribute codes, the tab, the line end), not printable ASCII (typed
 // keys, fragments, file names and printer commands are ASCII), not byte 0,

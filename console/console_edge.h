@@ -3,10 +3,13 @@
 // tests and fuzzers run it on a scripted one.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <string_view>
 
 #include "console/key_codes.h"
+#include "console/screen_size.h"
 
 struct Console;
 
@@ -43,6 +46,18 @@ inline InputEvent EventInput(InputEvent::Kind kind) {
 }
 inline InputEvent ResizeInput(uint8_t rows) {
   return {InputEvent::kResize, {}, rows};
+}
+
+// For an edge: queues the terminal's new height, as many of its rows as the
+// grid takes, unless that is the height last handed up; a height still
+// waiting in `events` is replaced, since only the newest counts.
+inline void HandUpHeight(unsigned terminalRows, unsigned& handedUpRows,
+                         std::deque<InputEvent>& events) {
+  const unsigned rows = std::min(terminalRows, kMostScreenRows);
+  if (rows == handedUpRows) return;
+  handedUpRows = rows;
+  std::erase_if(events, [](const InputEvent& event) { return event.kind == InputEvent::kResize; });
+  events.push_back(ResizeInput(static_cast<uint8_t>(rows)));
 }
 
 class ConsoleEdge {

@@ -62,7 +62,7 @@ char MapLineDrawing(std::string_view map, char vt100) {
 GlyphTable Utf8Glyphs(const BookGlyphs& book) {
   GlyphTable table;
   for (unsigned b = 0; b < 256; ++b) {
-    table[b] = Utf8Glyph(book[b].character != 0 ? book[b].character : kCp437ToUnicode[b]);
+    table[b] = Utf8Glyph(ShownCharacter(book, static_cast<uint8_t>(b)));
   }
   return table;
 }

@@ -193,13 +193,7 @@ class TerminalEdge final : public ConsoleEdge {
     presenter_.SetTerminalSize(size.columns, size.rows);
     if (drawn_) SetSizeUndo(WholeScrollRegion(scrollRegion_, size.rows));
     tooSmall_ = !TerminalLargeEnough(size.columns, size.rows);
-    const unsigned rows = std::min(size.rows, kMostScreenRows);
-    if (tooSmall_ || rows == handedUpRows_) return;
-    handedUpRows_ = rows;
-    // Only the newest height counts: one still waiting is replaced.
-    std::erase_if(events_waiting_,
-                  [](const InputEvent& event) { return event.kind == InputEvent::kResize; });
-    events_waiting_.push_back(ResizeInput(static_cast<uint8_t>(rows)));
+    if (!tooSmall_) HandUpHeight(size.rows, handedUpRows_, events_waiting_);
   }
 
   // Ctrl-L: the whole terminal drawn again from the grid, for its size now.

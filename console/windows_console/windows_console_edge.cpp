@@ -108,7 +108,7 @@ bool NoColourAsked() {
 std::array<WCHAR, 256> ConsoleCharacters(const BookGlyphs& book) {
   std::array<WCHAR, 256> shown{};
   for (unsigned b = 0; b < 256; ++b) {
-    char32_t c = book[b].character != 0 ? book[b].character : kCp437ToUnicode[b];
+    char32_t c = ShownCharacter(book, static_cast<uint8_t>(b));
     if (c > 0xFFFF) c = static_cast<unsigned char>(book[b].standIn);
     shown[b] = static_cast<WCHAR>(c);
   }
@@ -117,10 +117,9 @@ std::array<WCHAR, 256> ConsoleCharacters(const BookGlyphs& book) {
 
 class WindowsConsoleEdge final : public ConsoleEdge {
  public:
-  WindowsConsoleEdge(WindowSize size, bool monochrome, const BookGlyphs& book)
+  WindowsConsoleEdge(WindowSize size, const BookGlyphs& book)
       : size_(size),
         handedUpRows_(std::min(size.rows, kMostScreenRows)),
-        monochrome_(monochrome),
         characters_(ConsoleCharacters(book)) {
     typed_.book = book;
   }
@@ -201,7 +200,7 @@ class WindowsConsoleEdge final : public ConsoleEdge {
   unsigned LeftMargin() const { return (size_.columns - kScreenColumns) / 2; }
 
   WORD ConsoleAttribute(uint8_t attribute, const Console& console) const {
-    if (monochrome_ || !console.colourDisplay) return MonochromeAttribute(attribute);
+    if (!console.colourDisplay) return MonochromeAttribute(attribute);
     // The console has no blinking: with blinking on, bit 7 shows steady.
     if (console.blinkEnabled) attribute &= 0x7F;
     return attribute;
@@ -344,20 +343,13 @@ class WindowsConsoleEdge final : public ConsoleEdge {
     FitBufferTo(takeover.ownBuffer, size);
     size_ = size;
     tooSmall_ = !TerminalLargeEnough(size.columns, size.rows);
-    const unsigned rows = std::min(size.rows, kMostScreenRows);
-    if (!tooSmall_ && rows != handedUpRows_) {
-      handedUpRows_ = rows;
-      std::erase_if(events_,
-                    [](const InputEvent& event) { return event.kind == InputEvent::kResize; });
-      events_.push_back(ResizeInput(static_cast<uint8_t>(rows)));
-    }
+    if (!tooSmall_) HandUpHeight(size.rows, handedUpRows_, events_);
     if (shown_) Present(*shown_);
   }
 
   WindowSize size_;
   unsigned handedUpRows_;  // the height the reader was last told
   bool tooSmall_ = false;  // the size notice stands instead of the grid
-  bool monochrome_;
   std::array<WCHAR, 256> characters_;
   ConsoleKeySettings typed_;
   std::vector<CHAR_INFO> frame_;
@@ -424,7 +416,7 @@ std::unique_ptr<ConsoleEdge> OpenWindowsConsoleEdge(WindowsConsoleFacts& facts, 
   breakRequested = false;
   facts.rows = static_cast<uint8_t>(std::min(size.rows, kMostScreenRows));
   facts.colourDisplay = !NoColourAsked();
-  return std::make_unique<WindowsConsoleEdge>(size, NoColourAsked(), bookGlyphs);
+  return std::make_unique<WindowsConsoleEdge>(size, bookGlyphs);
 }
 
 void CloseWindowsConsoleEdge() {
