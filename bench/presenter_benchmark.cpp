@@ -91,74 +91,58 @@ size_t LeastScrollBytes(unsigned lineNumber, unsigned columns = kScreenColumns) 
          std::string("\x1b[37;44m").size() + TextRow(lineNumber).size();
 }
 
-void Report(benchmark::State& state, size_t bytes, size_t least, size_t frames) {
-  double perFrame = frames ? static_cast<double>(bytes) / static_cast<double>(frames) : 0;
-  double leastPerFrame = frames ? static_cast<double>(least) / static_cast<double>(frames) : 0;
-  state.counters["bytes_per_frame"] = perFrame;
-  state.counters["least_scroll_bytes"] = leastPerFrame;
-  state.counters["times_least"] = leastPerFrame ? perFrame / leastPerFrame : 0;
-}
-
-// Arguments: the terminal's columns, and 1 where its entry claims bce.
-void BM_ScrollOneRowWithHint(benchmark::State& state) {
-  const auto columns = static_cast<unsigned>(state.range(0));
-  Page page(columns, state.range(1) != 0);
-  size_t bytes = 0, least = 0, frames = 0;
+// A frame after each `edit` of the page; the bytes per frame are reported,
+// and where `least` gives the least a one-row scroll costs before each edit
+// (0 where it gives none), that least and the frames' bytes against it.
+template <typename Edit, typename Least>
+void MeasureFrames(benchmark::State& state, Page& page, Edit edit, Least least) {
+  size_t bytes = 0, leastBytes = 0, frames = 0;
   for (auto _ : state) {
-    least += LeastScrollBytes(page.nextLine, columns);
-    page.ScrollTextUp(true);
-    std::string frame = page.presenter.Frame(page.console);
-    bytes += frame.size();
-    ++frames;
-    benchmark::DoNotOptimize(frame.data());
-  }
-  Report(state, bytes, least, frames);
-}
-BENCHMARK(BM_ScrollOneRowWithHint)->Args({80, 1})->Args({100, 1})->Args({100, 0});
-
-void BM_ScrollOneRowWithoutHint(benchmark::State& state) {
-  Page page;
-  size_t bytes = 0, least = 0, frames = 0;
-  for (auto _ : state) {
-    least += LeastScrollBytes(page.nextLine);
-    page.ScrollTextUp(false);
-    std::string frame = page.presenter.Frame(page.console);
-    bytes += frame.size();
-    ++frames;
-    benchmark::DoNotOptimize(frame.data());
-  }
-  Report(state, bytes, least, frames);
-}
-BENCHMARK(BM_ScrollOneRowWithoutHint);
-
-void BM_FullRepaint(benchmark::State& state) {
-  Page page;
-  size_t bytes = 0, least = 0, frames = 0;
-  for (auto _ : state) {
-    least += LeastScrollBytes(page.nextLine);
-    page.presenter.Invalidate();
-    std::string frame = page.presenter.Frame(page.console);
-    bytes += frame.size();
-    ++frames;
-    benchmark::DoNotOptimize(frame.data());
-  }
-  Report(state, bytes, least, frames);
-}
-BENCHMARK(BM_FullRepaint);
-
-// A frame after each `edit` of the page; the bytes per frame are reported.
-template <typename Edit>
-void MeasureFrames(benchmark::State& state, Page& page, Edit edit) {
-  size_t bytes = 0, frames = 0;
-  for (auto _ : state) {
+    leastBytes += least();
     edit();
     std::string frame = page.presenter.Frame(page.console);
     bytes += frame.size();
     ++frames;
     benchmark::DoNotOptimize(frame.data());
   }
-  state.counters["bytes_per_frame"] = static_cast<double>(bytes) / static_cast<double>(frames);
+  const double perFrame = frames ? static_cast<double>(bytes) / static_cast<double>(frames) : 0;
+  state.counters["bytes_per_frame"] = perFrame;
+  if (leastBytes == 0) return;
+  const double leastPerFrame = static_cast<double>(leastBytes) / static_cast<double>(frames);
+  state.counters["least_scroll_bytes"] = leastPerFrame;
+  state.counters["times_least"] = perFrame / leastPerFrame;
 }
+
+template <typename Edit>
+void MeasureFrames(benchmark::State& state, Page& page, Edit edit) {
+  MeasureFrames(state, page, edit, [] { return size_t{0}; });
+}
+
+// Arguments: the terminal's columns, and 1 where its entry claims bce.
+void BM_ScrollOneRowWithHint(benchmark::State& state) {
+  const auto columns = static_cast<unsigned>(state.range(0));
+  Page page(columns, state.range(1) != 0);
+  MeasureFrames(
+      state, page, [&page] { page.ScrollTextUp(true); },
+      [&page, columns] { return LeastScrollBytes(page.nextLine, columns); });
+}
+BENCHMARK(BM_ScrollOneRowWithHint)->Args({80, 1})->Args({100, 1})->Args({100, 0});
+
+void BM_ScrollOneRowWithoutHint(benchmark::State& state) {
+  Page page;
+  MeasureFrames(
+      state, page, [&page] { page.ScrollTextUp(false); },
+      [&page] { return LeastScrollBytes(page.nextLine); });
+}
+BENCHMARK(BM_ScrollOneRowWithoutHint);
+
+void BM_FullRepaint(benchmark::State& state) {
+  Page page;
+  MeasureFrames(
+      state, page, [&page] { page.presenter.Invalidate(); },
+      [&page] { return LeastScrollBytes(page.nextLine); });
+}
+BENCHMARK(BM_FullRepaint);
 
 // A page further on: every text row new, no scroll hints, as PgDn does.
 // Argument: the terminal's columns.
